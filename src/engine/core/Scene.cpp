@@ -1,0 +1,227 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+Scene* g_active = nullptr;
+}
+
+Scene::Scene() = default;
+
+Scene::~Scene()
+{
+    for (auto& o : _objects) o->MarkDestroyed();
+    _hasDestroyed = true;
+    FlushDestroyed();
+    if (g_active == this) g_active = nullptr;
+}
+
+Scene& Scene::Active()
+{
+    assert(g_active && "no active scene");
+    return *g_active;
+}
+Scene* Scene::ActivePtr() { return g_active; }
+void Scene::SetActive(Scene* s) { g_active = s; }
+
+GameObject* Scene::CreateGameObject(std::string name, GameObject* parent)
+{
+    _objects.push_back(std::make_unique<GameObject>(this, std::move(name)));
+    GameObject* g = _objects.back().get();
+    if (parent) g->transform().SetParent(&parent->transform(), false);
+    return g;
+}
+
+GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent)
+{
+    // Build the copy inactive so that every component of the hierarchy exists before the first
+    // Awake, as a loaded template would.
+    struct Copier {
+        Scene* scene;
+        GameObject* Copy(const GameObject& src, GameObject* dstParent)
+        {
+            GameObject* g = scene->CreateGameObject(src.name(), dstParent);
+            g->_tag = src._tag;
+            g->_layer = src._layer;
+            g->_activeSelf = dstParent ? src._activeSelf : false;
+            g->_transform._localPosition = src._transform._localPosition;
+            g->_transform._localRotation = src._transform._localRotation;
+            g->_transform._localScale = src._transform._localScale;
+            for (auto& c : src._components)
+                if (!c->_destroyRequested) g->Attach(c->Clone());
+            for (Transform* ch : src._transform._children) Copy(*ch->_gameObject, g);
+            return g;
+        }
+    };
+    GameObject* root = Copier{this}.Copy(original, nullptr);
+    if (parent) root->transform().SetParent(&parent->transform(), false);
+    root->SetActive(original._activeSelf);
+    return root;
+}
+
+void Scene::Destroy(GameObject* obj)
+{
+    if (!obj || obj->_destroyRequested) return;
+    obj->MarkDestroyed();
+    _hasDestroyed = true;
+}
+
+void Scene::Destroy(Component* c)
+{
+    if (!c || c->_destroyRequested) return;
+    c->_destroyRequested = true;
+    _hasDestroyed = true;
+}
+
+void Scene::DestroyImmediate(GameObject* obj)
+{
+    Destroy(obj);
+    FlushDestroyed();
+}
+
+void Scene::DontDestroyOnLoad(GameObject* obj)
+{
+    if (!obj) return;
+    if (obj->transform().parent()) obj->transform().SetParent(nullptr, true);
+    obj->_persistent = true;
+}
+
+void Scene::UnloadNonPersistent()
+{
+    for (auto& o : _objects)
+        if (!o->transform().parent() && !o->_persistent) Destroy(o.get());
+}
+
+GameObject* Scene::Find(std::string_view name) const
+{
+    for (auto& o : _objects)
+        if (!o->_destroyRequested && o->activeInHierarchy() && o->name() == name) return o.get();
+    return nullptr;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const
+{
+    for (auto& o : _objects)
+        if (!o->_destroyRequested && o->activeInHierarchy() && o->tag() == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const
+{
+    std::vector<GameObject*> out;
+    for (auto& o : _objects)
+        if (!o->_destroyRequested && o->activeInHierarchy() && o->tag() == tag) out.push_back(o.get());
+    return out;
+}
+
+std::vector<GameObject*> Scene::RootObjects() const
+{
+    std::vector<GameObject*> out;
+    for (auto& o : _objects)
+        if (!o->_destroyRequested && !o->transform().parent()) out.push_back(o.get());
+    return out;
+}
+
+void Scene::OnComponentReady(Component* c)
+{
+    if (!c->_started) _pendingStart.push_back(c);
+}
+
+void Scene::RunPendingStarts()
+{
+    // Starts added by these Starts wait for the next call.
+    auto pending = std::move(_pendingStart);
+    _pendingStart.clear();
+    for (auto& ref : pending) {
+        Component* c = ref.Get();
+        if (!c || c->_started || c->_destroyRequested || !c->isActiveAndEnabled()) continue;
+        c->_started = true;
+        c->Start();
+    }
+}
+
+template <class F>
+void Scene::ForEachActiveComponent(F&& f)
+{
+    for (size_t i = 0, n = _objects.size(); i < n; ++i) {
+        GameObject* o = _objects[i].get();
+        if (o->_destroyRequested || !o->activeInHierarchy()) continue;
+        for (size_t k = 0, m = o->_components.size(); k < m; ++k) {
+            Component* c = o->_components[k].get();
+            if (!c->_started || !c->_enabledCalled || c->_destroyRequested) continue;
+            f(c);
+            if (o->_destroyRequested || !o->activeInHierarchy()) break;
+        }
+    }
+}
+
+void Scene::RunFixedUpdate() { ForEachActiveComponent([](Component* c) { c->FixedUpdate(); }); }
+void Scene::RunUpdate() { ForEachActiveComponent([](Component* c) { c->Update(); }); }
+void Scene::RunLateUpdate() { ForEachActiveComponent([](Component* c) { c->LateUpdate(); }); }
+
+void Scene::BroadcastApplicationPause(bool paused)
+{
+    for (size_t i = 0, n = _objects.size(); i < n; ++i) {
+        GameObject* o = _objects[i].get();
+        if (o->_destroyRequested || !o->activeInHierarchy()) continue;
+        for (size_t k = 0, m = o->_components.size(); k < m; ++k) {
+            Component* c = o->_components[k].get();
+            if (c->_enabledCalled && !c->_destroyRequested) c->OnApplicationPause(paused);
+        }
+    }
+}
+
+void Scene::BroadcastApplicationQuit()
+{
+    for (size_t i = 0, n = _objects.size(); i < n; ++i) {
+        GameObject* o = _objects[i].get();
+        for (size_t k = 0, m = o->_components.size(); k < m; ++k)
+            if (!o->_components[k]->_destroyRequested) o->_components[k]->OnApplicationQuit();
+    }
+}
+
+void Scene::FlushDestroyed()
+{
+    // OnDestroy may destroy more; repeat until nothing is left (bounded against ping-pong).
+    for (int round = 0; _hasDestroyed && round < 16; ++round) {
+        _hasDestroyed = false;
+        // Lone components first.
+        for (size_t i = 0; i < _objects.size(); ++i) {
+            GameObject* o = _objects[i].get();
+            if (o->_destroyRequested) continue;
+            for (size_t k = 0; k < o->_components.size();) {
+                Component* c = o->_components[k].get();
+                if (!c->_destroyRequested) { ++k; continue; }
+                if (c->_enabledCalled) { c->_enabledCalled = false; c->OnDisable(); }
+                if (c->_awoken) c->OnDestroy();
+                c->_life.reset();
+                o->_components.erase(o->_components.begin() + static_cast<long>(k));
+            }
+        }
+        // Whole objects: every hook first, then unlink and free, so hooks still see their parents.
+        std::vector<GameObject*> doomed;
+        for (auto& o : _objects)
+            if (o->_destroyRequested && o->_life) doomed.push_back(o.get());
+        if (doomed.empty()) continue;
+        for (GameObject* o : doomed)
+            for (auto& c : o->_components)
+                if (c->_enabledCalled) { c->_enabledCalled = false; c->OnDisable(); }
+        for (GameObject* o : doomed)
+            for (auto& c : o->_components) {
+                if (c->_awoken && c->_life) c->OnDestroy();
+                c->_life.reset();
+            }
+        for (GameObject* o : doomed) {
+            o->_life.reset();
+            Transform& t = o->_transform;
+            if (t._parent && !t._parent->_gameObject->_destroyRequested) {
+                auto& c = t._parent->_children;
+                c.erase(std::find(c.begin(), c.end(), &t));
+            }
+        }
+        std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->_destroyRequested && !o->_life; });
+    }
+}
+
+}  // namespace engine
