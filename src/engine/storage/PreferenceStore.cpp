@@ -1,0 +1,513 @@
+#include "engine/storage/PreferenceStore.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/storage/DataFolder.h"
+
+namespace engine {
+namespace {
+
+bool IsCorruption(int rc)
+{
+    int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool PathExists(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string UtcStamp()
+{
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm {};
+    gmtime_r(&now, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
+    return text;
+}
+
+// Keeps the damaged file for inspection and clears the way for a fresh database. Its WAL goes
+// with it: SQLite would otherwise replay the old frames into the new file.
+void MoveAside(const std::string& file)
+{
+    std::string base = file + ".corrupt-" + UtcStamp();
+    std::string aside = base;
+    for (int n = 2; PathExists(aside); ++n) aside = base + "-" + std::to_string(n);
+    if (PathExists(file)) {
+        if (::rename(file.c_str(), aside.c_str()) == 0)
+            Log::Error(Log::Format("PreferenceStore: moved the damaged database to ", aside));
+        else
+            Log::Error(Log::Format("PreferenceStore: cannot move the damaged database ", file, " aside"));
+    }
+    for (const char* suffix : {"-wal", "-journal"}) {
+        std::string side = file + suffix;
+        if (PathExists(side)) ::rename(side.c_str(), (aside + suffix).c_str());
+    }
+    ::unlink((file + "-shm").c_str());
+}
+
+void AppendJsonString(std::string& out, std::string_view s)
+{
+    static const char* hex = "0123456789abcdef";
+    out += '"';
+    for (size_t i = 0; i < s.size();) {
+        auto c = static_cast<unsigned char>(s[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+            ++i;
+        } else if (c == '\n') { out += "\\n"; ++i; }
+        else if (c == '\r') { out += "\\r"; ++i; }
+        else if (c == '\t') { out += "\\t"; ++i; }
+        else if (c < 0x20) {
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+            ++i;
+        } else if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+        } else {
+            // Multi-byte UTF-8 passes through; a broken sequence becomes U+FFFD so the dump
+            // stays valid JSON.
+            size_t len = c >= 0xf0 && c < 0xf5 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 && c < 0xe0 ? 2 : 0;
+            bool valid = len > 0 && i + len <= s.size();
+            for (size_t k = 1; valid && k < len; ++k) valid = (static_cast<unsigned char>(s[i + k]) & 0xc0) == 0x80;
+            if (valid && len == 3) {
+                auto c1 = static_cast<unsigned char>(s[i + 1]);
+                valid = !(c == 0xe0 && c1 < 0xa0) && !(c == 0xed && c1 >= 0xa0);  // overlong, surrogates
+            }
+            if (valid && len == 4) {
+                auto c1 = static_cast<unsigned char>(s[i + 1]);
+                valid = !(c == 0xf0 && c1 < 0x90) && !(c == 0xf4 && c1 >= 0x90);  // overlong, > U+10FFFF
+            }
+            if (valid) {
+                out.append(s.substr(i, len));
+                i += len;
+            } else {
+                out += "\\ufffd";
+                ++i;
+            }
+        }
+    }
+    out += '"';
+}
+
+// Never hand SQLite a null pointer for an empty text: it would bind NULL instead of "".
+const char* TextPointer(std::string_view s) { return s.empty() ? "" : s.data(); }
+
+}  // namespace
+
+// [SECTION] The SQLite side
+
+struct PreferenceStore::Database {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* removeAll = nullptr;
+
+    ~Database()
+    {
+        sqlite3_finalize(upsert);
+        sqlite3_finalize(remove);
+        sqlite3_finalize(removeAll);
+        if (db) sqlite3_close(db);
+    }
+
+    enum class Outcome { Ok, Corrupt, Failed };
+    struct Result {
+        Outcome outcome;
+        std::string message;
+    };
+
+    static Result Fail(sqlite3* db, int rc, bool opened)
+    {
+        std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        // Once the file is open, "not a database", "malformed" and a schema we do not recognise
+        // all mean the file is not a usable store; anything else (locked, read-only, disk full)
+        // is the environment's fault and the file must be left alone.
+        bool corrupt = opened && (IsCorruption(rc) || (rc & 0xff) == SQLITE_ERROR);
+        return {corrupt ? Outcome::Corrupt : Outcome::Failed, message};
+    }
+
+    /// Opens the file and reads every row into `rows`.
+    Result Open(const std::string& file, EntryMap& rows)
+    {
+        int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) return Fail(db, rc, false);
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, 2000);
+
+        // WAL with synchronous=NORMAL: a commit is in the WAL file before the call returns, so a
+        // killed process loses nothing (only a power cut could drop the last commits).
+        std::string mode;
+        rc = sqlite3_exec(
+            db, "PRAGMA journal_mode=WAL",
+            [](void* out, int, char** values, char**) {
+                if (values[0]) *static_cast<std::string*>(out) = values[0];
+                return 0;
+            },
+            &mode, nullptr);
+        if (rc != SQLITE_OK) return Fail(db, rc, true);
+        const char* sync = "PRAGMA synchronous=NORMAL";
+        if (mode != "wal") {
+            Log::Warning(Log::Format("PreferenceStore: WAL unavailable for ", file, " (", mode, "); using full sync"));
+            sync = "PRAGMA synchronous=FULL";
+        }
+        if ((rc = sqlite3_exec(db, sync, nullptr, nullptr, nullptr)) != SQLITE_OK) return Fail(db, rc, true);
+        // No declared type on value: SQLite keeps each value's own type, integer or text.
+        rc = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
+                          nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return Fail(db, rc, true);
+
+        // A truncated file can open and still be missing pages; the check walks them all (the
+        // store is small, so this is cheap).
+        std::string check;
+        rc = sqlite3_exec(
+            db, "PRAGMA quick_check",
+            [](void* out, int, char** values, char**) {
+                auto& s = *static_cast<std::string*>(out);
+                if (s.empty() && values[0]) s = values[0];
+                else if (!values[0] || std::string_view(values[0]) != "ok") s = values[0] ? values[0] : "?";
+                return 0;
+            },
+            &check, nullptr);
+        if (rc != SQLITE_OK) return Fail(db, rc, true);
+        if (check != "ok") return {Outcome::Corrupt, "integrity check: " + check};
+
+        if ((rc = LoadRows(rows)) != SQLITE_OK) return Fail(db, rc, true);
+
+        if ((rc = Prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+                          "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                          &upsert)) != SQLITE_OK ||
+            (rc = Prepare("DELETE FROM prefs WHERE key = ?1", &remove)) != SQLITE_OK ||
+            (rc = Prepare("DELETE FROM prefs", &removeAll)) != SQLITE_OK)
+            return Fail(db, rc, true);
+        return {Outcome::Ok, {}};
+    }
+
+    int Prepare(const char* sql, sqlite3_stmt** stmt)
+    {
+        return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+    }
+
+    int LoadRows(EntryMap& rows)
+    {
+        sqlite3_stmt* select = nullptr;
+        int rc = Prepare("SELECT key, value FROM prefs", &select);
+        if (rc != SQLITE_OK) return rc;
+        while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+            auto keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+            std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(select, 0)));
+            switch (sqlite3_column_type(select, 1)) {
+                case SQLITE_INTEGER: {
+                    sqlite3_int64 v = sqlite3_column_int64(select, 1);
+                    if (v < INT_MIN || v > INT_MAX) {
+                        Log::Warning(Log::Format("PreferenceStore: ", key, " = ", v, " is out of range; clamped"));
+                        v = v < INT_MIN ? INT_MIN : INT_MAX;
+                    }
+                    rows[key] = static_cast<int>(v);
+                    break;
+                }
+                case SQLITE_TEXT: {
+                    auto text = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+                    rows[key] = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select, 1)));
+                    break;
+                }
+                default:
+                    Log::Warning(Log::Format("PreferenceStore: ", key, " holds neither an integer nor a text; ignored"));
+            }
+        }
+        sqlite3_finalize(select);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+
+    /// Runs a prepared write and leaves the statement ready for the next one.
+    int Step(sqlite3_stmt* stmt)
+    {
+        int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+
+    int Upsert(std::string_view key, const Value& value)
+    {
+        sqlite3_bind_text(upsert, 1, TextPointer(key), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (const int* i = std::get_if<int>(&value)) {
+            sqlite3_bind_int64(upsert, 2, *i);
+        } else {
+            const std::string& s = std::get<std::string>(value);
+            sqlite3_bind_text(upsert, 2, TextPointer(s), static_cast<int>(s.size()), SQLITE_STATIC);
+        }
+        return Step(upsert);
+    }
+
+    int Remove(std::string_view key)
+    {
+        sqlite3_bind_text(remove, 1, TextPointer(key), static_cast<int>(key.size()), SQLITE_STATIC);
+        return Step(remove);
+    }
+
+    int RemoveAll() { return Step(removeAll); }
+
+    std::string Error() const { return sqlite3_errmsg(db); }
+};
+
+// [SECTION] Opening and closing
+
+PreferenceStore::PreferenceStore() = default;
+
+PreferenceStore::PreferenceStore(const std::string& file) { OpenFile(file); }
+
+PreferenceStore::~PreferenceStore() = default;
+
+void PreferenceStore::OpenFile(const std::string& file)
+{
+    std::lock_guard lock(_mutex);
+    _db.reset();
+    _cache.clear();
+    _file = file;
+
+    std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    std::error_code ec;
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        auto db = std::make_unique<Database>();
+        EntryMap rows;
+        Database::Result r = db->Open(file, rows);
+        if (r.outcome == Database::Outcome::Ok) {
+            _db = std::move(db);
+            _cache = std::move(rows);
+            return;
+        }
+        db.reset();  // close before moving the files
+        if (r.outcome == Database::Outcome::Corrupt && attempt == 0) {
+            Log::Error(Log::Format("PreferenceStore: ", file, " is damaged (", r.message, "); starting empty"));
+            MoveAside(file);
+            continue;
+        }
+        Log::Error(Log::Format("PreferenceStore: cannot open ", file, " (", r.message,
+                               "); preferences will not be saved"));
+        return;
+    }
+}
+
+void PreferenceStore::CloseFile()
+{
+    std::lock_guard lock(_mutex);
+    _db.reset();
+    _cache.clear();
+    _file.clear();
+}
+
+// The database went bad under us: keep what we hold in memory and write it to a fresh file.
+void PreferenceStore::Recover()
+{
+    Log::Error(Log::Format("PreferenceStore: ", _file, " became damaged (", _db->Error(), "); rewriting it"));
+    _db.reset();
+    MoveAside(_file);
+    auto db = std::make_unique<Database>();
+    EntryMap ignored;
+    Database::Result r = db->Open(_file, ignored);
+    if (r.outcome != Database::Outcome::Ok) {
+        Log::Error(Log::Format("PreferenceStore: cannot recreate ", _file, " (", r.message,
+                               "); preferences will not be saved"));
+        return;
+    }
+    sqlite3_exec(db->db, "BEGIN", nullptr, nullptr, nullptr);
+    for (const auto& [key, value] : _cache) db->Upsert(key, value);
+    if (sqlite3_exec(db->db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Log::Error(Log::Format("PreferenceStore: cannot rewrite ", _file, ": ", db->Error()));
+        return;
+    }
+    _db = std::move(db);
+}
+
+namespace {
+enum class Source { None, DataFolder, Explicit };
+std::mutex g_currentMutex;
+Source g_source = Source::None;
+std::uint64_t g_generation = 0;
+
+PreferenceStore& Shared()
+{
+    static PreferenceStore store;
+    return store;
+}
+}  // namespace
+
+PreferenceStore& PreferenceStore::Current()
+{
+    std::lock_guard lock(g_currentMutex);
+    PreferenceStore& store = Shared();
+    if (g_source == Source::None || (g_source == Source::DataFolder && DataFolder::Generation() != g_generation)) {
+        g_generation = DataFolder::Generation();
+        store.OpenFile(DataFolder::File("prefs.db"));
+        g_source = Source::DataFolder;
+    }
+    return store;
+}
+
+PreferenceStore& PreferenceStore::Open(const std::string& file)
+{
+    std::lock_guard lock(g_currentMutex);
+    PreferenceStore& store = Shared();
+    store.OpenFile(file);
+    g_source = Source::Explicit;
+    return store;
+}
+
+void PreferenceStore::Close()
+{
+    std::lock_guard lock(g_currentMutex);
+    Shared().CloseFile();
+    g_source = Source::None;
+}
+
+// [SECTION] Reads and writes
+
+int PreferenceStore::GetInt(std::string_view key, int defaultValue) const
+{
+    std::lock_guard lock(_mutex);
+    auto it = _cache.find(key);
+    if (it == _cache.end()) return defaultValue;
+    const int* v = std::get_if<int>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const
+{
+    std::lock_guard lock(_mutex);
+    auto it = _cache.find(key);
+    if (it == _cache.end()) return std::string(defaultValue);
+    const std::string* v = std::get_if<std::string>(&it->second);
+    return v ? *v : std::string(defaultValue);
+}
+
+void PreferenceStore::SetInt(std::string_view key, int value)
+{
+    std::lock_guard lock(_mutex);
+    auto it = _cache.find(key);
+    if (it != _cache.end()) {
+        if (const int* old = std::get_if<int>(&it->second); old && *old == value) return;  // unchanged
+        it->second = value;
+    } else {
+        it = _cache.emplace(std::string(key), value).first;
+    }
+    Write(it->first, it->second);
+}
+
+void PreferenceStore::SetString(std::string_view key, std::string_view value)
+{
+    std::lock_guard lock(_mutex);
+    auto it = _cache.find(key);
+    if (it != _cache.end()) {
+        if (const std::string* old = std::get_if<std::string>(&it->second); old && *old == value) return;
+        it->second = std::string(value);
+    } else {
+        it = _cache.emplace(std::string(key), std::string(value)).first;
+    }
+    Write(it->first, it->second);
+}
+
+void PreferenceStore::Write(std::string_view key, const Value& value)
+{
+    if (!_db) return;
+    int rc = _db->Upsert(key, value);
+    if (rc == SQLITE_OK) return;
+    if (IsCorruption(rc)) Recover();
+    else Log::Error(Log::Format("PreferenceStore: cannot save ", key, ": ", _db->Error()));
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const
+{
+    std::lock_guard lock(_mutex);
+    return _cache.find(key) != _cache.end();
+}
+
+void PreferenceStore::DeleteKey(std::string_view key)
+{
+    std::lock_guard lock(_mutex);
+    auto it = _cache.find(key);
+    if (it == _cache.end()) return;
+    _cache.erase(it);
+    if (!_db) return;
+    int rc = _db->Remove(key);
+    if (rc == SQLITE_OK) return;
+    if (IsCorruption(rc)) Recover();
+    else Log::Error(Log::Format("PreferenceStore: cannot delete ", key, ": ", _db->Error()));
+}
+
+void PreferenceStore::DeleteAll()
+{
+    std::lock_guard lock(_mutex);
+    _cache.clear();
+    if (!_db) return;
+    int rc = _db->RemoveAll();
+    if (rc == SQLITE_OK) return;
+    if (IsCorruption(rc)) Recover();
+    else Log::Error(Log::Format("PreferenceStore: cannot delete all keys: ", _db->Error()));
+}
+
+std::vector<std::string> PreferenceStore::Keys() const
+{
+    std::lock_guard lock(_mutex);
+    std::vector<std::string> keys;
+    keys.reserve(_cache.size());
+    for (const auto& entry : _cache) keys.push_back(entry.first);
+    return keys;
+}
+
+PreferenceStore::EntryMap PreferenceStore::Entries() const
+{
+    std::lock_guard lock(_mutex);
+    return _cache;
+}
+
+std::string PreferenceStore::DumpJson() const
+{
+    std::lock_guard lock(_mutex);
+    if (_cache.empty()) return "{}";
+    std::string out = "{\n";
+    bool first = true;
+    for (const auto& [key, value] : _cache) {
+        if (!first) out += ",\n";
+        first = false;
+        out += "  ";
+        AppendJsonString(out, key);
+        out += ": ";
+        if (const int* i = std::get_if<int>(&value)) out += std::to_string(*i);
+        else AppendJsonString(out, std::get<std::string>(value));
+    }
+    out += "\n}";
+    return out;
+}
+
+std::string PreferenceStore::FilePath() const
+{
+    std::lock_guard lock(_mutex);
+    return _file;
+}
+
+bool PreferenceStore::IsPersistent() const
+{
+    std::lock_guard lock(_mutex);
+    return _db != nullptr;
+}
+
+}  // namespace engine

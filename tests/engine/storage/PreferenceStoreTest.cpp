@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/storage/TempFolder.h"
+
+using namespace engine;
+using engine::testing::TempFolder;
+
+namespace {
+
+std::vector<std::string> CorruptCopies(const TempFolder& dir)
+{
+    std::vector<std::string> found;
+    for (const std::string& name : Files::List(dir.path))
+        if (name.rfind("prefs.db.corrupt-", 0) == 0) found.push_back(name);
+    return found;
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+}  // namespace
+
+TEST(PreferenceStore, ValuesSurviveReopening)
+{
+    TempFolder dir;
+    const std::string longText(100000, 'x');
+    {
+        PreferenceStore store(dir / "prefs.db");
+        ASSERT_TRUE(store.IsPersistent());
+        store.SetInt("zero", 0);
+        store.SetInt("min", INT_MIN);
+        store.SetInt("max", INT_MAX);
+        store.SetString("empty", "");
+        store.SetString("unicode", "caf\xc3\xa9 \xf0\x9f\x8d\x8e");
+        store.SetString("embedded nul", std::string("a\0b", 3));
+        store.SetString("long", longText);
+        store.SetString("", "empty key");
+        store.SetInt("changed", 1);
+        store.SetInt("changed", 2);
+    }
+    PreferenceStore store(dir / "prefs.db");
+    EXPECT_EQ(store.GetInt("zero", 7), 0);
+    EXPECT_EQ(store.GetInt("min"), INT_MIN);
+    EXPECT_EQ(store.GetInt("max"), INT_MAX);
+    EXPECT_TRUE(store.HasKey("empty"));
+    EXPECT_EQ(store.GetString("empty", "default"), "");
+    EXPECT_EQ(store.GetString("unicode"), "caf\xc3\xa9 \xf0\x9f\x8d\x8e");
+    EXPECT_EQ(store.GetString("embedded nul"), std::string("a\0b", 3));
+    EXPECT_EQ(store.GetString("long"), longText);
+    EXPECT_EQ(store.GetString(""), "empty key");
+    EXPECT_EQ(store.GetInt("changed"), 2);
+    EXPECT_EQ(store.GetInt("missing", -5), -5);
+    EXPECT_EQ(store.GetString("missing", "fallback"), "fallback");
+}
+
+TEST(PreferenceStore, WriteSurvivesKillingTheWriter)
+{
+    TempFolder dir;
+    const std::string file = dir / "prefs.db";
+    {
+        PreferenceStore before(file);
+        before.SetInt("coins", 10);
+    }
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The child never returns into the test runner: it reports and waits to be killed.
+        close(pipeFds[0]);
+        alarm(30);
+        auto* store = new PreferenceStore(file);
+        store->SetInt("coins", 1234);
+        store->SetString("note", "written just before the kill");
+        store->DeleteKey("nothing here");
+        char ok = store->IsPersistent() ? 'y' : 'n';
+        if (write(pipeFds[1], &ok, 1) != 1) _exit(2);
+        for (;;) pause();
+    }
+    close(pipeFds[1]);
+    char reply = 0;
+    ASSERT_EQ(read(pipeFds[0], &reply, 1), 1);
+    close(pipeFds[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(reply, 'y');
+    // The killed writer had no chance to checkpoint: the values live in the WAL only.
+    EXPECT_TRUE(Files::Exists(file + "-wal"));
+
+    PreferenceStore after(file);
+    EXPECT_EQ(after.GetInt("coins"), 1234);
+    EXPECT_EQ(after.GetString("note"), "written just before the kill");
+}
+
+TEST(PreferenceStore, DamagedFileIsMovedAsideAndTheStoreStartsEmpty)
+{
+    std::string validDb;
+    {
+        TempFolder scratch;
+        {
+            PreferenceStore store(scratch / "prefs.db");
+            for (int i = 0; i < 400; ++i) store.SetString("key" + std::to_string(i), std::string(300, 'a' + i % 26));
+        }
+        validDb = Files::Read(scratch / "prefs.db").value();
+        ASSERT_GT(validDb.size(), 16384u);
+    }
+    std::mt19937 rng(7);
+    std::string randomBytes(8192, '\0');
+    for (char& c : randomBytes) c = static_cast<char>(rng());
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    for (const Case& c : {Case{"random bytes", randomBytes}, Case{"truncated", validDb.substr(0, validDb.size() / 2)},
+                          Case{"header only", validDb.substr(0, 100)}, Case{"text file", "{\"coins\": 5}\n"}}) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        WriteBytes(dir / "prefs.db", c.bytes);
+        LogCapture log;
+        {
+            PreferenceStore store(dir / "prefs.db");
+            EXPECT_TRUE(log.Contains("damaged", LogLevel::Error));
+            EXPECT_TRUE(store.IsPersistent());
+            EXPECT_TRUE(store.Keys().empty());
+            store.SetInt("coins", 42);
+        }
+        std::vector<std::string> copies = CorruptCopies(dir);
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(Files::Read(dir / copies[0]), c.bytes) << "the damaged file is kept as it was";
+
+        log.Clear();
+        PreferenceStore reopened(dir / "prefs.db");
+        EXPECT_EQ(reopened.GetInt("coins"), 42);
+        EXPECT_FALSE(log.Contains("damaged")) << "the fresh file is healthy";
+    }
+}
+
+TEST(PreferenceStore, EmptyFileIsAnEmptyStore)
+{
+    TempFolder dir;
+    WriteBytes(dir / "prefs.db", "");
+    LogCapture log;
+    PreferenceStore store(dir / "prefs.db");
+    EXPECT_FALSE(log.Contains("", LogLevel::Error));
+    store.SetInt("a", 1);
+    EXPECT_TRUE(CorruptCopies(dir).empty());
+}
+
+TEST(PreferenceStore, AKeyHoldsOneTypeAtATime)
+{
+    TempFolder dir;
+    {
+        PreferenceStore store(dir / "prefs.db");
+        store.SetString("level", "seven");
+        store.SetInt("level", 7);
+        EXPECT_EQ(store.GetInt("level"), 7);
+        EXPECT_EQ(store.GetString("level", "none"), "none");
+        store.SetInt("name", 3);
+        store.SetString("name", "three");
+        EXPECT_EQ(store.GetInt("name", -1), -1);
+    }
+    PreferenceStore store(dir / "prefs.db");
+    EXPECT_EQ(store.GetInt("level"), 7);
+    EXPECT_EQ(store.GetString("level", "none"), "none");
+    EXPECT_EQ(store.GetString("name"), "three");
+    EXPECT_EQ(store.GetInt("name", -1), -1);
+    EXPECT_EQ(store.Keys(), (std::vector<std::string>{"level", "name"}));
+}
+
+TEST(PreferenceStore, DeleteKeyAndDeleteAll)
+{
+    TempFolder dir;
+    {
+        PreferenceStore store(dir / "prefs.db");
+        store.SetInt("a", 1);
+        store.SetString("b", "two");
+        store.SetInt("c", 3);
+        EXPECT_TRUE(store.HasKey("a"));
+        store.DeleteKey("a");
+        store.DeleteKey("never set");
+        EXPECT_FALSE(store.HasKey("a"));
+        EXPECT_EQ(store.GetInt("a", -1), -1);
+    }
+    {
+        PreferenceStore store(dir / "prefs.db");
+        EXPECT_FALSE(store.HasKey("a"));
+        EXPECT_TRUE(store.HasKey("b"));
+        EXPECT_TRUE(store.HasKey("c"));
+        store.DeleteAll();
+        EXPECT_TRUE(store.Keys().empty());
+        store.SetInt("after", 1);  // the store keeps working after a wipe
+    }
+    PreferenceStore store(dir / "prefs.db");
+    EXPECT_EQ(store.Keys(), (std::vector<std::string>{"after"}));
+}
+
+TEST(PreferenceStore, ManyKeys)
+{
+    TempFolder dir;
+    constexpr int count = 5000;
+    {
+        PreferenceStore store(dir / "prefs.db");
+        for (int i = 0; i < count; ++i) {
+            if (i % 2) store.SetInt("k" + std::to_string(i), i * 3);
+            else store.SetString("k" + std::to_string(i), "v" + std::to_string(i));
+        }
+    }
+    PreferenceStore store(dir / "prefs.db");
+    std::vector<std::string> keys = store.Keys();
+    ASSERT_EQ(keys.size(), static_cast<size_t>(count));
+    EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+    for (int i = 0; i < count; ++i) {
+        std::string key = "k" + std::to_string(i);
+        if (i % 2) EXPECT_EQ(store.GetInt(key), i * 3) << key;
+        else EXPECT_EQ(store.GetString(key), "v" + std::to_string(i)) << key;
+    }
+}
+
+TEST(PreferenceStore, DumpIsValidJsonOfEveryEntry)
+{
+    PreferenceStore store;  // memory only: the dump does not need a file
+    store.SetInt("coins", -12);
+    store.SetString("quote\"back\\slash", "line\nbreak\ttab\x01");
+    store.SetString("utf8", "caf\xc3\xa9");
+    store.SetString("broken utf8", "a\xff\xc3");
+    store.SetString("save", R"({"level":3})");
+
+    nlohmann::json dump = nlohmann::json::parse(store.DumpJson());
+    EXPECT_EQ(dump.size(), 5u);
+    EXPECT_EQ(dump["coins"], -12);
+    EXPECT_EQ(dump["quote\"back\\slash"], "line\nbreak\ttab\x01");
+    EXPECT_EQ(dump["utf8"], "caf\xc3\xa9");
+    EXPECT_EQ(dump["broken utf8"], "a\xef\xbf\xbd\xef\xbf\xbd");
+    EXPECT_EQ(dump["save"], R"({"level":3})");
+    EXPECT_EQ(nlohmann::json::parse(PreferenceStore().DumpJson()), nlohmann::json::object());
+}
+
+TEST(PreferenceStore, UnopenableFileLeavesAWorkingMemoryStore)
+{
+    TempFolder dir;
+    Files::CreateFolder(dir / "prefs.db");  // a folder where the file should be
+    LogCapture log;
+    PreferenceStore store(dir / "prefs.db");
+    EXPECT_TRUE(log.Contains("cannot open", LogLevel::Error));
+    EXPECT_FALSE(store.IsPersistent());
+    store.SetInt("coins", 9);
+    EXPECT_EQ(store.GetInt("coins"), 9);
+    EXPECT_TRUE(CorruptCopies(dir).empty()) << "a file we cannot open is not moved";
+}
+
+TEST(PreferenceStore, CurrentFollowsTheDataFolder)
+{
+    TempFolder a, b;
+    DataFolder::Set(a.path);
+    PreferenceStore::Current().SetInt("where", 1);
+    EXPECT_EQ(PreferenceStore::Current().FilePath(), a / "prefs.db");
+    EXPECT_TRUE(Files::Exists(a / "prefs.db"));
+
+    DataFolder::Set(b.path);
+    EXPECT_FALSE(PreferenceStore::Current().HasKey("where"));
+    PreferenceStore::Current().SetInt("where", 2);
+
+    PreferenceStore::Open(a / "prefs.db");
+    EXPECT_EQ(PreferenceStore::Current().GetInt("where"), 1);
+    PreferenceStore::Close();
+    EXPECT_EQ(PreferenceStore::Current().GetInt("where"), 2) << "closing returns to the data folder";
+    PreferenceStore::Close();
+    DataFolder::Set("");
+}
+
+TEST(PreferenceStore, UseFromAnotherThreadIsSafe)
+{
+    TempFolder dir;
+    PreferenceStore& store = PreferenceStore::Open(dir / "prefs.db");
+    std::thread writer([&] {
+        for (int i = 0; i < 300; ++i) store.SetInt("thread" + std::to_string(i % 10), i);
+    });
+    for (int i = 0; i < 300; ++i) {
+        store.SetString("main", std::to_string(i));
+        (void)store.GetInt("thread3");
+        (void)store.Keys();
+    }
+    writer.join();
+    EXPECT_EQ(store.GetInt("thread9"), 299);
+    EXPECT_EQ(store.GetString("main"), "299");
+    PreferenceStore::Close();
+}
