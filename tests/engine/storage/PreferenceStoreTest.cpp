@@ -13,17 +13,17 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/PreferenceStore.h"
-#include "engine/storage/TempFolder.h"
+#include "harness/TempDir.h"
 
 using namespace engine;
-using engine::testing::TempFolder;
+using testing_support::TempDir;
 
 namespace {
 
-std::vector<std::string> CorruptCopies(const TempFolder& dir)
+std::vector<std::string> CorruptCopies(const TempDir& dir)
 {
     std::vector<std::string> found;
-    for (const std::string& name : Files::List(dir.path))
+    for (const std::string& name : Files::List(dir.path()))
         if (name.rfind("prefs.db.corrupt-", 0) == 0) found.push_back(name);
     return found;
 }
@@ -37,10 +37,10 @@ void WriteBytes(const std::string& path, const std::string& bytes)
 
 TEST(PreferenceStore, ValuesSurviveReopening)
 {
-    TempFolder dir;
+    TempDir dir;
     const std::string longText(100000, 'x');
     {
-        PreferenceStore store(dir / "prefs.db");
+        PreferenceStore store(dir.File("prefs.db"));
         ASSERT_TRUE(store.IsPersistent());
         store.SetInt("zero", 0);
         store.SetInt("min", INT_MIN);
@@ -53,7 +53,7 @@ TEST(PreferenceStore, ValuesSurviveReopening)
         store.SetInt("changed", 1);
         store.SetInt("changed", 2);
     }
-    PreferenceStore store(dir / "prefs.db");
+    PreferenceStore store(dir.File("prefs.db"));
     EXPECT_EQ(store.GetInt("zero", 7), 0);
     EXPECT_EQ(store.GetInt("min"), INT_MIN);
     EXPECT_EQ(store.GetInt("max"), INT_MAX);
@@ -70,8 +70,8 @@ TEST(PreferenceStore, ValuesSurviveReopening)
 
 TEST(PreferenceStore, WriteSurvivesKillingTheWriter)
 {
-    TempFolder dir;
-    const std::string file = dir / "prefs.db";
+    TempDir dir;
+    const std::string file = dir.File("prefs.db");
     {
         PreferenceStore before(file);
         before.SetInt("coins", 10);
@@ -113,12 +113,12 @@ TEST(PreferenceStore, DamagedFileIsMovedAsideAndTheStoreStartsEmpty)
 {
     std::string validDb;
     {
-        TempFolder scratch;
+        TempDir scratch;
         {
-            PreferenceStore store(scratch / "prefs.db");
+            PreferenceStore store(scratch.File("prefs.db"));
             for (int i = 0; i < 400; ++i) store.SetString("key" + std::to_string(i), std::string(300, 'a' + i % 26));
         }
-        validDb = Files::Read(scratch / "prefs.db").value();
+        validDb = Files::Read(scratch.File("prefs.db")).value();
         ASSERT_GT(validDb.size(), 16384u);
     }
     std::mt19937 rng(7);
@@ -132,11 +132,11 @@ TEST(PreferenceStore, DamagedFileIsMovedAsideAndTheStoreStartsEmpty)
     for (const Case& c : {Case{"random bytes", randomBytes}, Case{"truncated", validDb.substr(0, validDb.size() / 2)},
                           Case{"header only", validDb.substr(0, 100)}, Case{"text file", "{\"coins\": 5}\n"}}) {
         SCOPED_TRACE(c.name);
-        TempFolder dir;
-        WriteBytes(dir / "prefs.db", c.bytes);
+        TempDir dir;
+        WriteBytes(dir.File("prefs.db"), c.bytes);
         LogCapture log;
         {
-            PreferenceStore store(dir / "prefs.db");
+            PreferenceStore store(dir.File("prefs.db"));
             EXPECT_TRUE(log.Contains("damaged", LogLevel::Error));
             EXPECT_TRUE(store.IsPersistent());
             EXPECT_TRUE(store.Keys().empty());
@@ -144,10 +144,10 @@ TEST(PreferenceStore, DamagedFileIsMovedAsideAndTheStoreStartsEmpty)
         }
         std::vector<std::string> copies = CorruptCopies(dir);
         ASSERT_EQ(copies.size(), 1u);
-        EXPECT_EQ(Files::Read(dir / copies[0]), c.bytes) << "the damaged file is kept as it was";
+        EXPECT_EQ(Files::Read(dir.File(copies[0])), c.bytes) << "the damaged file is kept as it was";
 
         log.Clear();
-        PreferenceStore reopened(dir / "prefs.db");
+        PreferenceStore reopened(dir.File("prefs.db"));
         EXPECT_EQ(reopened.GetInt("coins"), 42);
         EXPECT_FALSE(log.Contains("damaged")) << "the fresh file is healthy";
     }
@@ -155,10 +155,10 @@ TEST(PreferenceStore, DamagedFileIsMovedAsideAndTheStoreStartsEmpty)
 
 TEST(PreferenceStore, EmptyFileIsAnEmptyStore)
 {
-    TempFolder dir;
-    WriteBytes(dir / "prefs.db", "");
+    TempDir dir;
+    WriteBytes(dir.File("prefs.db"), "");
     LogCapture log;
-    PreferenceStore store(dir / "prefs.db");
+    PreferenceStore store(dir.File("prefs.db"));
     EXPECT_FALSE(log.Contains("", LogLevel::Error));
     store.SetInt("a", 1);
     EXPECT_TRUE(CorruptCopies(dir).empty());
@@ -166,9 +166,9 @@ TEST(PreferenceStore, EmptyFileIsAnEmptyStore)
 
 TEST(PreferenceStore, AKeyHoldsOneTypeAtATime)
 {
-    TempFolder dir;
+    TempDir dir;
     {
-        PreferenceStore store(dir / "prefs.db");
+        PreferenceStore store(dir.File("prefs.db"));
         store.SetString("level", "seven");
         store.SetInt("level", 7);
         EXPECT_EQ(store.GetInt("level"), 7);
@@ -177,7 +177,7 @@ TEST(PreferenceStore, AKeyHoldsOneTypeAtATime)
         store.SetString("name", "three");
         EXPECT_EQ(store.GetInt("name", -1), -1);
     }
-    PreferenceStore store(dir / "prefs.db");
+    PreferenceStore store(dir.File("prefs.db"));
     EXPECT_EQ(store.GetInt("level"), 7);
     EXPECT_EQ(store.GetString("level", "none"), "none");
     EXPECT_EQ(store.GetString("name"), "three");
@@ -187,9 +187,9 @@ TEST(PreferenceStore, AKeyHoldsOneTypeAtATime)
 
 TEST(PreferenceStore, DeleteKeyAndDeleteAll)
 {
-    TempFolder dir;
+    TempDir dir;
     {
-        PreferenceStore store(dir / "prefs.db");
+        PreferenceStore store(dir.File("prefs.db"));
         store.SetInt("a", 1);
         store.SetString("b", "two");
         store.SetInt("c", 3);
@@ -200,7 +200,7 @@ TEST(PreferenceStore, DeleteKeyAndDeleteAll)
         EXPECT_EQ(store.GetInt("a", -1), -1);
     }
     {
-        PreferenceStore store(dir / "prefs.db");
+        PreferenceStore store(dir.File("prefs.db"));
         EXPECT_FALSE(store.HasKey("a"));
         EXPECT_TRUE(store.HasKey("b"));
         EXPECT_TRUE(store.HasKey("c"));
@@ -208,22 +208,22 @@ TEST(PreferenceStore, DeleteKeyAndDeleteAll)
         EXPECT_TRUE(store.Keys().empty());
         store.SetInt("after", 1);  // the store keeps working after a wipe
     }
-    PreferenceStore store(dir / "prefs.db");
+    PreferenceStore store(dir.File("prefs.db"));
     EXPECT_EQ(store.Keys(), (std::vector<std::string>{"after"}));
 }
 
 TEST(PreferenceStore, ManyKeys)
 {
-    TempFolder dir;
+    TempDir dir;
     constexpr int count = 5000;
     {
-        PreferenceStore store(dir / "prefs.db");
+        PreferenceStore store(dir.File("prefs.db"));
         for (int i = 0; i < count; ++i) {
             if (i % 2) store.SetInt("k" + std::to_string(i), i * 3);
             else store.SetString("k" + std::to_string(i), "v" + std::to_string(i));
         }
     }
-    PreferenceStore store(dir / "prefs.db");
+    PreferenceStore store(dir.File("prefs.db"));
     std::vector<std::string> keys = store.Keys();
     ASSERT_EQ(keys.size(), static_cast<size_t>(count));
     EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
@@ -255,10 +255,10 @@ TEST(PreferenceStore, DumpIsValidJsonOfEveryEntry)
 
 TEST(PreferenceStore, UnopenableFileLeavesAWorkingMemoryStore)
 {
-    TempFolder dir;
-    Files::CreateFolder(dir / "prefs.db");  // a folder where the file should be
+    TempDir dir;
+    Files::CreateFolder(dir.File("prefs.db"));  // a folder where the file should be
     LogCapture log;
-    PreferenceStore store(dir / "prefs.db");
+    PreferenceStore store(dir.File("prefs.db"));
     EXPECT_TRUE(log.Contains("cannot open", LogLevel::Error));
     EXPECT_FALSE(store.IsPersistent());
     store.SetInt("coins", 9);
@@ -268,17 +268,17 @@ TEST(PreferenceStore, UnopenableFileLeavesAWorkingMemoryStore)
 
 TEST(PreferenceStore, CurrentFollowsTheDataFolder)
 {
-    TempFolder a, b;
-    DataFolder::Set(a.path);
+    TempDir a, b;
+    DataFolder::Set(a.path());
     PreferenceStore::Current().SetInt("where", 1);
-    EXPECT_EQ(PreferenceStore::Current().FilePath(), a / "prefs.db");
-    EXPECT_TRUE(Files::Exists(a / "prefs.db"));
+    EXPECT_EQ(PreferenceStore::Current().FilePath(), a.File("prefs.db"));
+    EXPECT_TRUE(Files::Exists(a.File("prefs.db")));
 
-    DataFolder::Set(b.path);
+    DataFolder::Set(b.path());
     EXPECT_FALSE(PreferenceStore::Current().HasKey("where"));
     PreferenceStore::Current().SetInt("where", 2);
 
-    PreferenceStore::Open(a / "prefs.db");
+    PreferenceStore::Open(a.File("prefs.db"));
     EXPECT_EQ(PreferenceStore::Current().GetInt("where"), 1);
     PreferenceStore::Close();
     EXPECT_EQ(PreferenceStore::Current().GetInt("where"), 2) << "closing returns to the data folder";
@@ -288,8 +288,8 @@ TEST(PreferenceStore, CurrentFollowsTheDataFolder)
 
 TEST(PreferenceStore, UseFromAnotherThreadIsSafe)
 {
-    TempFolder dir;
-    PreferenceStore& store = PreferenceStore::Open(dir / "prefs.db");
+    TempDir dir;
+    PreferenceStore& store = PreferenceStore::Open(dir.File("prefs.db"));
     std::thread writer([&] {
         for (int i = 0; i < 300; ++i) store.SetInt("thread" + std::to_string(i % 10), i);
     });
