@@ -157,6 +157,7 @@ void GameObject::UpdateActiveState(bool wasActive)
 {
     bool now = activeInHierarchy();
     if (now == wasActive || _destroyRequested) return;
+    if (!now) ++_deactivations;
     // Index walks: hooks may add components or children.
     for (size_t i = 0; i < _components.size(); ++i) {
         Component* c = _components[i].get();

@@ -196,6 +196,9 @@ public:
     bool IsAlive() const { return _life != nullptr; }
     LifeToken Token() const { return _life; }
     int GetInstanceID() const { return _id; }
+    /// Grows each time the object leaves the active hierarchy. Routines compare it with its value
+    /// at their start, so a deactivation is seen even if the object was switched back on since.
+    unsigned deactivationCount() const { return _deactivations; }
 
     template <class T, class... A>
     T* AddComponent(A&&... args)
@@ -262,6 +265,7 @@ private:
     bool _destroyRequested = false;
     bool _persistent = false;  // survives scene changes
     int _id = 0;
+    unsigned _deactivations = 0;
     Transform _transform{this};
     std::vector<std::unique_ptr<Component>> _components;
     std::shared_ptr<char> _life = std::make_shared<char>(0);
