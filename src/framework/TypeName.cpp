@@ -1,0 +1,22 @@
+#include "framework/TypeName.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace AFramework {
+
+std::string ShortTypeName(const std::type_info& type)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                     std::free);
+    std::string full = (status == 0 && demangled) ? demangled.get() : type.name();
+    // Cut the qualification of the outermost name only: "a::Pool<b::Item>" -> "Pool<b::Item>".
+    std::size_t end = full.find('<');
+    std::size_t cut = full.rfind("::", end == std::string::npos ? std::string::npos : end);
+    return cut == std::string::npos ? full : full.substr(cut + 2);
+}
+
+}  // namespace AFramework
