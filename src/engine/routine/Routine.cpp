@@ -414,4 +414,10 @@ bool IsRunning(RoutineHandle h)
     return s && s->IsRunning(h);
 }
 
+bool IsSuspended(RoutineHandle h)
+{
+    auto* s = RoutineScheduler::CurrentPtr();
+    return s && s->IsSuspended(h);
+}
+
 }  // namespace engine

@@ -310,5 +310,6 @@ void StopAllRoutines(const Component* owner);
 void SuspendRoutine(RoutineHandle h);
 void ResumeRoutine(RoutineHandle h);
 bool IsRunning(RoutineHandle h);
+bool IsSuspended(RoutineHandle h);
 
 }  // namespace engine
