@@ -1,0 +1,183 @@
+#include "services/FirebaseRemoteConfigMgr.h"
+
+#include <nlohmann/json.hpp>
+
+#include "board/HardLevelController.h"
+#include "board/TuningText.h"
+#include "engine/core/Log.h"
+
+using engine::Log;
+namespace manager = Project::Scripts::Manager;
+
+namespace {
+
+const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+
+// Splits at every '|', keeping empty pieces ("10|" is two pieces, the second empty).
+std::vector<std::string_view> SplitBars(std::string_view text)
+{
+    std::vector<std::string_view> pieces;
+    size_t start = 0;
+    while (true) {
+        size_t bar = text.find('|', start);
+        if (bar == std::string_view::npos) {
+            pieces.push_back(text.substr(start));
+            return pieces;
+        }
+        pieces.push_back(text.substr(start, bar - start));
+        start = bar + 1;
+    }
+}
+
+std::string Key(std::string_view key) { return std::string(key); }
+
+}  // namespace
+
+// [SECTION] First level and interval
+
+int FirebaseRemoteConfigMgr::ReadPiece(const std::string& text, size_t index)
+{
+    auto pieces = SplitBars(text);
+    if (pieces.size() < 2) return -1;
+    return manager::ParseInt32(pieces[index]).value_or(-1);
+}
+
+int FirebaseRemoteConfigMgr::eggLevel_Start() { return ReadPiece(eggLevel, 0); }
+int FirebaseRemoteConfigMgr::eggLevel_Distant() { return ReadPiece(eggLevel, 1); }
+int FirebaseRemoteConfigMgr::specialLevel_Start() { return ReadPiece(specialLevel, 0); }
+int FirebaseRemoteConfigMgr::specialLevel_Distant() { return ReadPiece(specialLevel, 1); }
+
+// [SECTION] Help after failures
+
+FirebaseRemoteConfigMgr::OptionLevelFailValues FirebaseRemoteConfigMgr::ParseOptionLevelFail(std::string_view text)
+{
+    OptionLevelFailValues values;
+    auto pieces = SplitBars(text);
+    if (pieces.size() != 3) {
+        Log::Error(Log::Format("Option Skip Level Remote Config possible wrong format :", text));
+        return values;
+    }
+    values.failValue = manager::ParseInt32(pieces[0]).value_or(0);
+    values.timeBonusValue = manager::ParseInt32(pieces[1]).value_or(0);
+    values.optionSkipLevel = manager::ParseInt32(pieces[2]).value_or(0);
+    if (values.failValue <= 0) {
+        values.failValue = 1000000;  // never reached: no skip and no bonus
+        values.timeBonusValue = 0;
+    } else if (values.timeBonusValue < 0) {
+        values.timeBonusValue = 0;
+    }
+    if (values.optionSkipLevel < 0 || values.optionSkipLevel > 3) values.optionSkipLevel = 0;
+    return values;
+}
+
+// [SECTION] Start-up
+
+std::vector<std::pair<std::string, FirebaseRemoteConfigMgr::DefaultValue>> FirebaseRemoteConfigMgr::BuildDefaults()
+{
+    return {
+        {Key(TIME_BETWEEN_2_INTERS_GAMEPLAY), timeBetween2IntersGameplay},
+        {Key(TIME_BETWEEN_2_INTERS_GENERAL), timeBetween2IntersGeneral},
+        {Key(SHOW_BANNER), showBanner},
+        {Key(COIN_TO_CONTINUE), coinToContinue},
+        {Key(CONTINUE_WITH_TWO_OPTION), continueWithTwoOption},
+        {Key(EVENT_OFFER), eventOffer},
+        {Key(ENABLE_COMBO), EnableCombo},
+        {Key(BONUS_REWARD_CHEST), BonusRewardChest},
+        {Key(HANDLE_NO_INTERNET), handleNoInternet},
+        {Key(EGG_LEVEL), eggLevel},
+        {Key(SPECIAL_LEVEL), specialLevel},
+        {Key(CUSTOM_LEVEL), customLevel},
+        {Key(ENABLE_EMBRACE), enableEmbrace},
+        {Key(PIGGY_BANNER), PiggyBanner},
+        {Key(USE_ADAPTIVE), useAdaptive},
+        {Key(UKRAINE_HEART), ukraineHeart},
+        {Key(LEVEL_TAG), _rawHardLevelLabel},
+        {Key(DIFFICULTY_BY_BOOSTER), _difficultyByBooster},
+        {Key(OPTION_LEVEL_FAIL), _optionLevelFail},
+    };
+}
+
+void FirebaseRemoteConfigMgr::ReadBack(IRemoteValues& values, FetchOutcome outcome)
+{
+    if (outcome == FetchOutcome::Success) {
+        Log::Warning("Load Config Completed.");
+        values.ActivateFetched();
+    } else {
+        Log::Warning("Load Config Failed.");
+    }
+
+    // The intervals and the price come as 64-bit integers: to float, and to the low 32 bits.
+    continueWithTwoOption = values.GetBoolean(CONTINUE_WITH_TWO_OPTION);
+    timeBetween2IntersGameplay = static_cast<float>(values.GetLong(TIME_BETWEEN_2_INTERS_GAMEPLAY));
+    timeBetween2IntersGeneral = static_cast<float>(values.GetLong(TIME_BETWEEN_2_INTERS_GENERAL));
+    showBanner = values.GetBoolean(SHOW_BANNER);
+    coinToContinue = static_cast<std::int32_t>(static_cast<std::uint32_t>(values.GetLong(COIN_TO_CONTINUE)));
+    eventOffer = values.GetString(EVENT_OFFER);
+    customData = values.GetString(CUSTOM_DATA);
+    EnableCombo = values.GetBoolean(ENABLE_COMBO);
+    handleNoInternet = values.GetBoolean(HANDLE_NO_INTERNET);
+    eggLevel = values.GetString(EGG_LEVEL);
+    specialLevel = values.GetString(SPECIAL_LEVEL);
+    customLevel = values.GetString(CUSTOM_LEVEL);
+    ukraineHeart = values.GetBoolean(UKRAINE_HEART);
+    useAdaptive = values.GetBoolean(USE_ADAPTIVE);
+    PiggyBanner = values.GetBoolean(PIGGY_BANNER);
+    enableEmbrace = values.GetBoolean(ENABLE_EMBRACE);
+    BonusRewardChest = values.GetBoolean(BONUS_REWARD_CHEST);
+    _optionLevelFail = values.GetString(OPTION_LEVEL_FAIL);
+    _rawHardLevelLabel = values.GetString(LEVEL_TAG);
+    _difficultyByBooster = values.GetString(DIFFICULTY_BY_BOOSTER);
+
+    _countAndTimeByBooster = std::make_unique<::CountAndTimeByBooster>(_difficultyByBooster);
+
+    Log::Info(Log::Format("is using adaptive banner: ", TrueFalse(useAdaptive)));
+    Log::Info(Log::Format("embrace is enable: ", TrueFalse(enableEmbrace)));
+    Log::Info(Log::Format("Level tag config: ", _rawHardLevelLabel));
+    Log::Info(Log::Format("Difficulty by booster config: ", _difficultyByBooster));
+    Log::Info(Log::Format("Option level fail config: ", _optionLevelFail));
+    Log::Info(Log::Format("piggy banner: ", TrueFalse(PiggyBanner)));
+    Log::Info(Log::Format("Bonus reward chest: ", TrueFalse(BonusRewardChest)));
+
+    if (SetEmbraceEnable) SetEmbraceEnable(enableEmbrace);
+    LoadLevelLabel();
+    isFinish = true;
+}
+
+void FirebaseRemoteConfigMgr::LoadLevelLabel()
+{
+    Log::Info(Log::Format("json: ", _rawHardLevelLabel, " ", TrueFalse(_rawHardLevelLabel.empty())));
+    if (_rawHardLevelLabel.empty()) return;
+    std::string error;
+    auto node = manager::ParseTuningJson(_rawHardLevelLabel, &error);
+    if (!node) {
+        Log::Warning(Log::Format("Level tag: cannot be read as JSON (", error, "); level labels unchanged"));
+        return;
+    }
+    manager::HardLevelController::InitLevelLabelDataList(*node);
+}
+
+void FirebaseRemoteConfigMgr::ResetToDefaults()
+{
+    timeBetween2IntersGameplay = BuiltIn::timeBetween2IntersGameplay;
+    timeBetween2IntersGeneral = BuiltIn::timeBetween2IntersGeneral;
+    showBanner = BuiltIn::showBanner;
+    coinToContinue = BuiltIn::coinToContinue;
+    continueWithTwoOption = BuiltIn::continueWithTwoOption;
+    eventOffer.clear();
+    customData.clear();
+    EnableCombo = BuiltIn::EnableCombo;
+    handleNoInternet = BuiltIn::handleNoInternet;
+    customLevel.clear();
+    useAdaptive = BuiltIn::useAdaptive;
+    eggLevel = BuiltIn::eggLevel;
+    specialLevel = BuiltIn::specialLevel;
+    ukraineHeart = BuiltIn::ukraineHeart;
+    enableEmbrace = BuiltIn::enableEmbrace;
+    BonusRewardChest = BuiltIn::BonusRewardChest;
+    PiggyBanner = BuiltIn::PiggyBanner;
+    _rawHardLevelLabel.clear();
+    _difficultyByBooster.clear();
+    _optionLevelFail.clear();
+    _countAndTimeByBooster.reset();
+    isFinish = false;
+}
