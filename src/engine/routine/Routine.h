@@ -13,9 +13,10 @@
 // Timing follows the original platform. The routines phase of a frame comes after every Update
 // hook. A wait that begins in frame F is first looked at in the routines phase of frame F+1, so
 // every wait (even of zero seconds) lasts at least one frame. A game-time wait of t adds up the
-// deltaTime of the frames after F and resumes in the first frame where the sum reaches t; a
-// real-time wait does the same with unscaledDeltaTime. WaitUntil / WaitWhile test their
-// condition once per routines phase from frame F+1 on.
+// deltaTime of the frames after F and resumes in the first frame where the sum reaches t (within
+// 10 µs, so float rounding of frame deltas never costs a frame); a real-time wait does the same
+// with unscaledDeltaTime. WaitUntil / WaitWhile test their condition once per routines phase from
+// frame F+1 on. Routines due in the same frame go on in the order they were started.
 //
 // A routine belongs to its owner component: it dies when the owner (or its object) is destroyed
 // and stops when the owner's object leaves the active hierarchy, even if it is switched back on
@@ -26,6 +27,7 @@
 // runs (by itself, or by code it calls) finishes its current step up to the next co_await, then its
 // frame goes. A dead owner's routine is dropped at the scheduler's next look at it, after the
 // owner's memory is gone: destructors of a routine's locals must not reach back into the owner.
+// A routine that throws is logged and stopped, together with any routine awaiting it.
 // Lambdas: a coroutine lambda's captures live in the lambda object, not in the frame; pass what the
 // routine needs as parameters instead.
 #pragma once
