@@ -13,10 +13,10 @@ PointerScript::PointerScript(Engine& engine) : _engine(engine)
 
 PointerScript::~PointerScript() { _engine.inputHook = nullptr; }
 
-PointerScript& PointerScript::Press(Vec2 pos) { _steps.push_back({Kind::Press, pos, 1}); return *this; }
-PointerScript& PointerScript::MoveTo(Vec2 pos, int frames) { _steps.push_back({Kind::Move, pos, std::max(1, frames)}); return *this; }
-PointerScript& PointerScript::Rest(int frames) { if (frames > 0) _steps.push_back({Kind::Rest, {}, frames}); return *this; }
-PointerScript& PointerScript::Release() { _steps.push_back({Kind::Release, {}, 1}); return *this; }
+PointerScript& PointerScript::Press(Vec2 pos) { _steps.push_back({Kind::Press, pos, 1, 0, {}}); return *this; }
+PointerScript& PointerScript::MoveTo(Vec2 pos, int frames) { _steps.push_back({Kind::Move, pos, std::max(1, frames), 0, {}}); return *this; }
+PointerScript& PointerScript::Rest(int frames) { if (frames > 0) _steps.push_back({Kind::Rest, {}, frames, 0, {}}); return *this; }
+PointerScript& PointerScript::Release() { _steps.push_back({Kind::Release, {}, 1, 0, {}}); return *this; }
 
 void PointerScript::Feed()
 {
