@@ -37,6 +37,8 @@ Engine::Engine(EngineOptions options) : _options(std::move(options))
     tween::TweenManager::SetCurrent(_tweens.get());
     _scene = std::make_unique<Scene>();
     Scene::SetActive(_scene.get());
+    _scenes = std::make_unique<SceneManager>(*_scene);
+    SceneManager::SetCurrent(_scenes.get());
 }
 
 Engine::~Engine()
@@ -44,6 +46,8 @@ Engine::~Engine()
     // Routines and tweens go first: their frames and callbacks may point at scene objects.
     _routines->Clear();
     _tweens->KillAll();
+    _scenes.reset();
+    SceneManager::SetCurrent(nullptr);
     _scene.reset();
     Scene::SetActive(nullptr);
     _tweens.reset();
@@ -97,6 +101,7 @@ void Engine::RunFrame()
 
     if (renderHook) renderHook();
     _scene->FlushDestroyed();
+    _scenes->EndOfFrame();
 }
 
 void Engine::RunFrames(int n)

@@ -10,6 +10,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/runtime/SceneManager.h"
 
 namespace engine {
 
@@ -34,7 +35,8 @@ public:
     static Engine& Current();
 
     /// One frame: input → fixed physics steps (with contact notices) → per-frame hooks →
-    /// routines → tweens and delayed calls → late hooks → render → deferred destruction.
+    /// routines → tweens and delayed calls → late hooks → render → deferred destruction →
+    /// scene loads that are due.
     void RunFrame();
     void RunFrames(int n);
     /// Runs frames until `seconds` of real (clock) time have passed.
@@ -54,6 +56,7 @@ public:
     RoutineScheduler& routines() { return *_routines; }
     tween::TweenManager& tweens() { return *_tweens; }
     physics::PhysicsWorld& physics() { return *_physics; }
+    SceneManager& scenes() { return *_scenes; }
     const EngineOptions& options() const { return _options; }
 
     /// Called at the start of each frame, before input is read: a device or a script queues
@@ -72,6 +75,7 @@ private:
     std::unique_ptr<RoutineScheduler> _routines;
     std::unique_ptr<tween::TweenManager> _tweens;
     std::unique_ptr<physics::PhysicsWorld> _physics;
+    std::unique_ptr<SceneManager> _scenes;
     double _fixedAccumulator = 0;
 };
 
