@@ -1,6 +1,10 @@
 #include "engine/core/Input.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -17,6 +21,21 @@ void Screen::SetSize(int w, int h)
     width = w;
     height = h;
     safeArea = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+}
+
+void Screen::SetSafeArea(Rect a)
+{
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    bool finite = std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.width) && std::isfinite(a.height);
+    float x0 = finite ? std::clamp(a.x, 0.0f, w) : 0, y0 = finite ? std::clamp(a.y, 0.0f, h) : 0;
+    float x1 = finite ? std::clamp(a.x + a.width, 0.0f, w) : 0, y1 = finite ? std::clamp(a.y + a.height, 0.0f, h) : 0;
+    if (x1 <= x0 || y1 <= y0) {
+        Log::Warning(Log::Format("Screen: safe area (", a.x, ", ", a.y, ", ", a.width, ", ", a.height,
+                                 ") leaves nothing of the ", width, "x", height, " window; using the whole window"));
+        safeArea = {0, 0, w, h};
+        return;
+    }
+    safeArea = {x0, y0, x1 - x0, y1 - y0};
 }
 
 Input& Input::Current()

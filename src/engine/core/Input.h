@@ -49,7 +49,11 @@ public:
     static float dpi;
     struct Rect { float x, y, width, height; };
     static Rect safeArea;
+    /// Also resets the safe area to the whole window.
     static void SetSize(int w, int h);
+    /// Sets the safe area in pixels (origin bottom-left), e.g. to simulate a notch; clamped into
+    /// the window, and an empty or non-finite area falls back to the whole window with a warning.
+    static void SetSafeArea(Rect area);
 };
 
 }  // namespace engine
