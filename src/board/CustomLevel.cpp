@@ -26,17 +26,16 @@ std::unique_ptr<CustomLevel> CustomLevel::Create(std::string_view dataKey, const
     std::string countText;
     std::string timeText;
     if (data.is_object()) {
-        if (depth >= MAX_TUNING_JSON_DEPTH) {
-            // Parsed documents never get here (their depth is capped); a hand-built one might.
-            Log::Warning(Log::Format("Custom level: node \"", dataKey, "\" is nested too deep; its children are ignored"));
-        }
         for (const auto& [key, value] : data.items()) {
             if (key == _objectKey) {
                 countText = value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
             } else if (key == _timeKey) {
                 timeText = value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-            } else if (depth < MAX_TUNING_JSON_DEPTH) {
-                if (auto child = Create(key, value, depth + 1)) node->subCustomLevels.push_back(std::move(child));
+            } else if (depth >= MAX_TUNING_JSON_DEPTH) {
+                // Parsed documents never get here (their depth is capped); a hand-built one might.
+                Log::Warning(Log::Format("Custom level: node \"", key, "\" is nested too deep and is ignored"));
+            } else if (auto child = Create(key, value, depth + 1)) {
+                node->subCustomLevels.push_back(std::move(child));
             }
         }
     }

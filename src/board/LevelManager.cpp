@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "board/DefaultLevelText.h"
 #include "board/TuningText.h"
 #include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
 #include "services/FirebaseRemoteConfigMgr.h"
 
 namespace Project::Scripts::Manager {
@@ -72,7 +72,9 @@ void LevelManager::LoadLevelDataIfNeed()
     if (CustomLevelDataLoaded) return;
     CustomLevelDataLoaded = true;  // once per process: a remote value that comes later waits for the next start
     if (GetCustomLevelData(FirebaseRemoteConfigMgr::customLevel)) return;
-    if (!GetCustomLevelData(LoadDefaultLevelText()))
+    // A missing resource is logged by the resource reader and reads as empty text here.
+    std::string shipped = engine::Resources::LoadText(DEFAULT_LEVEL_RESOURCE).value_or(std::string());
+    if (!GetCustomLevelData(shipped))
         Log::Warning("Custom level: neither the remote document nor \"DefaultLevel\" is usable; built-in levels apply");
 }
 

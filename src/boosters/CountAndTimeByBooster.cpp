@@ -74,6 +74,8 @@ void CountAndTimeByBooster::Invalidate()
 
 CountAndTimeByBoosterData* CountAndTimeByBooster::Choose(int currentBoosterAmount, int currentLevel)
 {
+    // An entry never chosen carries level 0, so at level 0 the first entry answers; the board
+    // never scales level 0 (the tutorial), so that reading is never used.
     for (auto& entry : _countAndTimeByBoosterList)
         if (entry.Level == currentLevel) return &entry;
     // First listed threshold at or below the count: with thresholds from the highest down, the

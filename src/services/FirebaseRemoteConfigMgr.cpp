@@ -35,17 +35,27 @@ std::string Key(std::string_view key) { return std::string(key); }
 
 // [SECTION] First level and interval
 
-int FirebaseRemoteConfigMgr::ReadPiece(const std::string& text, size_t index)
+int FirebaseRemoteConfigMgr::ReadPiece(std::string_view key, const std::string& text, size_t index,
+                                       std::string& lastWarned)
 {
     auto pieces = SplitBars(text);
-    if (pieces.size() < 2) return -1;
-    return manager::ParseInt32(pieces[index]).value_or(-1);
+    std::optional<int> start = pieces.size() >= 2 ? manager::ParseInt32(pieces[0]) : std::nullopt;
+    std::optional<int> distant = pieces.size() >= 2 ? manager::ParseInt32(pieces[1]) : std::nullopt;
+    if ((!start || !distant) && text != lastWarned) {
+        Log::Warning(Log::Format("Remote config: ", key, " \"", text,
+                                 "\" is not <first level>|<interval>; a missing part reads as -1"));
+        lastWarned = text;
+    }
+    return (index == 0 ? start : distant).value_or(-1);
 }
 
-int FirebaseRemoteConfigMgr::eggLevel_Start() { return ReadPiece(eggLevel, 0); }
-int FirebaseRemoteConfigMgr::eggLevel_Distant() { return ReadPiece(eggLevel, 1); }
-int FirebaseRemoteConfigMgr::specialLevel_Start() { return ReadPiece(specialLevel, 0); }
-int FirebaseRemoteConfigMgr::specialLevel_Distant() { return ReadPiece(specialLevel, 1); }
+int FirebaseRemoteConfigMgr::eggLevel_Start() { return ReadPiece(EGG_LEVEL, eggLevel, 0, _warnedEggLevel); }
+int FirebaseRemoteConfigMgr::eggLevel_Distant() { return ReadPiece(EGG_LEVEL, eggLevel, 1, _warnedEggLevel); }
+int FirebaseRemoteConfigMgr::specialLevel_Start() { return ReadPiece(SPECIAL_LEVEL, specialLevel, 0, _warnedSpecialLevel); }
+int FirebaseRemoteConfigMgr::specialLevel_Distant()
+{
+    return ReadPiece(SPECIAL_LEVEL, specialLevel, 1, _warnedSpecialLevel);
+}
 
 // [SECTION] Help after failures
 
@@ -95,6 +105,24 @@ std::vector<std::pair<std::string, FirebaseRemoteConfigMgr::DefaultValue>> Fireb
         {Key(DIFFICULTY_BY_BOOSTER), _difficultyByBooster},
         {Key(OPTION_LEVEL_FAIL), _optionLevelFail},
     };
+}
+
+void FirebaseRemoteConfigMgr::Awake()
+{
+    if (!service) {
+        // Consumers keep reading the built-in defaults; nothing else depends on the fetch.
+        Log::Warning("Remote config: no service connected; the built-in values stay in force");
+        return;
+    }
+    StartUp(*service);
+}
+
+void FirebaseRemoteConfigMgr::StartUp(IRemoteConfigService& remote)
+{
+    // The service outlives the whole start-up scene, so holding it by reference is safe.
+    remote.SetDefaults(BuildDefaults(), [&remote] {
+        remote.Fetch(0.0, [&remote](FetchOutcome outcome) { ReadBack(remote, outcome); });
+    });
 }
 
 void FirebaseRemoteConfigMgr::ReadBack(IRemoteValues& values, FetchOutcome outcome)
@@ -179,5 +207,7 @@ void FirebaseRemoteConfigMgr::ResetToDefaults()
     _difficultyByBooster.clear();
     _optionLevelFail.clear();
     _countAndTimeByBooster.reset();
+    _warnedEggLevel.clear();
+    _warnedSpecialLevel.clear();
     isFinish = false;
 }

@@ -29,6 +29,20 @@ public:
     virtual void ActivateFetched() {}
 };
 
+/// The whole service as start-up uses it. Both completions must be delivered on the frame loop
+/// (the service's own threads hand them over through the main-thread dispatcher).
+class IRemoteConfigService : public IRemoteValues {
+public:
+    using DefaultValue = std::variant<float, bool, std::int32_t, std::string>;
+    enum class FetchOutcome { Success, Failure, Cancelled };
+
+    /// Registers the defaults; `done` runs when that completes, whatever its outcome.
+    virtual void SetDefaults(std::vector<std::pair<std::string, DefaultValue>> defaults,
+                             std::function<void()> done) = 0;
+    /// Asks the server for fresh values, answering from no cache older than `cacheLifetimeSeconds`.
+    virtual void Fetch(double cacheLifetimeSeconds, std::function<void(FetchOutcome)> done) = 0;
+};
+
 class FirebaseRemoteConfigMgr : public engine::Cloneable<FirebaseRemoteConfigMgr> {
 public:
     // [SECTION] Keys, in the order of the table the studio works from
@@ -102,7 +116,8 @@ public:
     static ::CountAndTimeByBooster* CountAndTimeByBooster() { return _countAndTimeByBooster.get(); }
 
     /// First egg level and the interval between egg levels, from "first|interval"; −1 when the
-    /// text has fewer than two pieces or the piece is not a whole number. Read on every call.
+    /// text has fewer than two pieces or the piece is not a whole number (logged once per text).
+    /// Read on every call.
     static int eggLevel_Start();
     static int eggLevel_Distant();
     static int specialLevel_Start();
@@ -120,12 +135,21 @@ public:
     static OptionLevelFailValues ParseOptionLevelFail(std::string_view text);
 
     // [SECTION] Start-up
-    using DefaultValue = std::variant<float, bool, std::int32_t, std::string>;
+    using DefaultValue = IRemoteConfigService::DefaultValue;
+    using FetchOutcome = IRemoteConfigService::FetchOutcome;
+
+    /// The service this process talks to, set by the service start-up before the component is
+    /// created; the component then starts the sequence below when it awakes.
+    static inline IRemoteConfigService* service = nullptr;
+    void Awake() override;
+
+    /// Once per process: register the defaults, then fetch with no cache, then read back (even
+    /// after a failed fetch).
+    static void StartUp(IRemoteConfigService& remote);
     /// The 19 defaults registered with the service, in registration order, from the held values
     /// (the built-in defaults at start-up). CustomData has none.
     static std::vector<std::pair<std::string, DefaultValue>> BuildDefaults();
 
-    enum class FetchOutcome { Success, Failure, Cancelled };
     /// Runs after the fetch whatever its outcome: activates a successful fetch, overwrites every held
     /// value from `values`, rebuilds the booster table, logs the values, hands the monitoring switch
     /// on, loads the level labels and sets `isFinish`.
@@ -142,7 +166,12 @@ public:
     static void ResetToDefaults();
 
 private:
-    static int ReadPiece(const std::string& text, size_t index);
+    static int ReadPiece(std::string_view key, const std::string& text, size_t index, std::string& lastWarned);
+
+    // The last malformed EggLevel / SpecialLevel text reported, so each bad value is logged once
+    // rather than at every level start.
+    static inline std::string _warnedEggLevel;
+    static inline std::string _warnedSpecialLevel;
 
     static inline std::string _rawHardLevelLabel;
     static inline std::string _difficultyByBooster;

@@ -4,6 +4,8 @@
 
 #include "board/LevelManager.h"
 #include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+#include "harness/TempDir.h"
 #include "services/FirebaseRemoteConfigMgr.h"
 
 using namespace Project::Scripts::Manager;
@@ -118,6 +120,19 @@ TEST_F(LevelManagerTest, UnusableRemoteValueFallsBackToTheShippedDocument)
         EXPECT_EQ(LevelManager::GetObjectCountByLevel(18), 30) << remote;
         if (*remote) { EXPECT_TRUE(log.Contains("cannot be read as JSON", engine::LogLevel::Warning)) << remote; }
     }
+}
+
+TEST_F(LevelManagerTest, WithoutAnyUsableDocumentTheBuiltInRulesAnswer)
+{
+    testing_support::TempDir assets;
+    engine::Resources::SetRoot(assets.path());  // no text/DefaultLevel.* in this folder
+    Remote("{broken");
+    engine::LogCapture log;
+    EXPECT_EQ(LevelManager::GetObjectCountByLevel(75), 90);
+    EXPECT_EQ(LevelManager::GetTimeByLevel(75), 360);
+    EXPECT_EQ(LevelManager::CustomLevelData, nullptr);
+    EXPECT_TRUE(log.Contains("built-in levels apply", engine::LogLevel::Warning));
+    engine::Resources::SetRoot("");
 }
 
 TEST_F(LevelManagerTest, GetCustomLevelDataAnswersWhetherTheTextIsJson)

@@ -21,9 +21,22 @@ namespace {
 
 // A remote-configuration service in memory: registered defaults, server values over them, text
 // converted the way the service converts it, and a record of what was asked of it.
-class MemoryRemoteValues : public IRemoteValues {
+class MemoryRemoteValues : public IRemoteConfigService {
 public:
-    void SetDefaults(const std::vector<std::pair<std::string, Mgr::DefaultValue>>& defaults)
+    // Completions wait until the test runs them, as the real service answers later on.
+    void SetDefaults(std::vector<std::pair<std::string, DefaultValue>> defaults, std::function<void()> done) override
+    {
+        registered = defaults;
+        Register(defaults);
+        pendingDefaults = std::move(done);
+    }
+    void Fetch(double cacheLifetimeSeconds, std::function<void(FetchOutcome)> done) override
+    {
+        fetchCacheLifetime = cacheLifetimeSeconds;
+        pendingFetch = std::move(done);
+    }
+
+    void Register(const std::vector<std::pair<std::string, Mgr::DefaultValue>>& defaults)
     {
         for (const auto& [key, value] : defaults) {
             if (auto* f = std::get_if<float>(&value)) _defaults[key] = std::to_string(static_cast<std::int64_t>(*f));
@@ -51,6 +64,10 @@ public:
 
     std::map<std::string, std::string, std::less<>> server;
     int activations = 0;
+    std::vector<std::pair<std::string, DefaultValue>> registered;
+    std::function<void()> pendingDefaults;
+    std::function<void(FetchOutcome)> pendingFetch;
+    double fetchCacheLifetime = -1;
 
 private:
     std::string Get(std::string_view key) const
@@ -71,7 +88,7 @@ protected:
         Mgr::SetEmbraceEnable = nullptr;
         HardLevelController::hardLevelLabelDataList.clear();
         engine::PreferenceStore::Open(dir.File("prefs.db"));
-        service.SetDefaults(Mgr::BuildDefaults());
+        service.Register(Mgr::BuildDefaults());
     }
     void TearDown() override
     {
@@ -309,10 +326,14 @@ TEST_F(RemoteConfigTest, FirstLevelAndIntervalTexts)
                                         {"-4|-2", -4, -2}}) {
         Mgr::eggLevel = text;
         Mgr::specialLevel = text;
+        engine::LogCapture log;
         EXPECT_EQ(Mgr::eggLevel_Start(), start) << "\"" << text << "\"";
         EXPECT_EQ(Mgr::eggLevel_Distant(), distant) << "\"" << text << "\"";
         EXPECT_EQ(Mgr::specialLevel_Start(), start) << "\"" << text << "\"";
         EXPECT_EQ(Mgr::specialLevel_Distant(), distant) << "\"" << text << "\"";
+        bool wellFormed = start != -1 && distant != -1;
+        EXPECT_EQ(log.Count("EggLevel \""), wellFormed ? 0 : 1) << "\"" << text << "\": reported once";
+        EXPECT_EQ(log.Count("SpecialLevel \""), wellFormed ? 0 : 1) << "\"" << text << "\"";
     }
 }
 
@@ -362,4 +383,40 @@ TEST_F(RemoteConfigTest, MalformedDifficultyByBoosterGivesAnInvalidTableWithFull
         EXPECT_TRUE(log.Contains("Difficulty by booster:", engine::LogLevel::Warning)) << text;
         EXPECT_TRUE(Mgr::isFinish);
     }
+}
+
+TEST_F(RemoteConfigTest, StartUpRegistersDefaultsThenFetchesWithoutCacheThenReadsBack)
+{
+    service.SetServer("CoinToContinue", "80");
+    Mgr::StartUp(service);
+    EXPECT_EQ(service.registered.size(), 19u);
+    ASSERT_TRUE(service.pendingDefaults);
+    EXPECT_FALSE(service.pendingFetch) << "the fetch waits for the defaults";
+    service.pendingDefaults();
+    ASSERT_TRUE(service.pendingFetch);
+    EXPECT_EQ(service.fetchCacheLifetime, 0.0);
+    EXPECT_FALSE(Mgr::isFinish);
+    EXPECT_EQ(Mgr::coinToContinue, 100) << "nothing is overwritten before the fetch answers";
+    service.pendingFetch(Mgr::FetchOutcome::Success);
+    EXPECT_EQ(Mgr::coinToContinue, 80);
+    EXPECT_EQ(service.activations, 1);
+    EXPECT_TRUE(Mgr::isFinish);
+}
+
+TEST_F(RemoteConfigTest, ComponentStartsTheSequenceWhenAServiceIsConnected)
+{
+    FirebaseRemoteConfigMgr component;
+    {
+        engine::LogCapture log;
+        component.Awake();
+        EXPECT_TRUE(log.Contains("no service connected", engine::LogLevel::Warning));
+    }
+    Mgr::service = &service;
+    component.Awake();
+    Mgr::service = nullptr;
+    ASSERT_TRUE(service.pendingDefaults);
+    service.pendingDefaults();
+    ASSERT_TRUE(service.pendingFetch);
+    service.pendingFetch(Mgr::FetchOutcome::Failure);
+    EXPECT_TRUE(Mgr::isFinish);
 }
