@@ -1,0 +1,162 @@
+// Bullet glue shared by the physics sources. Private: no header outside src/engine/physics
+// includes this file, so Bullet stays out of every other layer.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/mesh/Mesh.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine::physics {
+
+class Collider;
+class Rigidbody;
+
+inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+/// Grows whenever the transform or any of its parents changes pose (each version only grows).
+inline unsigned ChainVersion(const Transform& t)
+{
+    unsigned v = 0;
+    for (const Transform* p = &t; p; p = p->parent()) v += p->version();
+    return v;
+}
+
+/// A hull bounded by its extreme points in the current orientation. Bullet's hull bounds the
+/// rotated local box, which in a pile of small hulls gives about three candidate pairs per real
+/// contact; the exact box removes half of them.
+class TightHullShape : public btConvexHullShape {
+public:
+    TightHullShape(const btVector3* points, int count) : btConvexHullShape(&points[0].x(), count, sizeof(btVector3)) {}
+    void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override;
+};
+
+/// The convex hull of one mesh, shared by every collider built from it.
+struct HullShape {
+    std::unique_ptr<TightHullShape> shape;  ///< centred on the hull's centre of mass, unscaled
+    std::vector<btVector3> points;          ///< the shape's points
+    Vec3 center;                            ///< the centre of mass in the mesh's space
+
+    /// The hull at a scale, shared by the bodies of that scale (copies of a template all have
+    /// the template's). Null once a handful of scales exist: an object whose scale is animated
+    /// builds its own.
+    TightHullShape* Scaled(const Vec3& scale);
+    std::unique_ptr<TightHullShape> MakeScaled(const Vec3& scale) const;
+
+private:
+    struct Variant { Vec3 scale; std::unique_ptr<TightHullShape> shape; };
+    std::vector<Variant> _variants;
+};
+
+/// The hull of a mesh from the process-wide cache (built on first use); null for an unusable mesh.
+std::shared_ptr<HullShape> GetHull(const MeshPtr& mesh);
+
+/// Collision margin of our convex shapes: Bullet's 0.04 leaves a visible gap under small objects.
+constexpr float CONVEX_MARGIN = 0.01f;
+
+/// One object's presence in a world: its enabled colliders and rigidbody as one Bullet body.
+struct Body {
+    std::uint32_t id = 0;  ///< creation order: stable keys and a deterministic walk
+    GameObject* gameObject = nullptr;
+    Rigidbody* rigidbody = nullptr;
+    std::vector<Collider*> colliders;  ///< enabled colliders, in the order they were enabled
+
+    std::unique_ptr<btRigidBody> rb;
+    btCollisionShape* shape = nullptr;
+    std::vector<std::unique_ptr<btCollisionShape>> ownedShapes;
+    std::vector<std::shared_ptr<HullShape>> hulls;  ///< keeps shared hulls alive
+    std::vector<Collider*> parts;                   ///< collider of each compound child (or the one)
+    btTransform offset = btTransform::getIdentity();  ///< object frame to body frame
+    btTransform offsetInverse = btTransform::getIdentity();
+    Vec3 builtScale{1, 1, 1};
+    unsigned seenVersion = 0;
+    int layer = 0;
+    bool dirty = true;
+    bool isDynamic = false;
+    bool isKinematic = false;
+    bool isTrigger = false;
+    bool wasActive = false;
+    btVector3 preStepVelocity{0, 0, 0};
+
+    Collider* PartCollider(int childIndex) const
+    {
+        if (parts.empty()) return colliders.empty() ? nullptr : colliders.front();
+        if (parts.size() > 1 && childIndex >= 0 && childIndex < static_cast<int>(parts.size()))
+            return parts[static_cast<size_t>(childIndex)];
+        return parts.front();
+    }
+    btTransform ObjectPoseToBody(const Vec3& p, const Quat& q) const { return btTransform(ToBt(q), ToBt(p)) * offset; }
+};
+
+/// Keeps pairs Bullet would test for nothing: static with static, and kinematic with static or
+/// kinematic unless one is a trigger (a moving trigger still reports what it enters).
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct TouchingPair {
+    std::uint64_t key = 0;  ///< lower body id in the high half
+    Collider* lowCollider = nullptr;
+    Collider* highCollider = nullptr;
+    bool trigger = false;
+    bool operator<(const TouchingPair& o) const { return key < o.key; }
+};
+
+struct PhysicsWorld::Impl {
+    explicit Impl(PhysicsWorld* owner);
+    ~Impl();
+
+    PhysicsWorld* owner;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter pairFilter;
+
+    std::vector<std::unique_ptr<Body>> bodies;  ///< creation order
+    std::unordered_map<const GameObject*, Body*> byObject;
+    std::unordered_map<std::uint32_t, Body*> byId;
+    std::uint32_t nextId = 1;
+    std::vector<TouchingPair> touching;  ///< sorted by key
+    unsigned matrixVersion = 0;
+    float fixedDt = 0.02f;
+    btVector3 gravity{0, -9.81f, 0};
+    /// Bodies were added, removed or rebuilt, or filters changed, since contacts were last read.
+    bool structureChanged = false;
+    bool anyAwakeBeforeStep = false;
+
+    // Bodies.
+    Body& BodyFor(GameObject* go);
+    void DestroyBody(Body* b);
+    void Rebuild(Body& b);
+    void RemoveFromWorld(Body& b);
+    static void FilterFor(const Body& b, int& group, int& mask);
+    void ApplyFilter(Body& b);
+    void ApplyDamping(Body& b);
+    void ApplyConstraints(Body& b, bool zeroLockedVelocity);
+    void ApplyGravity(Body& b);
+    /// The object's transform moved: the body follows (a teleport).
+    void PushTransform(Body& b);
+
+    // Stepping.
+    void Prepare(bool beforeStep);
+    void WriteBack(bool& anyAwake);
+    void DeliverContacts();
+};
+
+/// Bullet damping for a per-second drag at a fixed step: Bullet scales velocity by (1 − d)^dt
+/// per step where the game expects max(0, 1 − drag·dt).
+float DampingForDrag(float drag, float dt);
+
+}  // namespace engine::physics

@@ -1,0 +1,97 @@
+#include <cstring>
+
+#include "PhysicsFixture.h"
+#include "engine/camera/Camera.h"
+
+namespace physics_test {
+namespace {
+
+using PileTest = PhysicsFixture;
+
+TEST_F(PileTest, DroppedPileSettlesInsideTheWallsAndFallsAsleep)
+{
+    std::vector<Rigidbody*> pile = DropPile(64);
+    ASSERT_EQ(world.bodyCount(), 64 + 5);
+    RunSteps(25);
+    EXPECT_EQ(world.awakeBodyCount(), 64) << "falling bodies are awake";
+
+    int steps = RunUntilAsleep(1000);
+    ASSERT_GT(steps, 0) << "the pile never fell asleep";
+    EXPECT_GT(world.touchingPairCount(), 64) << "the bodies rest on the floor and on each other";
+    for (Rigidbody* rb : pile) {
+        Bounds b = rb->GetComponent<MeshCollider>()->bounds();
+        EXPECT_GT(b.min.x, -3.03f) << rb->name();
+        EXPECT_LT(b.max.x, 3.03f) << rb->name();
+        EXPECT_GT(b.min.z, -3.03f) << rb->name();
+        EXPECT_LT(b.max.z, 3.03f) << rb->name();
+        EXPECT_GT(b.min.y, -0.03f) << rb->name() << " sank into the floor";
+        EXPECT_LT(b.max.y, 3.5f) << rb->name() << " did not settle";
+        EXPECT_TRUE(rb->IsSleeping()) << rb->name();
+    }
+
+    // Asleep, nothing moves or reports.
+    std::vector<Vec3> before;
+    for (Rigidbody* rb : pile) before.push_back(rb->transform().position());
+    RunSteps(50);
+    for (size_t i = 0; i < pile.size(); ++i) EXPECT_EQ(pile[i]->transform().position(), before[i]);
+}
+
+TEST_F(PileTest, IdenticalRunsGiveIdenticalPoses)
+{
+    auto run = [] {
+        PhysicsRig rig;
+        std::vector<Rigidbody*> pile = rig.DropPile(40, 3);
+        rig.RunSteps(150);
+        std::vector<std::pair<Vec3, Quat>> poses;
+        for (Rigidbody* rb : pile) poses.emplace_back(rb->transform().position(), rb->transform().rotation());
+        return poses;
+    };
+    auto a = run();
+    auto b = run();
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(std::memcmp(&a[i].first, &b[i].first, sizeof(Vec3)), 0) << "body " << i;
+        EXPECT_EQ(std::memcmp(&a[i].second, &b[i].second, sizeof(Quat)), 0) << "body " << i;
+    }
+}
+
+TEST_F(PileTest, RayThroughTheScreenHitsTheTopBodyAndTheSphereFindsItsNeighbours)
+{
+    std::vector<Rigidbody*> pile = DropPile(64);
+    ASSERT_GT(RunUntilAsleep(1000), 0);
+    // One more body, dropped onto the highest point of the pile.
+    Rigidbody* highest = pile[0];
+    for (Rigidbody* rb : pile)
+        if (rb->GetComponent<Collider>()->bounds().max.y > highest->GetComponent<Collider>()->bounds().max.y) highest = rb;
+    Bounds peak = highest->GetComponent<Collider>()->bounds();
+    Rigidbody* top = Lump("top", {peak.center().x, peak.max.y + 0.7f, peak.center().z}, LumpMesh(99, 1.0f));
+    ASSERT_GT(RunUntilAsleep(1000), 0);
+    ASSERT_GT(top->GetComponent<Collider>()->bounds().min.y, 0.3f) << "the top body rests on the pile";
+
+    GameObject* camObj = scene.CreateGameObject("camera");
+    camObj->SetTag("MainCamera");
+    camObj->transform().SetPosition({0, 20, 0});
+    camObj->transform().SetEulerAngles({90, 0, 0});
+    Camera* cam = camObj->AddComponent<Camera>();
+    ASSERT_EQ(Camera::main(), cam);
+
+    Vec3 screen = cam->WorldToScreenPoint(top->transform().position());
+    Ray ray = cam->ScreenPointToRay({screen.x, screen.y});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(ray, hit, Physics::Infinity, LayerMask::GetMask("Dragable")));
+    EXPECT_EQ(hit.gameObject(), top->gameObject());
+    EXPECT_EQ(hit.rigidbody, top);
+    EXPECT_EQ(hit.collider, top->GetComponent<MeshCollider>());
+    EXPECT_GT(hit.normal.y, 0.0f) << "the ray meets the body's upper side";
+    ExpectNear(ray.GetPoint(hit.distance), hit.point, 1e-3f, "distance along the ray");
+
+    // The bodies under and around the top one are in a sphere around the hit point.
+    std::vector<Collider*> near = Physics::OverlapSphere(hit.point, 1.5f, LayerMask::GetMask("Dragable"));
+    EXPECT_GT(near.size(), 2u);
+    EXPECT_NE(std::find(near.begin(), near.end(), hit.collider), near.end());
+    for (size_t i = 0; i < near.size(); ++i)
+        for (size_t k = i + 1; k < near.size(); ++k) EXPECT_NE(near[i], near[k]) << "listed once";
+}
+
+}  // namespace
+}  // namespace physics_test
