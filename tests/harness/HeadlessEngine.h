@@ -30,6 +30,7 @@ protected:
         engine.reset();
     }
     engine::Scene& scene() { return engine->scene(); }
+    void RunFrame() { engine->RunFrame(); }
     void RunFrames(int n) { engine->RunFrames(n); }
     void RunFor(double seconds) { engine->RunFor(seconds); }
 
