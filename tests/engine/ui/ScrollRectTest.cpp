@@ -145,4 +145,31 @@ TEST_F(ScrollView, AFlickGlidesToAStopWithoutPassingTheEnd)
     Release({540, 900});
 }
 
+TEST_F(ScrollView, SidewaysListsScrollOnTheirOwnAxis)
+{
+    // A strip 1500 wide starting at the viewport's left edge.
+    content->SetAnchors({0, 0}, {0, 1});
+    content->SetPivot({0, 0.5f});
+    content->SetSizeDelta({1500, 0});
+    content->SetAnchoredPosition({0, 0});
+    scroll->horizontal = true;
+    scroll->vertical = false;
+    EXPECT_FLOAT_EQ(scroll->horizontalNormalizedPosition(), 0);
+
+    Press({800, 960});
+    MoveTo({780, 960});
+    MoveTo({500, 1200});  // the vertical part of the drag is ignored
+    Release({500, 1200});
+    EXPECT_EQ(content->anchoredPosition(), (Vec2{-280, 0}));
+    EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 280.0f / 900, 1e-4f);
+
+    Press({800, 960});
+    MoveTo({790, 960});
+    MoveTo({-2000, 960});
+    Release({-2000, 960});
+    EXPECT_FLOAT_EQ(content->anchoredPosition().x, -900) << "the strip's right end stops at the viewport's";
+    scroll->SetHorizontalNormalizedPosition(0);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().x, 0);
+}
+
 }  // namespace ui_test
