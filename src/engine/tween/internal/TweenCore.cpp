@@ -1,5 +1,6 @@
 #include "engine/tween/internal/TweenCore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -57,30 +58,24 @@ bool TweenCore::Advance(float dt)
 {
     if (TargetDead()) return true;
     if (!startupDone && !Startup()) return true;
-    float toPosition = position;
-    int toCompletedLoops = completedLoops;
+    float toPosition;
+    int toCompletedLoops;
     if (duration <= 0) {
         toPosition = 0;
         toCompletedLoops = loops == -1 ? completedLoops + 1 : loops;
     } else {
-        const bool wasEndPosition = toPosition >= duration;
-        toPosition += dt;
-        if (toPosition >= duration && (loops == -1 || toCompletedLoops < loops)) {
-            // Whole loops elapsed this frame (a long frame can hold several short loops).
-            int wraps = static_cast<int>(std::floor(toPosition / duration));
-            if (loops != -1) wraps = std::min(wraps, loops - toCompletedLoops);
-            wraps = std::max(wraps, 1);
-            toPosition -= static_cast<float>(wraps) * duration;
-            toCompletedLoops += wraps;
-            if (toPosition < 0) toPosition = 0;
-            if (toPosition >= duration && (loops == -1 || toCompletedLoops < loops)) {
-                toPosition -= duration;
-                ++toCompletedLoops;
-            }
+        // At the end of a loop, completedLoops already counts it: the time runs on from the start of
+        // the next. A long frame can run through several short loops.
+        const bool atLoopEnd = position >= duration && completedLoops > 0;
+        const int loopsBefore = atLoopEnd ? completedLoops - 1 : completedLoops;
+        const float inLoop = position + dt;
+        const int wraps = static_cast<int>(std::min(std::floor(inLoop / duration), 1.0e6f));
+        toCompletedLoops = loopsBefore + wraps;
+        toPosition = std::max(0.0f, inLoop - static_cast<float>(wraps) * duration);
+        if (loops != -1 && toCompletedLoops >= loops) {
+            toCompletedLoops = loops;
+            toPosition = duration;
         }
-        // The previous frame ended exactly on a loop end, which it had already counted.
-        if (wasEndPosition) --toCompletedLoops;
-        if (loops != -1 && toCompletedLoops >= loops) toPosition = duration;
     }
     return DoGoto(toPosition, toCompletedLoops, UpdateMode::Update);
 }
