@@ -7,6 +7,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/UIEventSystem.h"
 
 namespace engine {
 namespace {
@@ -74,6 +75,8 @@ void Engine::RunFrame()
     _time.BeginFrame(_clock->Now());
     if (inputHook) inputHook();
     _input.BeginFrame();
+    // The interface takes its touches first: a press on a button never reaches the board.
+    ui::UIEventSystem::ProcessCurrent();
     _scene->RunPendingStarts();
 
     // Fixed physics steps: catch game time up in 50 Hz steps. deltaTime is capped per frame, which

@@ -34,7 +34,7 @@ public:
 
     static Engine& Current();
 
-    /// One frame: input → fixed physics steps (with contact notices) → per-frame hooks →
+    /// One frame: input (the interface first) → fixed physics steps (with contact notices) → per-frame hooks →
     /// routines → tweens and delayed calls → late hooks → render → deferred destruction →
     /// scene loads that are due.
     void RunFrame();
