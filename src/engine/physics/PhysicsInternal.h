@@ -64,6 +64,9 @@ std::shared_ptr<HullShape> GetHull(const MeshPtr& mesh);
 /// Collision margin of our convex shapes: Bullet's 0.04 leaves a visible gap under small objects.
 constexpr float CONVEX_MARGIN = 0.01f;
 
+/// Shapes closer than this count as touching for contact and trigger notices.
+constexpr float CONTACT_OFFSET = 0.01f;
+
 /// One object's presence in a world: its enabled colliders and rigidbody as one Bullet body.
 struct Body {
     std::uint32_t id = 0;  ///< creation order: stable keys and a deterministic walk

@@ -61,6 +61,9 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 PhysicsWorld::Impl::Impl(PhysicsWorld* o) : owner(o)
 {
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
+    // A face landing on the floor gets its whole patch of contacts at once instead of one corner
+    // per step, so boxes do not rock (and freeze mid-rock once asleep).
+    config.setPlaneConvexMultipointIterations(3, 3);
     world.setGravity(gravity);
     // Sleeping bodies keep their bounds; only moving ones need new ones each step.
     world.setForceUpdateAllAabbs(false);
@@ -239,7 +242,16 @@ void PhysicsWorld::RigidbodyChanged(Rigidbody* rb)
 
 Body* PhysicsWorld::Flush(Body* body)
 {
-    if (body && body->dirty) _impl->Rebuild(*body);
+    if (!body) return nullptr;
+    if (body->dirty) {
+        _impl->Rebuild(*body);
+    } else if (body->rb) {
+        const unsigned v = ChainVersion(body->gameObject->transform());
+        if (v != body->seenVersion) {
+            body->seenVersion = v;
+            _impl->PushTransform(*body);
+        }
+    }
     return body;
 }
 
@@ -680,40 +692,65 @@ void Deliver(const Notice& n)
     ForEachListener(n.b.gameObject, [&](Component* c) { n.enter ? c->OnCollisionEnter(forB) : c->OnCollisionExit(forB); });
 }
 
+/// The signed distance of a manifold point, at the bodies' current poses when remeasure is set.
+btScalar Distance(const btPersistentManifold& m, int k, bool remeasure)
+{
+    const btManifoldPoint& p = m.getContactPoint(k);
+    if (!remeasure) return p.getDistance();
+    const btVector3 a = m.getBody0()->getWorldTransform() * p.m_localPointA;
+    const btVector3 b = m.getBody1()->getWorldTransform() * p.m_localPointB;
+    return (a - b).dot(p.m_normalWorldOnB);
+}
+
 }  // namespace
 
 void PhysicsWorld::Impl::DeliverContacts()
 {
     structureChanged = false;
 
-    // Pairs touching now: a manifold with a point at or inside the surface.
+    // Pairs touching now: a manifold with a point within the contact offset. Bullet measured the
+    // distances before the bodies moved; measuring them again at the new poses reports a contact at
+    // the step that makes it, while the impact speed is still known. (Bullet's own refresh would
+    // also drop points that slid, and a sliding contact would flicker.) A compound's points sit in
+    // its children's frames, so its manifolds keep the step's distances.
     struct Found {
         TouchingPair pair;
         const btPersistentManifold* manifold;
+        bool remeasure;
+    };
+    auto wasTouching = [this](std::uint64_t key) {
+        auto it = std::lower_bound(touching.begin(), touching.end(), key,
+                                   [](const TouchingPair& p, std::uint64_t k) { return p.key < k; });
+        return it != touching.end() && it->key == key;
     };
     std::vector<Found> found;
     found.reserve(touching.size() + 16);
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
-        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        const int n = m->getNumContacts();
-        int touch = -1;
-        for (int k = 0; k < n && touch < 0; ++k)
-            if (m->getContactPoint(k).getDistance() <= 0) touch = k;
-        if (touch < 0) continue;
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
         auto* b0 = static_cast<Body*>(m->getBody0()->getUserPointer());
         auto* b1 = static_cast<Body*>(m->getBody1()->getUserPointer());
         if (!b0 || !b1 || b0 == b1) continue;
+        const bool remeasure = (m->getBody0()->isActive() || m->getBody1()->isActive()) && b0->parts.size() <= 1 && b1->parts.size() <= 1;
+        const std::uint64_t key = PairKey(b0->id, b1->id);
+        // A touching pair stays so up to twice the offset, so a resting contact never flickers.
+        const btScalar limit = wasTouching(key) ? 2 * CONTACT_OFFSET : CONTACT_OFFSET;
+        const int n = m->getNumContacts();
+        int touch = -1;
+        for (int k = 0; k < n && touch < 0; ++k)
+            if (Distance(*m, k, remeasure) <= limit) touch = k;
+        if (touch < 0) continue;
         const btManifoldPoint& p = m->getContactPoint(touch);
         Collider* c0 = b0->PartCollider(p.m_index0);
         Collider* c1 = b1->PartCollider(p.m_index1);
         TouchingPair tp;
-        tp.key = PairKey(b0->id, b1->id);
+        tp.key = key;
         const bool lowFirst = b0->id < b1->id;
         tp.lowCollider = lowFirst ? c0 : c1;
         tp.highCollider = lowFirst ? c1 : c0;
         tp.trigger = b0->isTrigger || b1->isTrigger;
-        found.push_back({tp, m});
+        found.push_back({tp, m, remeasure});
     }
     std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) { return x.pair.key < y.pair.key; });
     found.erase(std::unique(found.begin(), found.end(), [](const Found& x, const Found& y) { return x.pair.key == y.pair.key; }),
@@ -754,12 +791,13 @@ void PhysicsWorld::Impl::DeliverContacts()
         if (!n.trigger)
             for (int k = 0; k < m->getNumContacts(); ++k) {
                 const btManifoldPoint& p = m->getContactPoint(k);
-                if (p.getDistance() > 0) continue;
+                const btScalar d = Distance(*m, k, f.remeasure);
+                if (d > 2 * CONTACT_OFFSET) continue;
                 ContactPoint cp;
                 cp.point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
                 // Bullet's normal points from body 1 towards body 0.
                 cp.normal = FromBt(lowFirst ? p.m_normalWorldOnB : -p.m_normalWorldOnB);
-                cp.separation = p.getDistance();
+                cp.separation = d;
                 cp.thisCollider = low->PartCollider(lowFirst ? p.m_index0 : p.m_index1);
                 cp.otherCollider = high->PartCollider(lowFirst ? p.m_index1 : p.m_index0);
                 n.contacts.push_back(cp);

@@ -20,7 +20,7 @@ TEST_F(NoticeTest, TriggerReportsEnterThenExitToBothObjects)
     auto* ballLog = ball->gameObject()->AddComponent<Recorder>();
     auto* floorLog = floor->AddComponent<Recorder>();
 
-    RunSteps(40);
+    RunSteps(70);
     EXPECT_EQ(zoneLog->events, (Lines{"trigger enter ball", "trigger exit ball"}));
     EXPECT_EQ(ballLog->events, (Lines{"trigger enter zone", "trigger exit zone", "collision enter floor"}));
     EXPECT_EQ(floorLog->events, (Lines{"collision enter ball"}));
