@@ -69,7 +69,8 @@ bool TweenCore::Advance(float dt)
         const bool atLoopEnd = position >= duration && completedLoops > 0;
         const int loopsBefore = atLoopEnd ? completedLoops - 1 : completedLoops;
         const float inLoop = position + dt;
-        const int wraps = static_cast<int>(std::min(std::floor(inLoop / duration), 1.0e6f));
+        int wraps = 0;
+        if (inLoop >= duration) wraps = static_cast<int>(std::min(std::floor(inLoop / duration), 1.0e6f));
         toCompletedLoops = loopsBefore + wraps;
         toPosition = std::max(0.0f, inLoop - static_cast<float>(wraps) * duration);
         if (loops != -1 && toCompletedLoops >= loops) {

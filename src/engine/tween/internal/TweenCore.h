@@ -42,24 +42,7 @@ public:
     TweenManager* const manager;
     const bool isSequence;
 
-    // Settings.
-    float duration = 0;   ///< one loop, seconds
-    float delay = 0;      ///< before the first loop only
-    int loops = 1;        ///< -1: endless
-    LoopType loopType = LoopType::Restart;
-    Ease ease = Ease::OutQuad;
-    float overshoot = DEFAULT_OVERSHOOT;
-    EaseFunction customEase;  ///< replaces `ease` when set
-    bool independentUpdate = false;  ///< real time instead of game time
-    bool autoKill = true;
-    bool isRelative = false;
-    TweenId id;
-    const void* target = nullptr;
-    LifeToken targetLife;
-    bool hasTargetLife = false;
-    Callback onStart, onPlay, onPause, onUpdate, onStepComplete, onComplete, onKill;
-
-    // State.
+    // Hot fields first, read by every update; settings and callbacks after them.
     bool active = true;  ///< false once killed: every handle goes inert
     bool isPlaying = true;
     bool startupDone = false;
@@ -67,11 +50,28 @@ public:
     bool playedOnce = false;
     bool isComplete = false;
     bool isBackwards = false;  ///< a sequence is rewinding or playing a mirrored loop through it
-    float elapsedDelay = 0;
-    float position = 0;  ///< inside the current loop
+    bool independentUpdate = false;  ///< real time instead of game time
+    bool autoKill = true;
+    bool isRelative = false;
+    bool hasTargetLife = false;
+    LoopType loopType = LoopType::Restart;
+    Ease ease = Ease::OutQuad;
+    float duration = 0;   ///< one loop, seconds
+    float position = 0;   ///< inside the current loop
+    int loops = 1;        ///< -1: endless
     int completedLoops = 0;
+    float delay = 0;      ///< before the first loop only
+    float elapsedDelay = 0;
+    float overshoot = DEFAULT_OVERSHOOT;
     unsigned gotoSerial = 0;  ///< grows at each jump; a callback that jumps the tween ends the outer one
     SequenceCore* parent = nullptr;  ///< set once the tween belongs to a sequence
+    LifeToken targetLife;
+    Callback onUpdate;
+
+    EaseFunction customEase;  ///< replaces `ease` when set
+    TweenId id;
+    const void* target = nullptr;
+    Callback onStart, onPlay, onPause, onStepComplete, onComplete, onKill;
 
     bool TargetDead() const { return hasTargetLife && targetLife.expired(); }
     bool HasLoops() const { return loops == -1 || loops > 1; }
