@@ -1,11 +1,11 @@
 #include "board/PlayerLevel.h"
 
-#include "engine/storage/PreferenceStore.h"
+#include "data/GameData.h"
 
 namespace Project::Scripts::Manager {
 
-// Read straight from the store, under the key the progress store owns, so that the level labels
-// and the booster table always see the value the progress store last wrote.
-int PlayerLevelIndex() { return engine::PreferenceStore::Current().GetInt("level", 0); }
+// Through the progress store, the owner of "level", so that the level labels and the booster table
+// always see the value it last wrote, with its default and its handling of a damaged entry.
+int PlayerLevelIndex() { return GameData::GetCurrentLevel(); }
 
 }  // namespace Project::Scripts::Manager
