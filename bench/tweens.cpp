@@ -65,7 +65,7 @@ static void BM_TweenUpdate1000Sequences(benchmark::State& state)
             .Append(DOPunchScale(t, {0.2f, 0.2f, 0.2f}, 0.3f))
             .SetLoops(-1);
     }
-    manager.Update(1 / 60.0f, 1 / 60.0f);
+    for (int i = 0; i < 60; ++i) manager.Update(1 / 60.0f, 1 / 60.0f);  // one whole loop: every child started
     long before = g_allocations.load();
     for (auto _ : state) {
         manager.Update(1 / 60.0f, 1 / 60.0f);
