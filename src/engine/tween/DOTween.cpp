@@ -147,6 +147,17 @@ tween::Sequence DOTween::Sequence()
     return tween::Sequence(Register(std::move(c)));
 }
 
+namespace internal {
+void SetFromAlpha(TypedTween<Color>& t, float alpha, bool setImmediately, bool relative)
+{
+    if (relative) Log::Warning("Tween: a relative From(alpha) is not supported; the alpha is used as given");
+    auto& v = static_cast<ValueTween<Color>&>(t);  // every Color tweener is a value tween
+    Color from = v.getter();
+    from.a = alpha;
+    v.SetFrom(from, setImmediately, false);
+}
+}  // namespace internal
+
 Tweener<Vec3>& SetAxisConstraint(Tweener<Vec3>& t, AxisConstraint axis)
 {
     if (auto* c = ValueCore<Vec3>(t)) c->axisMask = static_cast<unsigned>(axis);

@@ -21,6 +21,7 @@ namespace engine::tween {
 
 namespace internal {
 void WarnFromTooLate();
+void SetFromAlpha(TypedTween<Color>& t, float alpha, bool setImmediately, bool relative);
 
 struct TargetLife {
     LifeToken token;
@@ -171,9 +172,19 @@ public:
         return *this;
     }
     /// Plays from `fromValue` to the end value; setImmediately writes it to the target now.
-    Tweener& From(const T& fromValue, bool setImmediately = true, bool isRelative = false)
+    template <class U>
+        requires(std::is_convertible_v<const U&, T> && !std::is_same_v<U, bool>)
+    Tweener& From(const U& fromValue, bool setImmediately = true, bool isRelative = false)
     {
-        if (auto c = FromCore()) c->SetFrom(fromValue, setImmediately, isRelative);
+        if (auto c = FromCore()) c->SetFrom(static_cast<T>(fromValue), setImmediately, isRelative);
+        return *this;
+    }
+    /// Colour tweens: from the current colour with this alpha (a fade in: DOFade(img, 1, d).From(0)).
+    template <class U>
+        requires(std::is_same_v<T, Color> && std::is_arithmetic_v<U> && !std::is_same_v<U, bool>)
+    Tweener& From(U fromAlpha, bool setImmediately = true, bool isRelative = false)
+    {
+        if (auto c = FromCore()) internal::SetFromAlpha(*c, static_cast<float>(fromAlpha), setImmediately, isRelative);
         return *this;
     }
 

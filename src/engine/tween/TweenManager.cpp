@@ -111,12 +111,14 @@ void TweenManager::Despawn(TweenCore& t, bool silent)
         c->isPlaying = false;
     }
     if (silent) return;
+    // A child whose own target is gone stays silent even when its sequence is killed by a call.
     if (_inUpdate) {
         for (auto& c : tree)
-            if (c->onKill) _killQueue.push_back(c);
+            if (c->onKill && !c->TargetDead()) _killQueue.push_back(c);
         return;
     }
-    for (auto& c : tree) internal::Fire(c->onKill);
+    for (auto& c : tree)
+        if (!c->TargetDead()) internal::Fire(c->onKill);
 }
 
 bool TweenManager::CompleteTween(TweenCore& t, bool withCallbacks)
@@ -135,6 +137,10 @@ bool TweenManager::CompleteTween(TweenCore& t, bool withCallbacks)
 void TweenManager::KillTween(TweenCore& t, bool complete)
 {
     if (!t.active) return;
+    if (t.TargetDead()) {
+        Despawn(t, true);
+        return;
+    }
     if (complete) {
         CompleteTween(t, false);
         if (!t.active) return;
@@ -145,6 +151,10 @@ void TweenManager::KillTween(TweenCore& t, bool complete)
 void TweenManager::PauseTween(TweenCore& t)
 {
     if (!t.active || !t.isPlaying) return;
+    if (t.TargetDead()) {
+        Despawn(t, true);
+        return;
+    }
     t.isPlaying = false;
     internal::Fire(t.onPause);
 }
@@ -152,6 +162,10 @@ void TweenManager::PauseTween(TweenCore& t)
 void TweenManager::PlayTween(TweenCore& t)
 {
     if (!t.active || t.isPlaying || t.isComplete) return;
+    if (t.TargetDead()) {
+        Despawn(t, true);
+        return;
+    }
     t.isPlaying = true;
     if (t.playedOnce && t.delayComplete) internal::Fire(t.onPlay);
 }

@@ -187,6 +187,23 @@ TEST_F(TweenTest, TweenDiesSilentlyWithItsTargetObject)
     EXPECT_EQ(DOTween::TotalActiveTweens(), 0);
 }
 
+TEST_F(TweenTest, ControlAfterTheTargetDiedStaysSilent)
+{
+    Scene scene;
+    GameObject* go = scene.CreateGameObject("cube");
+    bool called = false;
+    auto never = [&] { called = true; };
+    Tween a = DOScale(go->transform(), 2.0f, 1).SetId("a").OnKill(never).OnComplete(never);
+    Tween b = DOMove(go->transform(), {1, 1, 1}, 1).OnPause(never).OnKill(never);
+    Sequence s = DOTween::Sequence().Append(DOMoveX(go->transform(), 3, 1).OnKill(never)).AppendInterval(1);
+    scene.Destroy(go);
+    scene.FlushDestroyed();  // no update has seen the death yet
+    EXPECT_EQ(DOTween::Kill("a", true), 1);
+    b.Pause();
+    s.Kill();
+    EXPECT_FALSE(called);
+}
+
 TEST_F(TweenTest, TweenTargetedAtAComponentDiesWithTheComponent)
 {
     Scene scene;

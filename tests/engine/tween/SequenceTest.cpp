@@ -120,6 +120,17 @@ TEST_F(TweenTest, RestartLoopsReplayEveryLoopAndItsCallbacks)
     EXPECT_EQ(completes, 1);
 }
 
+TEST_F(TweenTest, RestartedLoopRewindsChildrenNotYetReached)
+{
+    Value x, y;
+    DOTween::Sequence().Append(Lin(x, 1, 1)).Append(Lin(y, 1, 1)).SetLoops(2);
+    Step(1.75f);
+    EXPECT_FLOAT_EQ(y.v, 0.75f);
+    Step(0.75f);  // 0.5 into the second loop: y is back at its start until its turn comes again
+    EXPECT_FLOAT_EQ(x.v, 0.5f);
+    EXPECT_FLOAT_EQ(y.v, 0);
+}
+
 TEST_F(TweenTest, YoyoSequencePlaysBackAndFiresCallbacksBothWays)
 {
     Value x;

@@ -152,7 +152,7 @@ TEST_F(TweenTest, FromStartsAtTheGivenValueAtOnce)
 {
     Value a, b;
     a.v = 4;
-    DOTween::To(a.Get(), a.Set(), 10.0f, 1).SetEase(Ease::Linear).From(2.0f);
+    DOTween::To(a.Get(), a.Set(), 10.0f, 1).SetEase(Ease::Linear).From(2);  // an int literal will do
     EXPECT_FLOAT_EQ(a.v, 2);  // written at once
     b.v = 4;
     DOTween::To(b.Get(), b.Set(), 10.0f, 1).SetEase(Ease::Linear).From();  // from 10 back to 4

@@ -62,6 +62,16 @@ TEST_F(TweenTest, FadingAnImageMovesOnlyItsAlpha)
     EXPECT_EQ(img->color(), (Color{0, 0, 1, 0.5f}));
 }
 
+TEST_F(TweenTest, FadeInFromAnAlpha)
+{
+    Scene scene;
+    auto* img = scene.CreateGameObject("img")->AddComponent<FakeImage>();
+    DOFade(*img, 1, 1).SetEase(Ease::Linear).From(0.0f);
+    EXPECT_EQ(img->color(), (Color{1, 0.5f, 0.25f, 0}));  // written at once, colour kept
+    Step(0.25f);
+    EXPECT_FLOAT_EQ(img->color().a, 0.25f);
+}
+
 TEST_F(TweenTest, ColourTweenMovesEveryChannel)
 {
     Scene scene;
