@@ -213,6 +213,18 @@ void TweenHandle::SetTargetImpl(const void* target, internal::TargetLife life)
     }
 }
 
+void TweenHandle::SetLinkImpl(internal::TargetLife life)
+{
+    if (auto c = _core.lock()) {
+        if (!life.has) {
+            Log::Warning("Tween: SetLink needs an object or component; ignored");
+            return;
+        }
+        c->targetLife = std::move(life.token);
+        c->hasTargetLife = true;
+    }
+}
+
 void TweenHandle::SetAutoKillImpl(bool autoKill)
 {
     if (auto c = Unlocked(_core, "SetAutoKill")) c->autoKill = autoKill;

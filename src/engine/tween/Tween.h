@@ -92,6 +92,7 @@ protected:
     void SetUpdateImpl(bool independent);
     void SetIdImpl(TweenId id);
     void SetTargetImpl(const void* target, internal::TargetLife life);
+    void SetLinkImpl(internal::TargetLife life);
     void SetAutoKillImpl(bool autoKill);
     void SetRelativeImpl(bool relative);
     enum class Hook { Start, Play, Pause, Update, StepComplete, Complete, Kill };
@@ -125,6 +126,14 @@ public:
     Self& SetTarget(T* target)
     {
         SetTargetImpl(target, internal::LifeOf(target));
+        return Me();
+    }
+    /// Ties the tween's life to an owner without making it the target: the tween dies silently
+    /// with the owner (an object or component).
+    template <class T>
+    Self& SetLink(T* owner)
+    {
+        SetLinkImpl(internal::LifeOf(owner));
         return Me();
     }
     /// Auto-killed tweens end when complete; others stay, complete, until killed.

@@ -220,6 +220,22 @@ TEST_F(TweenTest, TweenTargetedAtAComponentDiesWithTheComponent)
     EXPECT_TRUE(go->IsAlive());
 }
 
+TEST_F(TweenTest, LinkedSequenceDiesWithItsOwnerBeforeItsCallbacksCanRun)
+{
+    Scene scene;
+    GameObject* owner = scene.CreateGameObject("owner");
+    bool called = false;
+    Value v;
+    Sequence s = DOTween::Sequence().Append(Lin(v, 1, 1)).AppendCallback([&] { called = true; }).SetLink(owner);
+    Step(0.5f);
+    scene.Destroy(owner);
+    scene.FlushDestroyed();
+    Step(1);
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(s.IsActive());
+    EXPECT_FLOAT_EQ(v.v, 0.5f);
+}
+
 TEST_F(TweenTest, SequenceDropsAChildWhoseTargetDiedAndPlaysOn)
 {
     Scene scene;
