@@ -1,0 +1,170 @@
+#include "board/ObjectTemplates.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/mesh/MeshBuilder.h"
+#include "engine/mesh/MeshRecipe.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/resources/Resources.h"
+
+using engine::GameObject;
+using engine::Log;
+
+namespace {
+
+// What a recipe turns into once per process: the mesh, and the hull its first collider built (held
+// here so that a scene change, which destroys every collider, does not cost a rebuild).
+struct BuiltRecipe {
+    std::string name;
+    engine::MeshPtr mesh;
+    std::shared_ptr<engine::physics::HullShape> hull;
+};
+
+struct SceneTemplates {
+    engine::WeakRef<GameObject> holder;
+    std::vector<engine::WeakRef<GameObject>> objects;  // one per BuiltRecipe, same order
+};
+
+// Keyed by the folder's full path, so a test that points the asset root elsewhere never meets
+// meshes of another root.
+std::map<std::string, std::vector<BuiltRecipe>>& MeshCache()
+{
+    static std::map<std::string, std::vector<BuiltRecipe>> cache;
+    return cache;
+}
+
+std::map<std::string, SceneTemplates>& TemplateCache()
+{
+    static std::map<std::string, SceneTemplates> cache;
+    return cache;
+}
+
+engine::WeakRef<GameObject>& HolderRef()
+{
+    static engine::WeakRef<GameObject> holder;
+    return holder;
+}
+
+int gBuiltMeshes = 0;
+
+// Far from the board and never shown: templates are only ever copied.
+const engine::Vec3 HOLDER_POSITION{1000, 0, 0};
+
+GameObject* Holder(engine::Scene& scene)
+{
+    engine::WeakRef<GameObject>& ref = HolderRef();
+    if (GameObject* h = ref.Get(); h && h->scene() == &scene) return h;
+    GameObject* h = scene.CreateGameObject(std::string(ObjectTemplates::HOLDER_NAME));
+    h->SetActive(false);
+    h->transform().SetLocalPosition(HOLDER_POSITION);
+    ref = h;
+    return h;
+}
+
+std::vector<BuiltRecipe> BuildFolder(const std::string& relativeFolder)
+{
+    std::vector<BuiltRecipe> out;
+    for (const engine::Resources::Entry& entry : engine::Resources::ListFolder(relativeFolder)) {
+        std::filesystem::path file(entry.path);
+        if (file.extension() != ".json") {
+            Log::Warning(Log::Format("ObjectTemplates: ", entry.path, " is not a recipe (.json); skipped"));
+            continue;
+        }
+        std::optional<std::string> text = engine::Resources::LoadFile(relativeFolder + "/" + file.filename().string());
+        if (!text) {
+            Log::Error(Log::Format("ObjectTemplates: cannot read ", entry.path, "; template skipped"));
+            continue;
+        }
+        std::optional<engine::MeshRecipe> recipe = engine::ParseMeshRecipe(*text, entry.path);
+        if (!recipe) {
+            Log::Error(Log::Format("ObjectTemplates: broken recipe ", entry.path, "; template skipped"));
+            continue;
+        }
+        engine::Mesh mesh = engine::BuildMesh(*recipe);
+        if (mesh.positions.empty() || mesh.indices.empty()) {
+            Log::Error(Log::Format("ObjectTemplates: recipe ", entry.path, " builds an empty mesh; template skipped"));
+            continue;
+        }
+        mesh.name = recipe->name;
+        ++gBuiltMeshes;
+        out.push_back({recipe->name, std::make_shared<const engine::Mesh>(std::move(mesh)), nullptr});
+    }
+    return out;
+}
+
+GameObject* MakeTemplate(GameObject* holder, BuiltRecipe& built)
+{
+    GameObject* go = holder->scene()->CreateGameObject(built.name, holder);
+    // Inactive itself too, so that pool copies (which keep the template's active flag) start hidden
+    // and the components never wake up on the template.
+    go->SetActive(false);
+    go->AddComponent<engine::MeshRenderer>()->mesh = built.mesh;
+    go->AddComponent<engine::Outline>();
+    auto* collider = go->AddComponent<engine::physics::MeshCollider>();
+    collider->SetMesh(built.mesh);
+    if (!built.hull) built.hull = collider->hull();
+    return go;
+}
+
+}  // namespace
+
+std::vector<GameObject*> ObjectTemplates::Load(std::string_view folder)
+{
+    std::vector<GameObject*> result;
+    engine::Scene* scene = engine::Scene::ActivePtr();
+    if (!scene) {
+        Log::Error(Log::Format("ObjectTemplates: no active scene to hold the templates of ", folder));
+        return result;
+    }
+    if (folder.empty()) {
+        Log::Error("ObjectTemplates: empty folder name");
+        return result;
+    }
+    const std::string relative = std::string(OBJECTS_FOLDER) + "/" + std::string(folder);
+    const std::string key = engine::Resources::Root() + "/" + relative;
+
+    auto meshIt = MeshCache().find(key);
+    if (meshIt == MeshCache().end()) {
+        std::vector<BuiltRecipe> built = BuildFolder(relative);
+        if (built.empty()) {
+            // Not kept: a folder that is missing now is looked for again next time.
+            Log::Warning(Log::Format("ObjectTemplates: no usable template in ", relative));
+            return result;
+        }
+        meshIt = MeshCache().emplace(key, std::move(built)).first;
+    }
+    std::vector<BuiltRecipe>& recipes = meshIt->second;
+
+    GameObject* holder = Holder(*scene);
+    SceneTemplates& templates = TemplateCache()[key];
+    if (templates.holder.Get() != holder) {
+        templates.holder = holder;
+        templates.objects.assign(recipes.size(), {});
+    }
+    result.reserve(recipes.size());
+    for (size_t i = 0; i < recipes.size(); ++i) {
+        GameObject* go = templates.objects[i].Get();
+        if (!go) {
+            // First use in this scene, or someone destroyed the template: make it (again).
+            go = MakeTemplate(holder, recipes[i]);
+            templates.objects[i] = go;
+        }
+        result.push_back(go);
+    }
+    return result;
+}
+
+void ObjectTemplates::ClearCache()
+{
+    MeshCache().clear();
+    TemplateCache().clear();
+    HolderRef() = nullptr;
+    gBuiltMeshes = 0;
+}
+
+int ObjectTemplates::BuiltMeshCount() { return gBuiltMeshes; }

@@ -1,0 +1,107 @@
+// Templates made from recipe folders: what each holds, what is skipped, and what is built only once.
+#include <gtest/gtest.h>
+
+#include "CatalogueAssets.h"
+#include "board/ObjectTemplates.h"
+#include "engine/core/Log.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "harness/HeadlessEngine.h"
+
+using board_tests::CatalogueAssets;
+using board_tests::Names;
+using engine::GameObject;
+
+namespace {
+
+class ObjectTemplatesTest : public testing_support::HeadlessEngineTest {
+protected:
+    CatalogueAssets assets;
+};
+
+TEST_F(ObjectTemplatesTest, OneHiddenTemplatePerRecipeInFileOrderNamedByTheRecipe)
+{
+    assets.AddFolder("Fruits", {"Pear", "Apple"});
+    // The file name is not the template's name: the recipe's is.
+    assets.AddFile("Fruits", "Cherry.json", CatalogueAssets::Recipe("RedCherry"));
+
+    std::vector<GameObject*> list = ObjectTemplates::Load("Fruits");
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"Apple", "RedCherry", "Pear"}));
+    for (GameObject* t : list) {
+        SCOPED_TRACE(t->name());
+        EXPECT_FALSE(t->activeInHierarchy());
+        EXPECT_FALSE(t->activeSelf()) << "copies keep the template's flag and must start hidden";
+        auto* renderer = t->GetComponent<engine::MeshRenderer>();
+        auto* collider = t->GetComponent<engine::physics::MeshCollider>();
+        auto* outline = t->GetComponent<engine::Outline>();
+        ASSERT_TRUE(renderer && collider && outline);
+        ASSERT_TRUE(renderer->mesh);
+        EXPECT_FALSE(renderer->mesh->positions.empty());
+        EXPECT_EQ(collider->sharedMesh(), renderer->mesh);
+        EXPECT_GE(collider->hullVertexCount(), 4);
+        EXPECT_FALSE(outline->enabled());
+        // Far from the board even though nothing ever draws it.
+        EXPECT_GT(t->transform().position().x, 500.0f);
+    }
+}
+
+TEST_F(ObjectTemplatesTest, BrokenRecipesAndOtherFilesAreLoggedAndSkipped)
+{
+    assets.AddFolder("Mixed", {"Good"});
+    assets.AddFile("Mixed", "Broken.json", "{\"name\": \"Broken\", \"parts\": [");
+    assets.AddFile("Mixed", "NoParts.json", "{\"name\": \"NoParts\", \"parts\": []}");
+    assets.AddFile("Mixed", "notes.txt", "not a recipe");
+
+    engine::LogCapture log;
+    EXPECT_EQ(Names(ObjectTemplates::Load("Mixed")), (std::vector<std::string>{"Good"}));
+    EXPECT_TRUE(log.Contains("Broken.json", engine::LogLevel::Error));
+    EXPECT_TRUE(log.Contains("NoParts.json", engine::LogLevel::Error));
+    EXPECT_TRUE(log.Contains("notes.txt", engine::LogLevel::Warning));
+}
+
+TEST_F(ObjectTemplatesTest, MissingFolderGivesNothingWithAWarning)
+{
+    engine::LogCapture log;
+    EXPECT_TRUE(ObjectTemplates::Load("NoSuchPack").empty());
+    EXPECT_TRUE(log.Contains("NoSuchPack", engine::LogLevel::Warning));
+    // Made later, the folder is found then.
+    assets.AddFolder("NoSuchPack", {"Late"});
+    EXPECT_EQ(Names(ObjectTemplates::Load("NoSuchPack")), (std::vector<std::string>{"Late"}));
+}
+
+TEST_F(ObjectTemplatesTest, AFolderIsBuiltOncePerProcessAndItsTemplatesOncePerScene)
+{
+    assets.AddFolder("Pack", {"A", "B"});
+    std::vector<GameObject*> first = ObjectTemplates::Load("Pack");
+    ASSERT_EQ(first.size(), 2u);
+    const int built = ObjectTemplates::BuiltMeshCount();
+    const auto* mesh = first[0]->GetComponent<engine::MeshRenderer>()->mesh.get();
+    const void* hull = first[0]->GetComponent<engine::physics::MeshCollider>()->hullId();
+
+    EXPECT_EQ(ObjectTemplates::Load("Pack"), first) << "same scene: the same objects";
+    EXPECT_EQ(ObjectTemplates::BuiltMeshCount(), built);
+
+    // A scene change destroys every object, templates included.
+    scene().UnloadNonPersistent();
+    scene().FlushDestroyed();
+    std::vector<GameObject*> again = ObjectTemplates::Load("Pack");
+    ASSERT_EQ(Names(again), (std::vector<std::string>{"A", "B"}));
+    EXPECT_TRUE(again[0]->IsAlive());
+    EXPECT_EQ(ObjectTemplates::BuiltMeshCount(), built) << "meshes are kept across scenes";
+    EXPECT_EQ(again[0]->GetComponent<engine::MeshRenderer>()->mesh.get(), mesh);
+    EXPECT_EQ(again[0]->GetComponent<engine::physics::MeshCollider>()->hullId(), hull) << "so is the hull";
+}
+
+TEST_F(ObjectTemplatesTest, ADestroyedTemplateIsMadeAgain)
+{
+    assets.AddFolder("Pack", {"A", "B"});
+    std::vector<GameObject*> first = ObjectTemplates::Load("Pack");
+    scene().DestroyImmediate(first[1]);
+    std::vector<GameObject*> again = ObjectTemplates::Load("Pack");
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again[0], first[0]);
+    EXPECT_TRUE(again[1]->IsAlive());
+    EXPECT_EQ(again[1]->name(), "B");
+}
+
+}  // namespace
