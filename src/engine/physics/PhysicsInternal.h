@@ -2,6 +2,7 @@
 // includes this file, so Bullet stays out of every other layer.
 #pragma once
 
+#include <BulletCollision/CollisionDispatch/btConvexPlaneCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -107,6 +108,33 @@ struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+/// Hull against plane with a whole contact patch at once: a face landing on the floor gets its
+/// corners in one step instead of one per step, so boxes do not rock (and freeze mid-rock once
+/// asleep). Bullet's version also probes every body far from the plane three extra times, which
+/// cost 40 % of a step of the pile; this one probes only bodies near it.
+class PlaneContactAlgorithm : public btConvexPlaneCollisionAlgorithm {
+public:
+    PlaneContactAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* w0,
+                          const btCollisionObjectWrapper* w1, bool swapped)
+        : btConvexPlaneCollisionAlgorithm(nullptr, ci, w0, w1, swapped, 3, 3), _swapped(swapped)
+    {
+    }
+    void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1, const btDispatcherInfo& info,
+                          btManifoldResult* result) override;
+
+    struct CreateFunc : btCollisionAlgorithmCreateFunc {
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* w0,
+                                                       const btCollisionObjectWrapper* w1) override
+        {
+            void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(PlaneContactAlgorithm));
+            return new (mem) PlaneContactAlgorithm(ci, w0, w1, m_swapped);
+        }
+    };
+
+private:
+    bool _swapped;
+};
+
 struct TouchingPair {
     std::uint64_t key = 0;  ///< lower body id in the high half
     Collider* lowCollider = nullptr;
@@ -126,6 +154,7 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter pairFilter;
+    PlaneContactAlgorithm::CreateFunc hullOnPlane, planeUnderHull;
 
     std::vector<std::unique_ptr<Body>> bodies;  ///< creation order
     std::unordered_map<const GameObject*, Body*> byObject;
@@ -144,6 +173,7 @@ struct PhysicsWorld::Impl {
     void DestroyBody(Body* b);
     void Rebuild(Body& b);
     void RemoveFromWorld(Body& b);
+    void WakeTouching(const btCollisionObject* body);
     static void FilterFor(const Body& b, int& group, int& mask);
     void ApplyFilter(Body& b);
     void ApplyDamping(Body& b);

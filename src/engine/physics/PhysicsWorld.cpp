@@ -56,14 +56,41 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     return !a->hasContactResponse() || !b->hasContactResponse();
 }
 
+void PlaneContactAlgorithm::processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                                             const btDispatcherInfo& info, btManifoldResult* result)
+{
+    btManifoldArray manifolds;
+    getAllContactManifolds(manifolds);
+    if (manifolds.size() == 0) return;
+    btPersistentManifold* manifold = manifolds[0];
+    const btCollisionObjectWrapper* convexWrap = _swapped ? w1 : w0;
+    const btCollisionObjectWrapper* planeWrap = _swapped ? w0 : w1;
+    auto* convex = static_cast<const btConvexShape*>(convexWrap->getCollisionShape());
+    auto* plane = static_cast<const btStaticPlaneShape*>(planeWrap->getCollisionShape());
+    const btTransform& ct = convexWrap->getWorldTransform();
+    const btTransform& pt = planeWrap->getWorldTransform();
+    const btVector3 normal = pt.getBasis() * plane->getPlaneNormal();
+    const btVector3 deepest = ct(convex->localGetSupportingVertex(ct.getBasis().transpose() * -normal));
+    const btScalar distance = normal.dot(deepest - pt.getOrigin()) - plane->getPlaneConstant();
+    if (distance < manifold->getContactBreakingThreshold()) {
+        btConvexPlaneCollisionAlgorithm::processCollision(w0, w1, info, result);
+        return;
+    }
+    // Out of reach: only stale points have to go.
+    result->setPersistentManifold(manifold);
+    if (manifold->getNumContacts()) result->refreshContactPoints();
+}
+
 // [SECTION] World
 
 PhysicsWorld::Impl::Impl(PhysicsWorld* o) : owner(o)
 {
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
-    // A face landing on the floor gets its whole patch of contacts at once instead of one corner
-    // per step, so boxes do not rock (and freeze mid-rock once asleep).
-    config.setPlaneConvexMultipointIterations(3, 3);
+    planeUnderHull.m_swapped = true;
+    for (int convex : {CONVEX_HULL_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE}) {
+        dispatcher.registerCollisionCreateFunc(convex, STATIC_PLANE_PROXYTYPE, &hullOnPlane);
+        dispatcher.registerCollisionCreateFunc(STATIC_PLANE_PROXYTYPE, convex, &planeUnderHull);
+    }
     world.setGravity(gravity);
     // Sleeping bodies keep their bounds; only moving ones need new ones each step.
     world.setForceUpdateAllAabbs(false);
@@ -257,9 +284,23 @@ Body* PhysicsWorld::Flush(Body* body)
 
 // [SECTION] Building bodies
 
+void PhysicsWorld::Impl::WakeTouching(const btCollisionObject* body)
+{
+    // Bullet wakes nothing when a body leaves or jumps: what rested on it would sleep in mid-air.
+    const int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        const btCollisionObject* other = m->getBody0() == body ? m->getBody1() : m->getBody1() == body ? m->getBody0() : nullptr;
+        if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
+    }
+}
+
 void PhysicsWorld::Impl::RemoveFromWorld(Body& b)
 {
-    if (b.rb && b.rb->isInWorld()) world.removeRigidBody(b.rb.get());
+    if (!b.rb || !b.rb->isInWorld()) return;
+    WakeTouching(b.rb.get());
+    world.removeRigidBody(b.rb.get());
 }
 
 namespace {
@@ -473,6 +514,7 @@ void PhysicsWorld::Impl::ApplyFilter(Body& b)
     int group = 0, mask = 0;
     FilterFor(b, group, mask);
     if (h->m_collisionFilterGroup == group && h->m_collisionFilterMask == mask) return;
+    WakeTouching(b.rb.get());
     h->m_collisionFilterGroup = group;
     h->m_collisionFilterMask = mask;
     // A new proxy drops the pairs the old filter allowed and finds the ones the new one allows.
@@ -527,6 +569,7 @@ void PhysicsWorld::Impl::PushTransform(Body& b)
     }
     btTransform pose = b.ObjectPoseToBody(t.position(), t.rotation());
     btRigidBody& body = *b.rb;
+    WakeTouching(&body);
     if (b.isDynamic) {
         body.setCenterOfMassTransform(pose);
     } else {

@@ -199,6 +199,7 @@ void Rigidbody::Teleport(const Vec3& p, const Quat& q, bool asMove)
     t.SetPositionAndRotation(p, q);
     if (!b || !b->rb) return;
     btRigidBody& body = *b->rb;
+    _world->impl().WakeTouching(&body);
     const btTransform pose = b->ObjectPoseToBody(t.position(), t.rotation());
     if (b->isKinematic && asMove) {
         body.setWorldTransform(pose);  // the step derives the push velocity from the old pose

@@ -192,6 +192,31 @@ TEST_F(RigidbodyTest, SleepAndWakeUp)
     EXPECT_NEAR(rb->transform().position().y, 0.5f, 0.02f);
 }
 
+TEST_F(RigidbodyTest, WhatRestsOnABodyFallsWhenItLeavesOrJumps)
+{
+    struct Case {
+        const char* how;
+        void (*act)(Rigidbody* support);
+    };
+    const Case cases[] = {
+        {"switched off", [](Rigidbody* s) { s->gameObject()->SetActive(false); }},
+        {"teleported", [](Rigidbody* s) { s->SetPosition({5, 0.5f, 0}); }},
+        {"moved by its transform", [](Rigidbody* s) { s->transform().SetPosition({-5, 0.5f, 0}); }},
+        {"made a trigger", [](Rigidbody* s) { s->GetComponent<Collider>()->SetIsTrigger(true); }},
+    };
+    Floor();
+    for (const Case& c : cases) {
+        Rigidbody* support = Box("support", {0, 0.5f, 0});
+        Rigidbody* top = Box("top", {0, 1.5f, 0});
+        ASSERT_GT(RunUntilAsleep(300), 0) << c.how;
+        c.act(support);
+        RunSteps(50);
+        EXPECT_NEAR(top->transform().position().y, 0.5f, 0.05f) << "the top box fell when its support was " << c.how;
+        scene.DestroyImmediate(support->gameObject());
+        scene.DestroyImmediate(top->gameObject());
+    }
+}
+
 TEST_F(RigidbodyTest, SlidingContactReportsOneEnterAndNoFlicker)
 {
     Floor();
