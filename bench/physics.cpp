@@ -125,8 +125,9 @@ double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::dura
 
 // [SECTION] Benchmarks
 
-/// One step while the pile lands and settles, over the first 2.5 s after the drop, with sleeping
-/// switched off so that every body stays awake (the worst case, as when a removal wakes the pile).
+/// One step while the pile lands and settles, from 0.4 s after the drop (all bodies down) to 3 s,
+/// with sleeping switched off so that every body stays awake (the worst case, as when a removal
+/// wakes the whole pile).
 void BM_AwakeStep(benchmark::State& state)
 {
     std::unique_ptr<Pile> pile;
@@ -134,11 +135,11 @@ void BM_AwakeStep(benchmark::State& state)
     int step = 0;
     double pairs = 0, touching = 0;
     for (auto _ : state) {
-        if (!pile || step == 125) {
+        if (!pile || step == 150) {
             pile.reset();
             pile = std::make_unique<Pile>(++seed);
             pile->world.SetDeactivationTime(0);  // never sleep
-            step = 0;
+            for (step = 0; step < 20; ++step) pile->Step();
         }
         auto t0 = std::chrono::steady_clock::now();
         pile->Step();

@@ -51,6 +51,14 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
         return false;
     auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
     auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    // A collider on a child of a moving body travels with it and must not hit it.
+    auto* ba = static_cast<const Body*>(a->getUserPointer());
+    auto* bb = static_cast<const Body*>(b->getUserPointer());
+    if (ba && bb) {
+        const Transform& ta = ba->gameObject->transform();
+        const Transform& tb = bb->gameObject->transform();
+        if ((ba->rigidbody && tb.IsChildOf(&ta)) || (bb->rigidbody && ta.IsChildOf(&tb))) return false;
+    }
     if (!a->isStaticOrKinematicObject() || !b->isStaticOrKinematicObject()) return true;
     if (a->isStaticObject() && b->isStaticObject()) return false;
     return !a->hasContactResponse() || !b->hasContactResponse();

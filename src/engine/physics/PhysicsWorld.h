@@ -37,7 +37,8 @@ public:
     void SetGravity(const Vec3& g);
 
     // Sleeping. A body whose speeds stay under both thresholds for the deactivation time sleeps,
-    // together with everything it touches.
+    // together with everything it touches. The defaults (1.6 m/s, 2 rad/s, 0.5 s) let a landed
+    // pile sleep within two seconds; they also stop a lone body gliding slower than 1.6 m/s.
     float linearSleepThreshold() const { return _linearSleep; }
     float angularSleepThreshold() const { return _angularSleep; }
     void SetSleepThresholds(float linear, float angular);

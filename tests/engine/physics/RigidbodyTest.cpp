@@ -217,6 +217,37 @@ TEST_F(RigidbodyTest, WhatRestsOnABodyFallsWhenItLeavesOrJumps)
     }
 }
 
+TEST_F(RigidbodyTest, ADisabledRigidbodyLeavesAStaticCollider)
+{
+    Rigidbody* rb = Box("box", {0, 5, 0});
+    RunSteps(10);
+    rb->SetEnabled(false);
+    Vec3 held = rb->transform().position();
+    RunSteps(20);
+    EXPECT_EQ(rb->transform().position(), held) << "static while its Rigidbody is off";
+    EXPECT_TRUE(Physics::Raycast(Ray({0, 10, 0}, {0, -1, 0}))) << "the collider is still there";
+    rb->SetEnabled(true);
+    RunSteps(10);
+    EXPECT_LT(rb->transform().position().y, held.y - 0.1f);
+}
+
+TEST_F(RigidbodyTest, ChildCollidersMoveWithTheBodyWithoutHittingIt)
+{
+    Rigidbody* rb = Box("carrier", {0, 5, 0});
+    rb->SetUseGravity(false);
+    rb->SetVelocity({2, 0, 0});
+    GameObject* sensor = scene.CreateGameObject("sensor", rb->gameObject());
+    sensor->AddComponent<SphereCollider>()->SetIsTrigger(true);
+    auto* log = rb->gameObject()->AddComponent<Recorder>();
+    RunSteps(25);
+    ExpectNear(rb->transform().position(), {1, 5, 0}, 1e-3f, "the carrier is not pushed by its own sensor");
+    EXPECT_TRUE(log->events.empty());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray({1, 10, 0}, {0, -1, 0}), hit));
+    EXPECT_TRUE(hit.gameObject() == sensor || hit.gameObject() == rb->gameObject()) << "the sensor travelled along";
+    EXPECT_EQ(Physics::OverlapSphere({1, 5, 0}, 0.1f).size(), 2u);
+}
+
 TEST_F(RigidbodyTest, SlidingContactReportsOneEnterAndNoFlicker)
 {
     Floor();
