@@ -18,6 +18,7 @@
 namespace engine::physics {
 
 class Collider;
+class Joint;
 class Rigidbody;
 
 inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
@@ -143,6 +144,14 @@ struct TouchingPair {
     bool operator<(const TouchingPair& o) const { return key < o.key; }
 };
 
+/// A joint and the constraint made for the bodies it joins (remade when either body is rebuilt).
+struct JointSlot {
+    Joint* joint = nullptr;
+    std::unique_ptr<btPoint2PointConstraint> constraint;
+    btRigidBody* a = nullptr;
+    btRigidBody* b = nullptr;
+};
+
 struct PhysicsWorld::Impl {
     explicit Impl(PhysicsWorld* owner);
     ~Impl();
@@ -167,6 +176,7 @@ struct PhysicsWorld::Impl {
     /// Bodies were added, removed or rebuilt, or filters changed, since contacts were last read.
     bool structureChanged = false;
     bool anyAwakeBeforeStep = false;
+    std::vector<JointSlot> joints;
 
     // Bodies.
     Body& BodyFor(GameObject* go);
@@ -181,6 +191,11 @@ struct PhysicsWorld::Impl {
     void ApplyGravity(Body& b);
     /// The object's transform moved: the body follows (a teleport).
     void PushTransform(Body& b);
+
+    // Joints.
+    void SyncJoints();
+    void ReleaseJoint(JointSlot& s);
+    void DetachJoints(const btRigidBody* rb);
 
     // Stepping.
     void Prepare(bool beforeStep);

@@ -107,7 +107,10 @@ PhysicsWorld::Impl::Impl(PhysicsWorld* o) : owner(o)
 
 PhysicsWorld::Impl::~Impl()
 {
-    // Bodies leave the Bullet world before it goes (it still walks them on destruction).
+    // Constraints and bodies leave the Bullet world before it goes (it still walks them on
+    // destruction).
+    for (auto& s : joints) ReleaseJoint(s);
+    joints.clear();
     for (auto& b : bodies) {
         RemoveFromWorld(*b);
         if (b->rigidbody) {
@@ -307,6 +310,7 @@ void PhysicsWorld::Impl::WakeTouching(const btCollisionObject* body)
 void PhysicsWorld::Impl::RemoveFromWorld(Body& b)
 {
     if (!b.rb || !b.rb->isInWorld()) return;
+    DetachJoints(b.rb.get());
     WakeTouching(b.rb.get());
     world.removeRigidBody(b.rb.get());
 }
@@ -661,6 +665,7 @@ void PhysicsWorld::Step(float fixedDt)
     }
     gDeactivationTime = _deactivationTime;
     m.Prepare(true);
+    m.SyncJoints();
     m.world.stepSimulation(fixedDt, 1, fixedDt);
     ++_steps;
     bool anyAwake = false;

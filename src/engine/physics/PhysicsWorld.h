@@ -12,6 +12,7 @@
 namespace engine::physics {
 
 class Collider;
+class Joint;
 class Rigidbody;
 struct Body;
 
@@ -67,6 +68,8 @@ public:
     void AddRigidbody(Rigidbody* rb);
     void RemoveRigidbody(Rigidbody* rb);
     void RigidbodyChanged(Rigidbody* rb);
+    void AddJoint(Joint* j);
+    void RemoveJoint(Joint* j);
     /// Builds the body now if a change is pending; null when the object has none.
     Body* Flush(Body* body);
 
