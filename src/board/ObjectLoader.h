@@ -1,6 +1,9 @@
 // The catalogue of object templates levels are built from: the base folder, the packs unlocked so
 // far, the newest pack kept apart for its first levels, the seasonal packs, and the pool warm-ups
 // that keep the first level from stalling.
+//
+// Scene set-up: create the holder object inactive, add this component, set `_specialPack` (a
+// SpecialPack filled by LoadShippedPacks), then activate it: start-up runs when it is first enabled.
 #pragma once
 
 #include <string>

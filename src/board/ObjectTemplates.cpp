@@ -52,8 +52,9 @@ engine::WeakRef<GameObject>& HolderRef()
 
 int gBuiltMeshes = 0;
 
-// Far from the board and never shown: templates are only ever copied.
-const engine::Vec3 HOLDER_POSITION{1000, 0, 0};
+// Far from the board: a copy keeps its template's local pose, so one that is shown before anyone
+// places it appears out of sight rather than in the middle of the pile.
+const engine::Vec3 PARKED_POSITION{1000, 0, 0};
 
 GameObject* Holder(engine::Scene& scene)
 {
@@ -61,7 +62,6 @@ GameObject* Holder(engine::Scene& scene)
     if (GameObject* h = ref.Get(); h && h->scene() == &scene) return h;
     GameObject* h = scene.CreateGameObject(std::string(ObjectTemplates::HOLDER_NAME));
     h->SetActive(false);
-    h->transform().SetLocalPosition(HOLDER_POSITION);
     ref = h;
     return h;
 }
@@ -103,6 +103,7 @@ GameObject* MakeTemplate(GameObject* holder, BuiltRecipe& built)
     // Inactive itself too, so that pool copies (which keep the template's active flag) start hidden
     // and the components never wake up on the template.
     go->SetActive(false);
+    go->transform().SetLocalPosition(PARKED_POSITION);
     go->AddComponent<engine::MeshRenderer>()->mesh = built.mesh;
     go->AddComponent<engine::Outline>();
     auto* collider = go->AddComponent<engine::physics::MeshCollider>();

@@ -40,8 +40,12 @@ TEST_F(ObjectTemplatesTest, OneHiddenTemplatePerRecipeInFileOrderNamedByTheRecip
         EXPECT_EQ(collider->sharedMesh(), renderer->mesh);
         EXPECT_GE(collider->hullVertexCount(), 4);
         EXPECT_FALSE(outline->enabled());
-        // Far from the board even though nothing ever draws it.
+        // Far from the board, and so is a copy until someone places it.
         EXPECT_GT(t->transform().position().x, 500.0f);
+        GameObject* copy = scene().Instantiate(*t);
+        EXPECT_GT(copy->transform().position().x, 500.0f);
+        EXPECT_EQ(copy->name(), t->name());
+        EXPECT_FALSE(copy->activeSelf());
     }
 }
 
