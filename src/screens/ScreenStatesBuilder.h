@@ -1,0 +1,44 @@
+// Builds every screen and popup of the state table, with their layers, backdrops, panels and the
+// in-level head-up display, laid out in the 1080×1920 reference resolution, and hands them to the
+// state machine. The main scene's builder calls it between creating StateManager (inactive) and
+// activating it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class Scene;
+namespace ui {
+class Image;
+class RectTransform;
+class Text;
+}  // namespace ui
+}  // namespace engine
+
+class StateManager;
+
+/// What the scene builder wires to components built elsewhere (the clock, the combo meter, the
+/// coin display).
+struct ScreenStatesParts {
+    /// The in-level screen's clock text and the frozen-clock tint over the time panel.
+    engine::ui::Text* timeText = nullptr;
+    engine::ui::Image* freezeImage = nullptr;
+    engine::ui::Image* efxFreezeImg = nullptr;
+    /// The combo meter's bar (a horizontal fill) and its multiplier text, under StateGame.comboRect.
+    engine::ui::Image* comboBackground = nullptr;
+    engine::ui::Text* comboText = nullptr;
+    engine::GameObject* comboBarObject = nullptr;
+    /// The parent the coin display goes under: a layer above the popups.
+    engine::GameObject* coinDisplayLayer = nullptr;
+};
+
+/// Every state name of the state table, screens first, then popups.
+const std::vector<std::string>& ScreenStateNames();
+const std::vector<std::string>& PopupStateNames();
+
+/// Creates the states, their layers and panels, the touch shield and the star template, and fills
+/// the manager's `states`, `popups`, direct handles and `Shield`. `coinDisplay` is left to the
+/// caller. Call before the manager's object is activated.
+ScreenStatesParts BuildScreenStates(engine::Scene& scene, StateManager& manager);

@@ -1,0 +1,57 @@
+#include "screens/StateLoading.h"
+
+#include <string>
+
+#include "ads/UmpManager.h"
+#include "board/GameManager.h"
+#include "engine/core/Log.h"
+#include "screens/FindBoard.h"
+#include "data/GameData.h"
+#include "engine/core/Time.h"
+#include "engine/tween/DOVirtual.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "screens/StateManager.h"
+#include "services/GameEventLog.h"
+
+namespace {
+// Delay, in real seconds, between opening the in-level screen and starting the level on it, so the
+// screen's panels are in place before the pile drops.
+constexpr float PLAY_DELAY_SECONDS = 0.5f;
+}  // namespace
+
+void StateLoading::OnEnter(bool isAnim) { GameState::OnEnter(false); }
+
+void StateLoading::Update()
+{
+    if (_finished) return;
+    if (current < time) {
+        float fraction = current / time;
+        if (loadingImage) loadingImage->SetFillAmount(fraction);
+        if (loadingText) loadingText->SetText(std::to_string(static_cast<int>(fraction * 100)) + "%");
+        current += engine::Time::Current().deltaTime;
+        return;
+    }
+    if (!_disableLoading) {
+        if (loadingImage) loadingImage->SetFillAmount(1);
+        if (loadingText) loadingText->SetText("100%");
+        _disableLoading = true;
+    }
+    if (UmpManager::I && UmpManager::I->WaitForConsent()) return;
+
+    StateManager* screens = StateManager::instance();
+    if (GameData::GetCurrentLevel() != 0) {
+        screens->LoadState("Home");
+    } else {
+        // A new player skips the home screen and starts the first level at once.
+        GameEventLog::TrackEventLevelStart("play_home");
+        engine::tween::DOVirtual::DelayedCall(PLAY_DELAY_SECONDS, [] {
+            if (GameManager* board = FindBoard())
+                board->OnPlayClicked();
+            else
+                engine::Log::Warning("StateLoading: no board to start the first level on");
+        });
+        screens->LoadState("Game");
+    }
+    _finished = true;
+}

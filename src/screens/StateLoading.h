@@ -1,0 +1,34 @@
+// The loading screen, current from start-up: fills its bar, waits for the consent decision, then
+// opens the home screen, or for a new player goes straight into the first level.
+#pragma once
+
+#include "screens/GameState.h"
+
+namespace engine::ui {
+class Image;
+class Text;
+}  // namespace engine::ui
+
+class StateLoading : public GameState {
+public:
+    /// scene: the progress bar (a filled image) and its percentage.
+    engine::ui::Image* loadingImage = nullptr;
+    engine::ui::Text* loadingText = nullptr;
+    /// Seconds (game time) the bar takes to fill.
+    float time = 1.5f;
+    /// Seconds filled so far.
+    float current = 0;
+
+    /// Always the plain entry: the screen is there before anything could animate.
+    void OnEnter(bool isAnim) override;
+    void Update() override;
+
+    /// The bar is full (the screen may still be waiting for consent).
+    bool IsBarFull() const { return _disableLoading; }
+    /// The screen has handed over and no longer steps.
+    bool IsFinished() const { return _finished; }
+
+private:
+    bool _disableLoading = false;
+    bool _finished = false;
+};
