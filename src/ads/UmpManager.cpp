@@ -1,6 +1,7 @@
 #include "ads/UmpManager.h"
 
 #include "engine/core/Log.h"
+#include "services/GameEventLog.h"
 
 using engine::Log;
 
@@ -94,6 +95,8 @@ void UmpManager::LoadForm()
         ConsentStatus status = Service().Status();
         Log::Info(std::string("UMP - ConsentStatus ") + StatusName(status));
         if (status != ConsentStatus::Required) return;
+        // Coming back from the form is not a return from the background: no interstitial for it.
+        GameEventLog::sessionFlag = false;
         _needShowPopup = true;
         Service().ShowForm(_consentForm, [this, life](std::string dismissError) {
             if (life.expired()) return;

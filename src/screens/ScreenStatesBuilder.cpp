@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "board/ClockController.h"
+#include "board/ComboBar.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -228,12 +230,15 @@ BoosterButtonParts BuildBoosterButton(Scene& scene, GameObject* parent, const ch
     AddImage(clock, "icon_clock", WHITE);
     state->clock = clock;
     state->RectStart01 = clock;
-    parts.timeText = AddText(MakeRect(scene, "TimeText", time->gameObject(), {0.35f, 0}, {1, 1}), "00:00", 64, WHITE);
+    auto* clockController = time->gameObject()->AddComponent<ClockController>();
+    clockController->TimeText =
+        AddText(MakeRect(scene, "TimeText", time->gameObject(), {0.35f, 0}, {1, 1}), "00:00", 64, WHITE);
     auto* tint = MakeRect(scene, "FreezeTint", time->gameObject(), {0, 0}, {1, 1});
-    parts.freezeImage = AddImage(tint, "plate", {0.55f, 0.85f, 1.0f, 0});
+    clockController->FreezeImage = AddImage(tint, "plate", {0.55f, 0.85f, 1.0f, 0});
     auto* frost = MakeRect(scene, "FreezeEfx", hud, {0, 0}, {1, 1});
-    parts.efxFreezeImg = AddImage(frost, "frost_overlay", {0.7f, 0.9f, 1.0f, 0.35f});
+    clockController->efxFreezeImg = AddImage(frost, "frost_overlay", {0.7f, 0.9f, 1.0f, 0.35f});
     frost->gameObject()->SetActive(false);
+    parts.clockController = clockController;
 
     // Top-right group: the pause button (none on the tutorial level).
     auto* tr = MakeRect(scene, "TRButton", hud, {0.78f, 0.895f}, {0.97f, 0.975f});
@@ -257,12 +262,14 @@ BoosterButtonParts BuildBoosterButton(Scene& scene, GameObject* parent, const ch
     state->ComboCanvasGroup = combo->gameObject()->AddComponent<CanvasGroup>();
     AddImage(combo, "bar_track", {0.12f, 0.16f, 0.35f, 0.6f});
     auto* comboFill = MakeRect(scene, "ComboFill", combo->gameObject(), {0, 0}, {1, 1});
-    parts.comboBackground = AddImage(comboFill, "bar_fill", ACCENT);
-    parts.comboBackground->type = Image::Type::Filled;
-    parts.comboBackground->SetFillAmount(0);
-    parts.comboText = AddText(MakePinned(scene, "ComboText", combo->gameObject(), {1, 0.5f}, {70, 0}, {120, 70}), "X1",
-                              48, WHITE);
-    parts.comboBarObject = combo->gameObject();
+    auto* comboBar = combo->gameObject()->AddComponent<ComboBar>();
+    comboBar->ComboBackground = AddImage(comboFill, "bar_fill", ACCENT);
+    comboBar->ComboBackground->type = Image::Type::Filled;
+    comboBar->ComboBackground->SetFillAmount(0);
+    comboBar->ComboText =
+        AddText(MakePinned(scene, "ComboText", combo->gameObject(), {1, 0.5f}, {70, 0}, {120, 70}), "X1", 48, WHITE);
+    state->ComboBar = comboBar;
+    parts.comboBar = comboBar;
 
     // Booster buttons, bottom corners, in one group that fades and takes touches as a whole.
     auto* boosters = MakeRect(scene, "Boosters", hud, {0, 0}, {1, 0.12f});
@@ -280,6 +287,7 @@ BoosterButtonParts BuildBoosterButton(Scene& scene, GameObject* parent, const ch
     state->FreezeQuanlity = freeze.count;
     state->freezeCountBadge = freeze.badge;
     state->btnMoreFreeze = freeze.more;
+    clockController->Freeze = freeze.button;
 
     // The extra-time token and the middle of its flight.
     auto* token = MakePinned(scene, "ExtraTimeToken", hud, {0.5f, 0.5f}, {0, 0}, {140, 140});

@@ -10,26 +10,18 @@
 namespace engine {
 class GameObject;
 class Scene;
-namespace ui {
-class Image;
-class RectTransform;
-class Text;
-}  // namespace ui
 }  // namespace engine
 
+class ClockController;
+class ComboBar;
 class StateManager;
 
-/// What the scene builder wires to components built elsewhere (the clock, the combo meter, the
-/// coin display).
+/// What the scene builder wires to the board and the coin display.
 struct ScreenStatesParts {
-    /// The in-level screen's clock text and the frozen-clock tint over the time panel.
-    engine::ui::Text* timeText = nullptr;
-    engine::ui::Image* freezeImage = nullptr;
-    engine::ui::Image* efxFreezeImg = nullptr;
-    /// The combo meter's bar (a horizontal fill) and its multiplier text, under StateGame.comboRect.
-    engine::ui::Image* comboBackground = nullptr;
-    engine::ui::Text* comboText = nullptr;
-    engine::GameObject* comboBarObject = nullptr;
+    /// The level clock on the in-level screen's time panel: the board's GameManager.ClockController.
+    ClockController* clockController = nullptr;
+    /// The combo meter (also StateGame.ComboBar).
+    ComboBar* comboBar = nullptr;
     /// The parent the coin display goes under: a layer above the popups.
     engine::GameObject* coinDisplayLayer = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "ads/UmpManager.h"
 #include "engine/core/Log.h"
 #include "harness/HeadlessEngine.h"
+#include "services/GameEventLog.h"
 
 namespace {
 
@@ -93,10 +94,12 @@ TEST_F(Consent, ARequiredFormHoldsUntilConsentIsObtainedAndIsShownAgainAfterADis
     ScriptedConsent service;
     UmpManager::service = &service;
     Make();
+    GameEventLog::sessionFlag = true;
     service.pendingUpdate({});
     ASSERT_EQ(service.loads, 1);
     service.AnswerLoad();
     EXPECT_EQ(service.shows, 1);
+    EXPECT_FALSE(GameEventLog::sessionFlag) << "the return from the form starts no return-from-background ad";
     EXPECT_TRUE(ump->needShowPopup());
     EXPECT_TRUE(ump->WaitForConsent());
 

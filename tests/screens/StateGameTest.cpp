@@ -58,10 +58,7 @@ protected:
             board = host->AddComponent<GameManager>();
             board->currentLevel = level;
             host->SetActive(true);
-            combo = parts.comboBarObject->AddComponent<ComboBar>();
-            combo->ComboBackground = parts.comboBackground;
-            combo->ComboText = parts.comboText;
-            manager->StateGame->ComboBar = combo;
+            combo = parts.comboBar;
         });
         game = manager->StateGame;
     }
