@@ -8,6 +8,7 @@
 #include "board/GameManager.h"
 #include "screens/FindBoard.h"
 #include "data/GameData.h"
+#include "data/SaveLoadManager.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -225,6 +226,8 @@ void StateGame::OnPauseClicked()
     if (ComboBar) ComboBar->PauseComboBar();
     StateManager::instance()->LoadPopup("Pause", false, true, false);
     board->OnPause();
+    // A player who leaves from the pause popup finds the level again at the next start.
+    if (SaveLoadManager* save = SaveLoadManager::instance()) save->CheckAndSaveGame();
 }
 
 // [SECTION] Levels and stars

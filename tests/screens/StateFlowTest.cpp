@@ -160,5 +160,29 @@ TEST_F(ScreensWithBanner, PopupsThatKeepTheBannerAddNoEntryAndClosingAllRestores
     EXPECT_EQ(ads->AdBannerActOnPopupInOut()->size(), 1u) << "the base entry is never removed";
 }
 
+TEST_F(ScreensWithBanner, ClosingByNameDropsTheEntryOneBelowThePopupsPlaceAndNoneForTheBottomPopup)
+{
+    StartWithBanner();
+    manager->LoadPopup("TimeUp", true, true, true);
+    manager->LoadPopup("Fail", false, true, true);
+    manager->LoadPopup("Shop", true, true, true);
+    RunFor(0.5);
+    ASSERT_EQ(ads->AdBannerActOnPopupInOut()->size(), 3u);
+
+    manager->ExitPopupByName("Shop", true, true, true);  // third from the bottom: entry 1 goes
+    RunFor(0.5);
+    EXPECT_EQ(ads->AdBannerActOnPopupInOut()->size(), 2u);
+    EXPECT_FALSE(BannerShown()) << "an entry that was not the last changes nothing on screen";
+
+    manager->ExitPopupByName("TimeUp", true, true, true);  // at the bottom: -1, nothing goes
+    RunFor(0.5);
+    EXPECT_EQ(ads->AdBannerActOnPopupInOut()->size(), 2u);
+
+    manager->ExitPopUp(true, true, true);
+    RunFor(0.5);
+    EXPECT_EQ(ads->AdBannerActOnPopupInOut()->size(), 1u);
+    EXPECT_TRUE(BannerShown());
+}
+
 }  // namespace
 }  // namespace screens_tests
