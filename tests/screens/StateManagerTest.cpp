@@ -95,6 +95,20 @@ TEST_F(ScreensTest, LoadStateToTheCurrentScreenLogsItsNameAndChangesNothing)
     EXPECT_TRUE(Screen("Home")->IsLayerVisible());
 }
 
+TEST_F(ScreensTest, NamesNoStateBearsAreLoggedAndChangeNothing)
+{
+    StartOnHome();
+    LogCapture log;
+    manager->LoadState("Shop");
+    manager->LoadPopup("Home", false, true, false);
+    EXPECT_EQ(log.Count("no screen named \"Shop\""), 1);
+    EXPECT_EQ(log.Count("no popup named \"Home\""), 1);
+    EXPECT_FALSE(manager->IsBusy());
+    EXPECT_FALSE(manager->IsShieldRaised());
+    EXPECT_TRUE(manager->ShowingPopups().empty());
+    EXPECT_TRUE(manager->DisplayCoinActions().empty());
+}
+
 TEST_F(ScreensTest, AScreenChangeTakesEffectAfterPointThreeSecondsAndRefusesAnotherMeanwhile)
 {
     StartOnHome();
