@@ -297,12 +297,12 @@ TEST_F(TrackingManagerTest, TheSocialChannelOnlyReportsActivationsWhileItsSwitch
 TEST_F(TrackingManagerTest, TheProgressStoresMilestonesArriveThroughTheBridge)
 {
     StartTracking();
+    Settle();  // the suite is ready
     AnalyticsBridge::TrackEvent("ua_claim_level_chest_2");
     EXPECT_EQ(main->Names(), (Names{"ua_claim_level_chest_2"}));
-    Settle();
     AnalyticsBridge::LogSession(5);
     EXPECT_EQ(main->Names().size(), 1u) << "sessions go to the suite's analytics alone";
-    EXPECT_EQ(FirebaseEventNames(), (Names{"login", "user_play_SS5"}));
+    EXPECT_EQ(FirebaseEventNames(), (Names{"login", "ua_claim_level_chest_2", "user_play_SS5"}));
 }
 
 }  // namespace

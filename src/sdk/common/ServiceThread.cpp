@@ -60,8 +60,11 @@ void ServiceThread::Run()
             continue;
         }
         auto first = _tasks.begin();
-        if (first->first.first > Clock::now()) {
-            _wake.wait_until(lock, first->first.first);
+        // A copy: the wait lets go of the lock, and the task (with its key) may be gone by the
+        // time it returns.
+        const Clock::time_point due = first->first.first;
+        if (due > Clock::now()) {
+            _wake.wait_until(lock, due);
             continue;
         }
         std::function<void()> task = std::move(first->second);
