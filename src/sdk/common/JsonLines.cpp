@@ -17,12 +17,16 @@ namespace {
 std::mutex g_appendMutex;
 }
 
-bool JsonLines::Append(const std::string& path, const nlohmann::json& record)
+bool JsonLines::Append(const std::string& path, const nlohmann::json& record, const std::string& root)
 {
     // Invalid UTF-8 in a value must not abort the dump: it is replaced, as a service would.
     std::string line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     std::lock_guard lock(g_appendMutex);
     std::error_code ec;
+    if (!root.empty() && !std::filesystem::is_directory(root, ec)) {
+        Log::Debug("JsonLines: " + root + " is gone; record for " + path + " dropped");
+        return false;
+    }
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     std::ofstream out(path, std::ios::app | std::ios::binary);

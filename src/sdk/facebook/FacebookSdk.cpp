@@ -26,7 +26,10 @@ void Record(nlohmann::json record)
 {
     record["time"] = JsonLines::UtcStamp();
     std::string file = FB::EventsFile();
-    Thread().Post([file = std::move(file), record = std::move(record)] { JsonLines::Append(file, record); });
+    std::string root = engine::DataFolder::Path();
+    Thread().Post([file = std::move(file), root = std::move(root), record = std::move(record)] {
+        JsonLines::Append(file, record, root);
+    });
 }
 
 }  // namespace

@@ -126,7 +126,10 @@ void Analytics::LogEvent(std::string name, std::vector<Parameter> parameters)
     record["params"] = std::move(params);
     // The file is chosen now: an event belongs to the data folder it was logged in.
     std::string file = EventsFile();
-    Thread().Post([file = std::move(file), record = std::move(record)] { JsonLines::Append(file, record); });
+    std::string root = engine::DataFolder::Path();
+    Thread().Post([file = std::move(file), root = std::move(root), record = std::move(record)] {
+        JsonLines::Append(file, record, root);
+    });
 }
 
 void Analytics::GetAnalyticsInstanceIdAsync(std::function<void(std::optional<std::string>)> done)
