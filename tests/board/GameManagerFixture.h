@@ -124,10 +124,13 @@ protected:
         walls[2] = Wall("LeftBoundary", {0, 0, -90});
         walls[3] = Wall("RightBoundary", {0, 0, 90});
 
-        // The drop chain: kinematic bodies here, hung one unit apart by the drop itself.
+        // The drop chain: kinematic bodies here, each under the one before so the chain follows
+        // its lead; the drop hangs them one unit apart.
         pileParent = s.CreateGameObject("PileParent");
+        GameObject* above = pileParent;
         for (int i = 0; i < 3; ++i) {
-            GameObject* link = s.CreateGameObject("Pile" + std::to_string(i), pileParent);
+            GameObject* link = s.CreateGameObject("Pile" + std::to_string(i), above);
+            above = link;
             link->SetLayer(CHAIN_LAYER);
             link->transform().SetPosition({0, 20.0f - static_cast<float>(i), 4});
             link->AddComponent<physics::SphereCollider>()->SetRadius(0.2f);

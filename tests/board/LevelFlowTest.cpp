@@ -1,0 +1,564 @@
+#include <cmath>
+
+#include "LevelFlowFixture.h"
+#include "engine/storage/DataFolder.h"
+#include "harness/TempDir.h"
+#include "board/LevelManager.h"
+#include "data/SaveLoadManager.h"
+#include "economy/NewPackController.h"
+#include "services/GooglePlayerServiceMgr.h"
+
+namespace board_test {
+namespace {
+
+using Project::Scripts::Manager::LevelManager;
+using State = GameManager::GamePlayState;
+
+using LevelFlowTest = LevelFlowFixture;
+
+/// Records every play-state change while alive.
+struct StateLog {
+    std::vector<std::pair<State, State>> changes;
+    EventToken token;
+    StateLog() { token = GameManager::OnChangeGamePlayState.Subscribe([this](State a, State b) { changes.emplace_back(a, b); }); }
+    ~StateLog() { GameManager::OnChangeGamePlayState.Unsubscribe(token); }
+    std::vector<State> To() const
+    {
+        std::vector<State> out;
+        for (auto& c : changes) out.push_back(c.second);
+        return out;
+    }
+};
+
+// [SECTION] Which pack a level draws from
+
+TEST(LevelFlowRules, SpecialAndEggLevels)
+{
+    FirebaseRemoteConfigMgr::ResetToDefaults();
+    struct Case {
+        int levelNumber;
+        int pack;
+    };
+    const Case cases[] = {{10, 0}, {15, 3}, {25, 1}, {35, 2}, {45, 4}, {125, 3}, {20, 0}, {30, 0},
+                          {55, 3}, {65, 1}, {1, -1}, {9, -1}, {11, -1}, {16, -1}, {24, -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(GameManager::SpecificPackIndexForLevel(c.levelNumber), c.pack) << "level " << c.levelNumber;
+
+    // A remote value without two whole numbers turns that kind of level off.
+    struct Remote {
+        const char* special;
+        const char* egg;
+        int levelNumber;
+        int pack;
+    };
+    const Remote remotes[] = {
+        {"abc", "10|10", 15, -1}, {"15", "10|10", 15, -1}, {"15|10", "", 10, -1},
+        {"1|10", "10|10", 21, -1},  // a start below 2 is off
+        {"15|0", "10|10", 15, -1},  // no interval
+        {"5|5", "100|1", 10, 1},    // k = 1
+        {"5|5", "5|5", 10, 0},      // the egg pack wins
+    };
+    for (const Remote& r : remotes) {
+        FirebaseRemoteConfigMgr::specialLevel = r.special;
+        FirebaseRemoteConfigMgr::eggLevel = r.egg;
+        EXPECT_EQ(GameManager::SpecificPackIndexForLevel(r.levelNumber), r.pack)
+            << r.special << " / " << r.egg << " at level " << r.levelNumber;
+    }
+    FirebaseRemoteConfigMgr::ResetToDefaults();
+}
+
+TEST_F(LevelFlowTest, SpecialLevelDrawsItsPack)
+{
+    StartLevel(14);  // level number 15: special pack 3
+    ASSERT_FALSE(gm->dragableObjects.empty());
+    for (DragableObject* d : gm->dragableObjects) {
+        EXPECT_EQ(d->FromSpecificPackIndex(), 3);
+        EXPECT_EQ(d->name().substr(0, 3), "P3_");
+        EXPECT_LT(d->Index(), PACK_SIZE) << "the index wraps with the pack";
+    }
+}
+
+// [SECTION] Starting
+
+TEST_F(LevelFlowTest, NewLevelDropsThePileAndStartsTheClock)
+{
+    StateLog log;
+    const int n = 3;  // level index 2
+    GameData::ForceUpdateLevel(n - 1);
+    manager->LoadState("Game");
+    gm->OnPlayClicked();
+    EXPECT_EQ(log.To(), std::vector<State>{State::play});
+    EXPECT_TRUE(gm->IsStarted());
+    EXPECT_TRUE(gm->isSpawning) << "the drop blocks input from its first step";
+    EXPECT_EQ(gm->currentLevel, n - 1);
+
+    const int pairs = static_cast<int>(static_cast<float>(LevelManager::GetObjectCountByLevel(n)) * 0.2f);
+    const float time = LevelManager::GetTimeByLevel(n);
+    EXPECT_FLOAT_EQ(clock->MAXTime(), time);
+    EXPECT_FLOAT_EQ(clock->RemainTime(), time);
+
+    // The chain comes down, the objects leave two a frame, the chain goes back up.
+    const Vec3 rest = gm->OriginalPilePos;
+    bool lowered = false;
+    int maxPerFrame = 0;
+    int shown = 0;
+    int frames = 0;
+    while (gm->isSpawning && frames++ < 600) {
+        RunFrame();
+        if (Vec3::Distance(piles[0]->transform().position(), gm->ToPilePos) < 0.05f) lowered = true;
+        int nowShown = 0;
+        for (DragableObject* d : gm->dragableObjects) nowShown += d->gameObject()->activeSelf();
+        maxPerFrame = std::max(maxPerFrame, nowShown - shown);
+        shown = nowShown;
+        if (gm->isSpawning) {
+            EXPECT_FLOAT_EQ(clock->RemainTime(), time) << "no clock while dropping";
+        }
+    }
+    EXPECT_TRUE(lowered);
+    EXPECT_EQ(maxPerFrame, 2);
+    EXPECT_EQ(static_cast<int>(gm->dragableObjects.size()), 2 * pairs);
+    EXPECT_EQ(shown, 2 * pairs);
+    EXPECT_EQ(gm->PairCount(), pairs);
+    EXPECT_FALSE(pileParent->activeSelf());
+    EXPECT_LT(Vec3::Distance(piles[0]->transform().position(), rest), 0.05f);
+    EXPECT_EQ(feedback.loops, std::vector<std::string>{"icon_drop_1"});
+    EXPECT_TRUE(feedback.loopObject == nullptr || !scene().Find("loop icon_drop_1") ||
+                !scene().Find("loop icon_drop_1")->IsAlive())
+        << "the drop sound stops";
+    EXPECT_EQ(feedback.lightPulses, 2 * pairs) << "one pulse per object out of the pile";
+    EXPECT_TRUE(analytics->Find("PlayWithInternet") || analytics->Find("PlayWithoutInternet"));
+
+    RunFor(1.0);
+    EXPECT_NEAR(clock->RemainTime(), time - 1.0f, 0.05f);
+    for (DragableObject* d : gm->dragableObjects) EXPECT_FALSE(d->IsOut()) << "landed inside the walls";
+}
+
+TEST_F(LevelFlowTest, HeartPairWithTheRemoteSwitch)
+{
+    SetRemote({{"DifficultyByBooster", std::string(R"({"from0": [100, 100]})")}, {"Ukh", true}});
+    gm->currentLevel = 4;
+    engine::StartRoutine(gm, gm->SpawnDragableObject(20, 0, -1, 0));
+    ASSERT_TRUE(engine->RunUntil([&] { return !gm->isSpawning; }, 10.0));
+    ASSERT_EQ(gm->dragableObjects.size(), 42u);
+    int hearts = 0;
+    for (DragableObject* d : gm->dragableObjects)
+        if (d->name() == "Heart") {
+            ++hearts;
+            EXPECT_EQ(d->Index(), 21);
+            EXPECT_EQ(d->FromSpecificPackIndex(), SpecialPack::HEART_PACK_INDEX);
+        }
+    EXPECT_EQ(hearts, 2);
+    EXPECT_EQ(gm->PairCount(), 21);
+}
+
+TEST_F(LevelFlowTest, FailBonusAddsTimeOnTheFailedLevelOnly)
+{
+    SetRemote({{"DifficultyByBooster", std::string(R"({"from0": [20, 100]})")}, {"OptionLevelFail", std::string("2|15|1")}});
+    GameData::LevelFailData("7,5");
+    PlayerFailData& fails = gm->PlayerFailData();
+    EXPECT_EQ(fails.FailLevel, 7);
+    EXPECT_EQ(fails.FailTimes, 5);
+    EXPECT_EQ(fails.failValue, 2);
+    EXPECT_EQ(fails.TimeBonus(), 30) << "(5 div 2) x 15";
+    EXPECT_TRUE(fails.CanSkipLevel());
+    EXPECT_EQ(fails.OptionSkipLevel(), PlayerFailData::SkipLevelOption::FirstTimeAds);
+
+    StartLevel(7);
+    EXPECT_FLOAT_EQ(clock->MAXTime(), LevelManager::GetTimeByLevel(8) + 30);
+    gm->OnGameToHome();
+    StartLevel(6);
+    EXPECT_FLOAT_EQ(clock->MAXTime(), LevelManager::GetTimeByLevel(7)) << "no bonus on another level";
+}
+
+TEST(LevelFlowRules, FailRecord)
+{
+    testing_support::TempDir dir;
+    engine::DataFolder::Set(dir.path());
+    struct Case {
+        const char* stored;
+        int level, times;
+    };
+    for (Case c : {Case{"", 0, 0}, Case{"7,5", 7, 5}, Case{"x,3", 0, 3}, Case{"12", 12, 0}, Case{"4,y", 4, 0}}) {
+        GameData::LevelFailData(c.stored);
+        PlayerFailData f;
+        f.InitPlayerData();
+        EXPECT_EQ(f.FailLevel, c.level) << c.stored;
+        EXPECT_EQ(f.FailTimes, c.times) << c.stored;
+    }
+    struct Bonus {
+        int failValue, bonus, times, expected;
+    };
+    for (Bonus b : {Bonus{2, 15, 5, 30}, Bonus{2, 15, 1, 0}, Bonus{2, 15, 2, 15}, Bonus{100, 10, 99, 0}, Bonus{3, 10, 9, 30}}) {
+        PlayerFailData f;
+        f.failValue = b.failValue;
+        f.timeBonusValue = b.bonus;
+        f.FailTimes = b.times;
+        EXPECT_EQ(f.TimeBonus(), b.expected) << b.failValue << "/" << b.bonus << "/" << b.times;
+    }
+    PlayerFailData f;
+    f.SavePlayerData(4);
+    f.SavePlayerData(4);
+    EXPECT_EQ(GameData::LevelFailData(), "4,2");
+    f.SavePlayerData(5);
+    EXPECT_EQ(GameData::LevelFailData(), "5,1");
+
+    engine::LogCapture log;
+    PlayerFailData bad;
+    bad.GetRemoteConfigData("2|15");
+    EXPECT_TRUE(log.Contains("Option Skip Level Remote Config possible wrong format :2|15"));
+    EXPECT_EQ(bad.failValue, 100);
+    bad.GetRemoteConfigData("0|15|9");
+    EXPECT_EQ(bad.failValue, 1000000) << "help switched off";
+    EXPECT_EQ(bad.timeBonusValue, 0);
+    EXPECT_EQ(bad.optionSkipLevel, 0);
+    engine::DataFolder::Set("");
+}
+
+// [SECTION] Winning
+
+TEST_F(LevelFlowTest, WinReportsMilestonesTimeAndLeaderboard)
+{
+    struct Case {
+        int level;
+        float played;
+        float left;
+        int timeComplete;
+        bool main, limitedToo;
+    };
+    const Case cases[] = {
+        {5, 45, 75.8f, 30, true, false}, {5, 46, 10.2f, 60, true, false}, {1, 15, 3, 0, true, true},
+        {12, 16, 40, 30, true, true},     {60, 100, 5, 90, false, true},
+    };
+    std::int64_t best = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        GameData::ForceUpdateLevel(c.level);
+        gm->currentLevel = c.level;
+        gm->isComplete = false;
+        clock->Init(c.left, 300);
+        GameEventLog::TimeToComplete = c.played;
+        analytics->events.clear();
+        limited->events.clear();
+        const int startIndex = GameData::GetCurrentStartIndex();
+
+        gm->CompleteLevel();
+        const int count = LevelManager::GetObjectCountByLevel(c.level + 1);
+        const auto* report = analytics->Find("Level" + std::to_string(count) + "ObjectsComplete");
+        ASSERT_NE(report, nullptr);
+        const auto* duration = report->parameters.Find("Duration");
+        const auto* timeComplete = report->parameters.Find("TimeComplete");
+        ASSERT_TRUE(duration && timeComplete);
+        EXPECT_EQ(std::get<std::int32_t>(*duration), static_cast<int>(c.left));
+        EXPECT_EQ(std::get<std::int32_t>(*timeComplete), c.timeComplete);
+        EXPECT_EQ(analytics->Count("CompleteLeve" + std::to_string(c.level)), c.main ? 1 : 0);
+        EXPECT_EQ(limited->Count("CompleteLevel" + std::to_string(c.level)), c.limitedToo ? 1 : 0);
+        EXPECT_EQ(analytics->Count("level_end"), 1);
+        EXPECT_EQ(GameData::GetCurrentLevel(), c.level + 1);
+        EXPECT_EQ(GameData::GetCurrentStartIndex(), startIndex + count / 2);
+        best = std::max<std::int64_t>(best, c.level + 2);
+        EXPECT_EQ(GooglePlayerServiceMgr::BestScore(GooglePlayerServiceMgr::LeaderboardTotalLevelId()).value_or(0), best)
+            << "the level reached (shown number) goes to the leaderboard, which keeps the best";
+        EXPECT_EQ(gm->CurrentState(), State::none);
+        EXPECT_TRUE(gm->disableTouch);
+        RunFor(0.1);
+    }
+}
+
+TEST_F(LevelFlowTest, AfterTheStarsTheResultPopupDependsOnTheLevel)
+{
+    struct Case {
+        int level;
+        const char* popup;
+    };
+    for (Case c : {Case{4, "StatePiggyBankAnimation"}, Case{2, "StarMultiple"}, Case{3, "StarMultiple"}, Case{1, "Clear"}}) {
+        SCOPED_TRACE(c.level);
+        manager->ExitPopUpAll();
+        RunFor(0.5);
+        gm->currentLevel = c.level;
+        gm->isComplete = false;
+        clock->Init(35, 100);
+        InLevelScreen()->StarCount = 4;
+        const int chest = GameData::GetStarChestProgress();
+        NewPackController::ResetLevelProgressUnlockPack();
+        gm->CompleteLevel();
+        ASSERT_TRUE(engine->RunUntil([&] { return manager->IsPopupShowing(c.popup); }, 5.0)) << c.popup;
+        if (c.level <= 1) {
+            EXPECT_EQ(GameData::GetStarChestProgress(), chest + InLevelScreen()->StarCount);
+        }
+    }
+}
+
+TEST_F(LevelFlowTest, LastPairWinsEvenWithUnpairedObjectsLeft)
+{
+    StartLevel(5);
+    // Keep one pair and three loose objects.
+    auto [a, b] = SomePair();
+    std::vector<DragableObject*> keep = {a, b};
+    for (DragableObject* d : gm->dragableObjects)
+        if (d->Index() != a->Index() && keep.size() < 5 &&
+            std::none_of(keep.begin(), keep.end(), [&](DragableObject* k) { return k->Index() == d->Index(); }))
+            keep.push_back(d);
+    for (DragableObject* d : std::vector<DragableObject*>(gm->dragableObjects))
+        if (std::find(keep.begin(), keep.end(), d) == keep.end()) {
+            AFramework::GPoolManager::instance()->Despawn(d->gameObject());
+            std::erase(gm->dragableObjects, d);
+        }
+    gm->UpdatePairCount();
+    ASSERT_EQ(gm->PairCount(), 1);
+    MatchAPair();
+    EXPECT_TRUE(gm->IsComplete());
+    EXPECT_EQ(gm->dragableObjects.size(), 3u);
+    EXPECT_EQ(analytics->Count("LackObject"), 1);
+    EXPECT_FALSE(GameData::HasSaveGame()) << "a won level keeps no save";
+}
+
+// [SECTION] The in-level ad break
+
+TEST_F(LevelFlowTest, AdBreakOnlyAfterLongPlayWithPlentyLeft)
+{
+    struct Case {
+        const char* what;
+        float played;
+        float clockLeft;
+        int keepObjects;
+        bool breaks;
+    };
+    const Case cases[] = {
+        {"long play, plenty left", 101, 200, 10, true},
+        {"not past the pause", 99, 200, 10, false},  // the match's 0.7 s still leaves it short of 100
+        {"six objects left", 101, 200, 8, false},
+        {"30 s on the clock", 101, 30, 10, false},
+    };
+    SetRemote({{"DifficultyByBooster", std::string(R"({"from0": [50, 100]})")}});
+    StartLevel(5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (static_cast<int>(gm->dragableObjects.size()) < c.keepObjects) {
+            gm->OnGameToHome();
+            StartLevel(5);
+        }
+        while (static_cast<int>(gm->dragableObjects.size()) > c.keepObjects) {
+            auto [a, b] = SomePair();
+            for (DragableObject* d : {a, b}) {
+                AFramework::GPoolManager::instance()->Despawn(d->gameObject());
+                std::erase(gm->dragableObjects, d);
+            }
+        }
+        ASSERT_EQ(static_cast<int>(gm->dragableObjects.size()), c.keepObjects);
+        gm->intersTimeCounter = c.played;
+        manager->intersGeneralTimeCounter = 100;
+        clock->Init(c.clockLeft, 300);
+        StateLog log;
+        MatchAPair();
+        if (c.breaks) {
+            EXPECT_EQ(log.To(), (std::vector<State>{State::pause, State::play})) << "no interstitial ready: play goes on";
+        } else {
+            EXPECT_TRUE(log.changes.empty());
+        }
+        EXPECT_FALSE(gm->disableTouch);
+    }
+}
+
+// [SECTION] Time up, continue, pause
+
+TEST_F(LevelFlowTest, TimeUpDropsTheHeldObjectAndContinueGivesAMinute)
+{
+    StartLevel(5);
+    auto [a, b] = SomePair();
+    (void)b;
+    gm->_currentDragableObject = a;
+    a->OnDrag();
+    clock->Init(0.5f, 300);
+    StateLog log;
+    RunFor(0.6);
+    EXPECT_TRUE(clock->IsTimeUp());
+    EXPECT_EQ(log.To(), std::vector<State>{State::pause});
+    EXPECT_EQ(gm->CurrentDragableObject(), nullptr);
+    EXPECT_TRUE(a->IsFlying()) << "dropped back into the pile";
+    EXPECT_TRUE(gm->disableTouch);
+    EXPECT_EQ(feedback.Count("ClockEnd"), 1);
+    EXPECT_TRUE(manager->IsPopupShowing("TimeUp"));
+    EXPECT_FALSE(GameData::HasSaveGame());
+
+    gm->OnContinue();
+    EXPECT_EQ(gm->CurrentState(), State::play);
+    EXPECT_FALSE(gm->disableTouch);
+    EXPECT_FLOAT_EQ(clock->RemainTime(), 60);
+    EXPECT_FALSE(clock->IsTimeUp());
+}
+
+TEST_F(LevelFlowTest, PauseAndResume)
+{
+    StartLevel(5);
+    DragableObject* d = gm->dragableObjects.front();
+    InLevelScreen()->OnPauseClicked();
+    EXPECT_EQ(gm->CurrentState(), State::pause);
+    EXPECT_TRUE(gm->disableTouch);
+    EXPECT_TRUE(GameData::HasSaveGame()) << "pausing saves the level";
+    float left = clock->RemainTime();
+    pointer->Tap(ScreenOf(d));
+    RunFor(1.0);
+    EXPECT_FLOAT_EQ(clock->RemainTime(), left) << "the clock stands";
+    EXPECT_EQ(gm->CurrentDragableObject(), nullptr);
+
+    manager->ExitPopupByName("Pause", true, true, false);
+    gm->OnResume();
+    EXPECT_EQ(gm->CurrentState(), State::play);
+    RunFor(0.5);
+    EXPECT_NEAR(clock->RemainTime(), left - 0.5f, 0.05f);
+    pointer->Tap(ScreenOf(d));
+    RunFrames(4);
+    EXPECT_NE(gm->CurrentDragableObject(), nullptr) << "a tap holds what lies on top there";
+}
+
+TEST_F(LevelFlowTest, LeavingClearsTheBoard)
+{
+    StartLevel(5);
+    std::vector<DragableObject*> was = gm->dragableObjects;
+    clock->StartFreeze();
+    StateLog log;
+    gm->OnGameToHome();
+    EXPECT_EQ(log.To(), std::vector<State>{State::none});
+    EXPECT_TRUE(gm->dragableObjects.empty());
+    for (DragableObject* d : was) EXPECT_FALSE(d->gameObject()->activeSelf());
+    EXPECT_FALSE(clock->IsFreeze());
+
+    StartLevel(5);
+    clock->StartFreeze();
+    gm->OnFailed();
+    EXPECT_EQ(gm->CurrentState(), State::none);
+    EXPECT_FALSE(clock->IsFreeze());
+    EXPECT_FALSE(gm->dragableObjects.empty()) << "failing keeps the board for the result screens";
+}
+
+// [SECTION] The app in the background
+
+TEST_F(LevelFlowTest, BackgroundSavesAndReturnResumes)
+{
+    StartLevel(5);
+    pointer->Press(ScreenOf(gm->dragableObjects.front()));
+    RunFrames(2);
+    DragableObject* d = gm->CurrentDragableObject();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->gameObject()->layer(), DragableObject::LIFTED_LAYER) << "held with the finger down";
+    const int sessions = GameData::GetSessions();
+
+    StateLog log;
+    engine->SetApplicationPaused(true);
+    EXPECT_EQ(log.To(), std::vector<State>{State::pause});
+    EXPECT_TRUE(gm->disableTouch);
+    EXPECT_EQ(d->gameObject()->layer(), DragableObject::DRAGABLE_LAYER) << "the held object is pickable again";
+    EXPECT_TRUE(GameData::HasSaveGame());
+    float left = clock->RemainTime();
+    RunFor(0.5);
+    EXPECT_FLOAT_EQ(clock->RemainTime(), left);
+
+    engine->SetApplicationPaused(false);
+    EXPECT_EQ(GameData::GetSessions(), sessions + 1) << "a new session";
+    EXPECT_EQ(gm->CurrentState(), State::play);
+    EXPECT_FALSE(gm->disableTouch);
+
+    // Back from an ad the game itself showed: not a new session.
+    engine->SetApplicationPaused(true);
+    GameEventLog::sessionFlag = false;
+    engine->SetApplicationPaused(false);
+    EXPECT_EQ(GameData::GetSessions(), sessions + 1);
+    EXPECT_TRUE(GameEventLog::sessionFlag);
+    EXPECT_EQ(gm->CurrentState(), State::play);
+
+    // With the pause popup open, the return leaves the game paused.
+    InLevelScreen()->OnPauseClicked();
+    RunFor(0.5);
+    engine->SetApplicationPaused(true);
+    engine->SetApplicationPaused(false);
+    EXPECT_EQ(gm->CurrentState(), State::pause);
+    EXPECT_TRUE(gm->disableTouch);
+}
+
+TEST_F(LevelFlowTest, BackgroundDuringTheDropSavesNothingAndTheDropGoesOn)
+{
+    GameData::ForceUpdateLevel(5);
+    manager->LoadState("Game");
+    gm->OnPlayClicked();
+    RunFor(1.1);
+    ASSERT_TRUE(gm->isSpawning);
+    engine->SetApplicationPaused(true);
+    EXPECT_EQ(gm->CurrentState(), State::pause);
+    EXPECT_FALSE(GameData::HasSaveGame());
+    engine->SetApplicationPaused(false);
+    ASSERT_TRUE(engine->RunUntil([&] { return !gm->isSpawning; }, 10.0));
+    EXPECT_EQ(gm->PairCount() * 2, static_cast<int>(gm->dragableObjects.size()));
+}
+
+// [SECTION] Saved board
+
+TEST_F(LevelFlowTest, PlayAfterLeavingRestoresTheSavedBoard)
+{
+    StartLevel(5);
+    MatchAPair();
+    InLevelScreen()->StarCount = 6;
+    clock->Init(123.5f, 200);
+    GameEventLog::TimeToComplete = 42;
+    InLevelScreen()->OnPauseClicked();
+    ASSERT_TRUE(GameData::HasSaveGame());
+    struct Saved {
+        std::string name;
+        int index;
+        Vec3 pos;
+    };
+    std::vector<Saved> before;
+    for (DragableObject* d : gm->dragableObjects) before.push_back({d->name(), d->Index(), d->transform().position()});
+
+    manager->ExitPopUpAll();
+    gm->OnGameToHome();
+    manager->LoadState("Home");
+    RunFor(1.0);
+    ASSERT_TRUE(gm->dragableObjects.empty());
+
+    manager->LoadState("Game");
+    gm->OnPlayClicked();
+    EXPECT_FALSE(gm->isSpawning);
+    EXPECT_TRUE(gm->IsStarted());
+    ASSERT_EQ(gm->dragableObjects.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        DragableObject* d = gm->dragableObjects[i];
+        EXPECT_EQ(d->name(), before[i].name);
+        EXPECT_EQ(d->Index(), before[i].index);
+        EXPECT_LT(Vec3::Distance(d->transform().position(), before[i].pos), 1e-3f);
+    }
+    EXPECT_FLOAT_EQ(clock->RemainTime(), 123.5f);
+    EXPECT_FLOAT_EQ(clock->MAXTime(), 200);
+    EXPECT_FLOAT_EQ(GameEventLog::TimeToComplete, 42);
+    EXPECT_EQ(InLevelScreen()->StarCount, 6);
+    EXPECT_EQ(gm->PairCount() * 2, static_cast<int>(before.size()));
+}
+
+TEST_F(LevelFlowTest, BoardSaveFormat)
+{
+    StartLevel(14);  // special pack 3
+    gm->dragableObjects.front()->SetFromSpecificPackIndex(-1);
+    SaveLoadManager* save = SaveLoadManager::instance();
+    ASSERT_NE(save, nullptr);
+    save->UpdateGameData();
+    nlohmann::ordered_json j = nlohmann::ordered_json::parse(GameData::GetGameData());
+    std::vector<std::string> keys;
+    for (auto& [k, v] : j.items()) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"timeToComplete", "remainTime", "maxTime", "starCount", "dragableObjs"}));
+    ASSERT_EQ(j["dragableObjs"].size(), gm->dragableObjects.size());
+    auto first = j["dragableObjs"][0];
+    EXPECT_EQ(first["fromSpecificPack"], false);
+    EXPECT_EQ(first["fromSpecificPackIndex"], -1);
+    EXPECT_EQ(j["dragableObjs"][1]["fromSpecificPack"], true);
+    EXPECT_EQ(j["dragableObjs"][1]["fromSpecificPackIndex"], 3);
+    EXPECT_EQ(static_cast<float>(j["dragableObjs"][1]["posx"].get<double>()),
+              gm->dragableObjects[1]->transform().position().x)
+        << "floats read back exactly";
+
+    // An empty board saves no object list.
+    gm->ClearObjectOnBoard();
+    save->UpdateGameData();
+    EXPECT_FALSE(nlohmann::json::parse(GameData::GetGameData()).contains("dragableObjs"));
+}
+
+}  // namespace
+}  // namespace board_test
