@@ -1,0 +1,28 @@
+// The command line of duomira3d.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct AppOptions {
+    bool headless = false;
+    bool fast = false;              ///< simulated clock, as fast as the CPU allows
+    std::uint64_t seed = 0;         ///< 0: seeded from the clock
+    bool seedGiven = false;
+    std::string dataDir;            ///< empty: the XDG data home
+    int level = 0;                  ///< > 0: start a profile at this level number
+    int autoplay = 0;               ///< levels the built-in player plays
+    bool dumpPrefs = false;
+    std::string screenshot;         ///< PNG path
+    double screenshotAt = 0;        ///< simulated seconds
+    int width = 540, height = 960;
+};
+
+/// Parses argv; on bad input returns nullopt and fills `error` with what was wrong.
+std::optional<AppOptions> ParseArgs(int argc, char** argv, std::string& error);
+const char* Usage();
+
+}  // namespace app

@@ -1,0 +1,193 @@
+#include "app/AutoPlayer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "board/ClockController.h"
+#include "board/DragableObject.h"
+#include "board/GameManager.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Input.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/PointerScript.h"
+#include "screens/StateGame.h"
+#include "screens/StateManager.h"
+
+namespace app {
+
+using engine::Vec2;
+using engine::Vec3;
+
+AutoPlayer::AutoPlayer(engine::Engine& engine, engine::PointerScript& pointer, int levels, std::uint64_t seed)
+    : _engine(engine), _pointer(pointer), _levels(levels), _rng(seed * 7919 + 17)
+{
+}
+
+int AutoPlayer::RandomInt(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(_rng); }
+
+void AutoPlayer::Tick()
+{
+    if (Done()) return;
+    engine::Scene& scene = engine::Scene::Active();
+    // Found, never made: the game's own scenes create these.
+    auto* gm = scene.FindObjectOfType<GameManager>();
+    auto* sm = scene.FindObjectOfType<StateManager>();
+    if (!gm || !sm || !_pointer.Done()) return;
+
+    switch (_phase) {
+        case Phase::Waiting:
+            // A returning player lands on the home screen: press Play as its button would.
+            if (sm->CurrentStateName() == "Home" && !sm->IsBusy() && sm->ShowingPopups().empty()) {
+                sm->LoadState("Game");
+                gm->OnPlayClicked();
+                return;
+            }
+            if (gm->currentState == GameManager::GamePlayState::play && !gm->isSpawning && !gm->isComplete &&
+                !gm->dragableObjects.empty()) {
+                _phase = Phase::Playing;
+                _levelPairs = static_cast<int>(gm->dragableObjects.size()) / 2;
+                _levelStartTime = _engine.time().time;
+                _idleFrames = RandomInt(20, 40);
+            }
+            return;
+
+        case Phase::Playing: {
+            if (gm->isComplete) {
+                // The result popup opens once the clock has turned the time left into stars.
+                if (!sm->ShowingPopups().empty() && !sm->IsBusy()) FinishLevel(*gm, true);
+                return;
+            }
+            if (gm->ClockController && gm->ClockController->isTimeUp) {
+                if (sm->IsPopupShowing("TimeUp") && !sm->IsBusy()) FinishLevel(*gm, false);
+                return;
+            }
+            if (gm->disableTouch || gm->isSpawning || gm->forceDisableTouch) return;
+            if (_idleFrames > 0) {
+                --_idleFrames;
+                return;
+            }
+            PlayMove(*gm);
+            return;
+        }
+
+        case Phase::LevelOver:
+            if (++_waitFrames < 30 || sm->IsBusy()) return;
+            MoveOn(*gm, _lastWon);
+            return;
+    }
+}
+
+bool AutoPlayer::VisibleAt(DragableObject* d, Vec2& screen) const
+{
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam || !d || !d->gameObject()->activeInHierarchy()) return false;
+    Vec3 s = cam->WorldToScreenPoint(d->transform().position());
+    screen = {s.x, s.y};
+    if (s.z <= 0 || s.x <= 1 || s.y <= 1 || s.x >= engine::Screen::width - 1 || s.y >= engine::Screen::height - 1) return false;
+    engine::physics::RaycastHit hit;
+    int mask = engine::physics::LayerMask::GetMask({"Dragable"});
+    if (!engine::physics::Physics::Raycast(cam->ScreenPointToRay(screen), hit, 20, mask)) return false;
+    return hit.gameObject() == d->gameObject();
+}
+
+void AutoPlayer::PlayMove(GameManager& gm)
+{
+    std::vector<DragableObject*> free;
+    for (DragableObject* d : gm.dragableObjects)
+        if (d && !d->isMatching && d->gameObject()->activeInHierarchy()) free.push_back(d);
+    if (free.size() < 2) return;
+    std::vector<std::pair<DragableObject*, Vec2>> visible;
+    for (DragableObject* d : free) {
+        Vec2 p;
+        if (VisibleAt(d, p)) visible.push_back({d, p});
+    }
+    if (visible.empty()) return;
+    std::shuffle(visible.begin(), visible.end(), _rng);
+
+    // A pair to make: an object in sight whose twin is in sight too, or lies right under it (lifting
+    // the first one uncovers the second).
+    for (auto& [a, pa] : visible)
+        for (DragableObject* b : free) {
+            if (a == b || a->gameObject()->name() != b->gameObject()->name()) continue;
+            Vec2 pb;
+            if (!VisibleAt(b, pb) && !CoveredBy(b, a, pb)) continue;
+            int travel = RandomInt(18, 36);
+            int style = RandomInt(0, 99);
+            _pointer.Press(pa).Rest(2).MoveTo(pb, travel);
+            if (style < 60) {
+                _pointer.Release();                       // let go over the twin
+            } else if (style < 85) {
+                _pointer.Rest(16).Release();              // rest on it: 0.2 s selects it
+            } else {
+                _pointer.MoveTo(pb + Vec2{90, 90}, 6).Release().Rest(6).Tap(pb);  // let go beside it, then tap
+            }
+            _idleFrames = RandomInt(18, 48);
+            return;
+        }
+
+    // No pair in sight: move something out of the way, as a person digs into the pile. The object
+    // floats where it is let go and drops back into the pile when the next one is picked. Lift what
+    // covers another object first.
+    auto chosen = visible.front();
+    for (auto& v : visible)
+        for (DragableObject* d : free) {
+            Vec2 p;
+            if (d != v.first && CoveredBy(d, v.first, p)) { chosen = v; goto dig; }
+        }
+dig:
+    float w = static_cast<float>(engine::Screen::width), h = static_cast<float>(engine::Screen::height);
+    Vec2 spot{w * (RandomInt(0, 1) ? 0.2f : 0.8f), h * (0.3f + 0.4f * static_cast<float>(RandomInt(0, 100)) / 100.0f)};
+    _pointer.Press(chosen.second).MoveTo(spot, RandomInt(14, 24)).Release();
+    _idleFrames = RandomInt(10, 24);
+}
+
+bool AutoPlayer::CoveredBy(DragableObject* d, DragableObject* cover, Vec2& screen) const
+{
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return false;
+    Vec3 s = cam->WorldToScreenPoint(d->transform().position());
+    screen = {s.x, s.y};
+    if (s.z <= 0 || s.x <= 1 || s.y <= 1 || s.x >= engine::Screen::width - 1 || s.y >= engine::Screen::height - 1) return false;
+    engine::physics::RaycastHit hit;
+    int mask = engine::physics::LayerMask::GetMask({"Dragable"});
+    return engine::physics::Physics::Raycast(cam->ScreenPointToRay(screen), hit, 20, mask) &&
+           hit.gameObject() == cover->gameObject();
+}
+
+void AutoPlayer::FinishLevel(GameManager& gm, bool won)
+{
+    LevelResult r;
+    r.level = gm.currentLevel + 1;
+    r.pairs = _levelPairs;
+    r.won = won;
+    r.seconds = static_cast<float>(_engine.time().time - _levelStartTime);
+    auto* sg = engine::Scene::Active().FindObjectOfType<StateGame>(true);
+    r.stars = sg ? sg->StarCount : 0;
+    if (won) ++_won; else ++_lost;
+    ++_finished;
+    _lastWon = won;
+    if (onLevelEnd) onLevelEnd(r);
+    _phase = Phase::LevelOver;
+    _waitFrames = 0;
+}
+
+void AutoPlayer::MoveOn(GameManager& gm, bool won)
+{
+    auto* sm = engine::Scene::Active().FindObjectOfType<StateManager>();
+    if (Done()) return;
+    // What the result popups' buttons do: Next after a win; after a time-up, decline, then Restart.
+    if (sm) sm->ExitPopUpAll();
+    if (won) {
+        gm.OnGameToNext();
+    } else {
+        gm.OnFailed();
+    }
+    gm.OnRestart();
+    gm.StartNewLevel();
+    _phase = Phase::Waiting;
+}
+
+}  // namespace app

@@ -1,0 +1,20 @@
+#include "app/Profile.h"
+
+#include "board/LevelManager.h"
+#include "data/GameData.h"
+
+namespace app {
+
+void StartProfileAtLevel(int level)
+{
+    using Project::Scripts::Manager::LevelManager;
+    GameData::ForceUpdateLevel(0);
+    GameData::IncreaseStartIndex(-GameData::GetCurrentStartIndex());
+    for (int cleared = 0; cleared < level - 1; ++cleared) {
+        // What clearing level index `cleared` does to the progress (the level-won bookkeeping).
+        GameData::IncreaseLevel();
+        GameData::IncreaseStartIndex(LevelManager::GetObjectCountByLevel(cleared + 1) / 2);
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,235 @@
+#include "scenes/GameScenes.h"
+
+#include <string>
+
+#include "ads/AdsManager.h"
+#include "board/GameManager.h"
+#include "board/ObjectLoader.h"
+#include "board/SpecialPack.h"
+#include "boosters/TutorialManager.h"
+#include "data/SaveLoadManager.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PlaneCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/runtime/SceneManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/GPoolManager.h"
+#include "framework/MainThreadDispatcher.h"
+#include "scenes/BoardLayout.h"
+#include "screens/Constant.h"
+#include "screens/SceneLoader.h"
+#include "screens/ScreenStatesBuilder.h"
+#include "screens/StateGame.h"
+#include "screens/StateManager.h"
+#include "services/EmbraceManager.h"
+#include "services/FirebaseInitManager.h"
+#include "services/FirebaseRemoteConfigMgr.h"
+#include "services/FirebaseRemoteConfigService.h"
+#include "services/TrackingManager.h"
+
+namespace scenes {
+
+using engine::GameObject;
+using engine::Scene;
+using engine::Vec3;
+namespace physics = engine::physics;
+
+namespace {
+
+// [SECTION] Physics set-up shared by the board
+
+void ConfigureLayers()
+{
+    physics::LayerMask::SetLayerName(9, "Dragable");
+    physics::LayerMask::SetLayerName(10, "Held");
+    physics::LayerMask::SetLayerName(BoardLayout::CHAIN_LAYER, "Chain");
+    // The chain only carries the pile into view; it must not knock the pile about.
+    physics::Physics::IgnoreLayerCollision(BoardLayout::CHAIN_LAYER, 9, true);
+    physics::Physics::IgnoreLayerCollision(BoardLayout::CHAIN_LAYER, 10, true);
+    physics::Physics::IgnoreLayerCollision(BoardLayout::CHAIN_LAYER, 0, true);
+}
+
+GameObject* Plane(Scene& scene, const char* name, Vec3 pos, Vec3 euler, const char* tag)
+{
+    GameObject* g = scene.CreateGameObject(name);
+    g->transform().SetPosition(pos);
+    g->transform().SetEulerAngles(euler);
+    if (tag) g->SetTag(tag);
+    g->AddComponent<physics::PlaneCollider>();
+    return g;
+}
+
+// [SECTION] The board's pieces
+
+struct Board {
+    engine::Camera* camera = nullptr;
+    GameObject *top = nullptr, *bottom = nullptr, *left = nullptr, *right = nullptr;
+    GameObject* pileParent = nullptr;
+    std::vector<physics::Rigidbody*> piles;
+    engine::ParticleBurst* burst = nullptr;
+};
+
+Board BuildBoard(Scene& scene)
+{
+    Board b;
+    GameObject* cam = scene.CreateGameObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform().SetPosition({0, BoardLayout::CAMERA_HEIGHT, 0});
+    cam->transform().SetEulerAngles({90, 0, 0});
+    b.camera = cam->AddComponent<engine::Camera>();
+    b.camera->SetFieldOfView(BoardLayout::CAMERA_FOV);
+    b.camera->SetNearClipPlane(0.3f);
+    b.camera->SetFarClipPlane(60);
+
+    Plane(scene, "Floor", {0, 0, 0}, {0, 0, 0}, nullptr);
+    // The board moves the walls to the play-area limits when it is first enabled.
+    b.top = Plane(scene, "TopBoundary", {0, 0, 10}, {-90, 0, 0}, "Wall");
+    b.bottom = Plane(scene, "BotBoundary", {0, 0, -10}, {90, 0, 0}, "Wall");
+    b.left = Plane(scene, "LeftBoundary", {-8, 0, 0}, {0, 0, -90}, "Wall");
+    b.right = Plane(scene, "RightBoundary", {8, 0, 0}, {0, 0, 90}, "Wall");
+
+    // The drop chain: a kinematic head and links hanging one unit apart; the last link releases
+    // the objects.
+    b.pileParent = scene.CreateGameObject("PileParent");
+    physics::Rigidbody* above = nullptr;
+    for (int i = 0; i < BoardLayout::CHAIN_LINKS; ++i) {
+        GameObject* link = scene.CreateGameObject("Pile" + std::to_string(i), b.pileParent);
+        link->SetLayer(BoardLayout::CHAIN_LAYER);
+        link->transform().SetPosition(BoardLayout::CHAIN_REST - Vec3{0, static_cast<float>(i), 0});
+        link->AddComponent<physics::SphereCollider>()->SetRadius(BoardLayout::CHAIN_LINK_RADIUS);
+        auto* rb = link->AddComponent<physics::Rigidbody>();
+        rb->SetMass(1);
+        rb->SetDrag(2);
+        rb->SetAngularDrag(2);
+        if (!above) {
+            rb->SetIsKinematic(true);
+        } else {
+            auto* j = link->AddComponent<physics::Joint>();
+            j->connectedBody = above;
+            j->anchor = {0, 0.5f, 0};
+            j->connectedAnchor = {0, -0.5f, 0};
+        }
+        b.piles.push_back(rb);
+        above = rb;
+    }
+
+    GameObject* burst = scene.CreateGameObject("ParticleSystem");
+    b.burst = burst->AddComponent<engine::ParticleBurst>();
+    return b;
+}
+
+}  // namespace
+
+// [SECTION] Scenes
+
+void BuildFirstScene(Scene& scene)
+{
+    // The monitoring service starts here and hands over to the splash scene once per process.
+    scene.CreateGameObject("EmbraceManager")->AddComponent<EmbraceManager>();
+}
+
+void BuildSplashScene(Scene& scene)
+{
+    // Services that outlive the splash scene keep themselves alive (DontDestroyOnLoad).
+    scene.CreateGameObject("MainThreadDispatcher")->AddComponent<AFramework::MainThreadDispatcher>();
+    scene.CreateGameObject("TrackingManager")->AddComponent<AFramework::Analytics::TrackingManager>();
+    scene.CreateGameObject("AdsManager")->AddComponent<AFramework::Ads::AdsManager>();
+
+    // The service modules start one after another under the start-up manager.
+    GameObject* init = scene.CreateGameObject("FirebaseInitManager");
+    init->SetActive(false);
+    GameObject* remote = scene.CreateGameObject("FirebaseRemoteConfigMgr", init);
+    remote->SetActive(false);
+    FirebaseRemoteConfigMgr::service = &AFramework::FirebaseService::FirebaseRemoteConfigService::Default();
+    remote->AddComponent<FirebaseRemoteConfigMgr>();
+    init->AddComponent<AFramework::FirebaseService::FirebaseInitManager>();
+    init->SetActive(true);
+
+    scene.CreateGameObject("SceneLoader")->AddComponent<SceneLoader>();
+}
+
+void BuildMainScene(Scene& scene)
+{
+    ConfigureLayers();
+    Board board = BuildBoard(scene);
+
+    scene.CreateGameObject("GPoolManager")->AddComponent<AFramework::GPoolManager>();
+    scene.CreateGameObject("SaveLoadManager")->AddComponent<SaveLoadManager>();
+
+    GameObject* loaderHolder = scene.CreateGameObject("ObjectLoader");
+    loaderHolder->SetActive(false);
+    auto* packs = loaderHolder->AddComponent<SpecialPack>();
+    packs->LoadShippedPacks();
+    auto* loader = loaderHolder->AddComponent<ObjectLoader>();
+    loader->_specialPack = packs;
+    loaderHolder->SetActive(true);
+
+    // Screens first: the board reads the in-level screen's layout when it is first enabled.
+    GameObject* smHolder = scene.CreateGameObject("StateManager");
+    smHolder->SetActive(false);
+    auto* sm = smHolder->AddComponent<StateManager>();
+    ScreenStatesParts parts = BuildScreenStates(scene, *sm);
+    StateGame* stateGame = sm->StateGame;
+    if (stateGame) stateGame->CameraMain = board.camera;
+
+    // The first level's hand sits on the in-level screen, anchored at its centre.
+    GameObject* tutHolder = scene.CreateGameObject("TutorialManager");
+    tutHolder->SetActive(false);
+    auto* tutorial = tutHolder->AddComponent<TutorialManager>();
+    tutorial->CameraMain = board.camera;
+    if (stateGame && stateGame->moveablePanel) {
+        GameObject* hand = scene.CreateGameObject("Hand", stateGame->moveablePanel->gameObject());
+        auto* rect = hand->AddComponent<engine::ui::RectTransform>();
+        rect->SetAnchorMin({0.5f, 0.5f});
+        rect->SetAnchorMax({0.5f, 0.5f});
+        rect->SetSizeDelta({160, 160});
+        auto* img = hand->AddComponent<engine::ui::Image>();
+        img->sprite = "hand";
+        img->raycastTarget = false;
+        hand->SetActive(false);
+        tutorial->HandTransform = rect;
+        tutorial->HandImage = img;
+    }
+    tutHolder->SetActive(true);
+
+    GameObject* gmHolder = scene.CreateGameObject("GameManager");
+    gmHolder->SetActive(false);
+    auto* gm = gmHolder->AddComponent<GameManager>();
+    gm->CameraMain = board.camera;
+    gm->TopBoundary = board.top;
+    gm->BotBoundary = board.bottom;
+    gm->LeftBoundary = board.left;
+    gm->RightBoundary = board.right;
+    gm->ParticleSystem = board.burst;
+    gm->ClockController = parts.clockController;
+    gm->Piles = board.piles;
+    gm->PileParent = board.pileParent;
+    gm->PileHead = board.piles.back();
+    // The walls stand just inside the screen's sides and the top keeps clear of the head-up
+    // display, so every object stays in sight and in reach.
+    gm->leftOffset = BoardLayout::SIDE_OFFSET;
+    gm->rightOffset = BoardLayout::SIDE_OFFSET;
+    gm->topOffset = BoardLayout::TOP_OFFSET;
+    if (stateGame) gm->pairCountText = stateGame->PairCountText;
+    gmHolder->SetActive(true);
+
+    // The state machine starts on the loading screen once everything it opens exists.
+    smHolder->SetActive(true);
+}
+
+void RegisterGameScenes()
+{
+    engine::SceneManager::Register(0, "First", BuildFirstScene);
+    engine::SceneManager::Register(Constant::SplashSceneIndex, "Splash", BuildSplashScene);
+    engine::SceneManager::Register(Constant::MainSceneIndex, "Main", BuildMainScene);
+}
+
+}  // namespace scenes

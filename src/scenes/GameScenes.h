@@ -1,0 +1,19 @@
+// The game's scenes by build index, as scene files would describe them: which objects exist, with
+// which components, fields and wiring.
+#pragma once
+
+namespace engine {
+class Scene;
+}
+
+namespace scenes {
+
+/// Registers the first scene (0), the splash scene (1) and the main scene (3) with the engine's
+/// scene manager. Safe to call more than once.
+void RegisterGameScenes();
+
+void BuildFirstScene(engine::Scene& scene);
+void BuildSplashScene(engine::Scene& scene);
+void BuildMainScene(engine::Scene& scene);
+
+}  // namespace scenes
