@@ -595,10 +595,10 @@ void GameManager::StartNewLevel()
     ClearBoardForNewLevel();
     isComplete = false;
     _currentDragableObject = nullptr;
-    if (ObjectLoader* loader = Live<ObjectLoader>()) loader->CheckAndMergePrefabsAndTempPrefabs(true);
+    if (ObjectLoader* loader = ObjectLoader::instance()) loader->CheckAndMergePrefabsAndTempPrefabs(true);
 
     if (currentLevel == 0) {
-        if (TutorialManager* tut = Live<TutorialManager>()) tut->SpawnTutorial();
+        if (TutorialManager* tut = TutorialManager::instance()) tut->SpawnTutorial();
         Track("StartTutorial");
         return;
     }
@@ -913,11 +913,8 @@ void GameManager::AddToBoard(GameObject* copy, int index, int specificPackIndex)
 
 void GameManager::Spawn(int i, int startIndex, int specificPackIndex)
 {
-    ObjectLoader* loader = Live<ObjectLoader>();
-    if (!loader) {
-        Log::Error("GameManager: no object catalogue to draw the pile from");
-        return;
-    }
+    ObjectLoader* loader = ObjectLoader::instance();
+    if (!loader) return;
     int storedIndex = i;
     GameObject* prefab = loader->TemplateFor(i, startIndex, specificPackIndex, &storedIndex);
     if (!prefab) return;
@@ -928,7 +925,7 @@ void GameManager::Spawn(int i, int startIndex, int specificPackIndex)
 
 void GameManager::SpecialSpawn(int i)
 {
-    ObjectLoader* loader = Live<ObjectLoader>();
+    ObjectLoader* loader = ObjectLoader::instance();
     SpecialPack* packs = loader ? loader->_specialPack : nullptr;
     if (!packs || packs->PackCount() <= SpecialPack::HEART_PACK_INDEX ||
         packs->_packs[SpecialPack::HEART_PACK_INDEX].objectList.empty()) {

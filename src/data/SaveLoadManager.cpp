@@ -9,6 +9,7 @@
 #include "boosters/TutorialManager.h"
 #include "data/GameData.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "framework/GPoolManager.h"
@@ -38,9 +39,15 @@ bool Flag(const ordered_json& obj, const char* key)
     return it != obj.end() && it->is_boolean() && it->get<bool>();
 }
 
+/// The in-level screen when the screens are up; never makes a state machine.
 StateGame* LiveStateGame()
 {
-    StateManager* sm = StateManager::IsInstanceValid() ? StateManager::instance() : nullptr;
+    StateManager* sm = nullptr;
+    if (StateManager::IsInstanceValid()) {
+        sm = StateManager::instance();
+    } else if (engine::Scene* scene = engine::Scene::ActivePtr(); scene && scene->FindObjectOfType<StateManager>()) {
+        sm = StateManager::instance();
+    }
     return sm ? sm->StateGame : nullptr;
 }
 
@@ -132,7 +139,7 @@ void SaveLoadManager::RestoreGame()
     gm->_currentDragableObject = nullptr;
     gm->_currentSelectedObject = nullptr;
     gm->isComplete = false;
-    ObjectLoader* loader = ObjectLoader::IsInstanceValid() ? ObjectLoader::instance() : nullptr;
+    ObjectLoader* loader = ObjectLoader::instance();
     if (loader) loader->CheckAndMergePrefabsAndTempPrefabs(true);
 
     if (gm->currentLevel == 0) {

@@ -292,6 +292,27 @@ TEST_F(GameManagerTest, LastPairWinsTheLevelExactlyOnce)
     EXPECT_EQ(changes.size(), 1u);
 }
 
+TEST_F(GameManagerTest, PieceLostOutsideTheAreaIsPutBackAfterTheNextMatch)
+{
+    StartPlaying();
+    DragableObject* a = Place(0, 0, {-2, 0.6f, 0});
+    DragableObject* twin = Place(0, 0, {2, 0.6f, 0});
+    DragableObject* lost = Place(1, 1, {0, 0.6f, 3});
+    Place(1, 1, {0, 0.6f, -3});
+    RunFor(0.6);
+    // Knocked through the floor: frozen there, far below.
+    lost->Rig()->SetConstraints(physics::RigidbodyConstraints::FreezeAll);
+    lost->transform().SetPosition({0, -30, 0});
+    RunFrame();
+    ASSERT_TRUE(lost->IsOut());
+    gm->_currentDragableObject = a;
+    a->OnDrag();
+    ASSERT_TRUE(gm->CheckMatch(twin, nullptr));
+    RunFor(0.7);
+    EXPECT_FALSE(lost->IsOut());
+    EXPECT_FLOAT_EQ(lost->transform().position().y, 4) << "dropped back in from above";
+}
+
 TEST_F(GameManagerTest, InputLocksStopTheStepAndTheClock)
 {
     StartPlaying();

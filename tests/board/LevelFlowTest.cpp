@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "LevelFlowFixture.h"
+#include "engine/device/DeviceClock.h"
 #include "engine/storage/DataFolder.h"
 #include "harness/TempDir.h"
 #include "board/LevelManager.h"
@@ -201,6 +202,17 @@ TEST(LevelFlowRules, FailRecord)
     EXPECT_EQ(GameData::LevelFailData(), "4,2");
     f.SavePlayerData(5);
     EXPECT_EQ(GameData::LevelFailData(), "5,1");
+
+    // Skipping by video is allowed once a calendar day.
+    engine::DeviceClock::SetOverride(engine::DeviceClock::FromParts(2024, 3, 10, 9));
+    EXPECT_TRUE(f.CanSkipByAds());
+    f.OnSkipLevelByAds();
+    EXPECT_FALSE(f.CanSkipByAds());
+    engine::DeviceClock::Advance(12 * 3600.0);
+    EXPECT_FALSE(f.CanSkipByAds()) << "still the same day";
+    engine::DeviceClock::Advance(3 * 3600.0);
+    EXPECT_TRUE(f.CanSkipByAds()) << "the next day";
+    engine::DeviceClock::ClearOverride();
 
     engine::LogCapture log;
     PlayerFailData bad;
