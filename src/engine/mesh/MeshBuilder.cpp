@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -26,8 +27,7 @@ public:
     void Tri(std::uint32_t a, std::uint32_t b, std::uint32_t c)
     {
         Vec3 face = Vec3::Cross(positions[b] - positions[a], positions[c] - positions[a]);
-        float len = face.Length();
-        if (len < 1e-9f) return;  // degenerate: poles, zero-width strips
+        if (face.Length() < 1e-10f) return;  // degenerate: poles, zero-width strips
         Vec3 want = normals[a] + normals[b] + normals[c];
         if (Vec3::Dot(face, want) < 0) std::swap(b, c);
         indices.insert(indices.end(), {a, b, c});
@@ -51,8 +51,9 @@ public:
 int AutoSegments(const MeshPart& part, float scale)
 {
     if (part.segments > 0) return part.segments;
+    // Small parts (eyes, studs) need few sides; the toy look hides facets on the big ones from 16 up.
     float extent = std::max({part.size.x, part.size.z}) * scale;
-    return std::clamp(static_cast<int>(std::lround(8 + 8 * extent)), 8, 20);
+    return std::clamp(static_cast<int>(std::lround(6 + 10 * extent)), 6, 16);
 }
 
 // [SECTION] Surfaces of revolution
@@ -104,9 +105,16 @@ void Revolve(PartMesh& out, std::vector<Vec2> profile, int segments)
         }
         return first;
     };
+    // One ring per profile vertex, two where the profile has a crease.
+    std::vector<std::uint32_t> ringBelow(m), ringAbove(m);
+    for (size_t i = 0; i < m; ++i) {
+        bool crease = below[i].n.x != above[i].n.x || below[i].n.y != above[i].n.y;
+        if (i > 0) ringBelow[i] = ring(below[i]);
+        ringAbove[i] = (i > 0 && !crease) ? ringBelow[i] : (i + 1 < m ? ring(above[i]) : ringBelow[i]);
+    }
     for (size_t i = 0; i + 1 < m; ++i) {
-        std::uint32_t lo = ring(above[i]);
-        std::uint32_t hi = ring(below[i + 1]);
+        std::uint32_t lo = ringAbove[i];
+        std::uint32_t hi = ringBelow[i + 1];
         for (int j = 0; j < segments; ++j) {
             std::uint32_t j1 = static_cast<std::uint32_t>((j + 1) % segments);
             std::uint32_t jj = static_cast<std::uint32_t>(j);
@@ -165,7 +173,7 @@ float DefaultBevel(const MeshPart& part, float fallback) { return part.bevel >= 
 
 void BuildSphere(PartMesh& out, const MeshPart& part, int segments)
 {
-    int rings = std::max(4, segments / 2);
+    int rings = std::max(3, segments / 2);
     std::vector<Vec2> prof;
     for (int i = 0; i <= rings; ++i) {
         float phi = -0.5f * PI + PI * static_cast<float>(i) / static_cast<float>(rings);
@@ -183,7 +191,7 @@ void BuildCylinderOrCone(PartMesh& out, const MeshPart& part, int segments, floa
     float rim = DefaultBevel(part, 0.1f) * std::min({part.size.x, part.size.y, part.size.z});
     std::vector<Vec2> corners{{0, -H}, {R, -H}, {R * topRatio, H}, {0, H}};
     if (topRatio <= 1e-4f) corners = {{0, -H}, {R, -H}, {0, H}};
-    std::vector<Vec2> prof = RoundProfile(corners, rim, 3);
+    std::vector<Vec2> prof = RoundProfile(corners, rim, segments > 10 ? 3 : 2);
     // Rounding a sharp rim pulls it in; widen back so the part still fills its size.
     float widest = 0;
     for (const Vec2& p : prof) widest = std::max(widest, p.x);
@@ -195,7 +203,7 @@ void BuildCapsule(PartMesh& out, const MeshPart& part, int segments)
 {
     float R = 0.5f * part.size.x, H = 0.5f * part.size.y;
     float r = std::min(R, H);
-    int steps = std::max(3, segments / 4);
+    int steps = std::max(2, segments / 4);
     std::vector<Vec2> prof;
     for (int i = 0; i <= steps; ++i) {
         float phi = -0.5f * PI + 0.5f * PI * static_cast<float>(i) / static_cast<float>(steps);
@@ -254,6 +262,15 @@ void BuildLathe(PartMesh& out, const MeshPart& part, int segments)
     // A profile that stops short of the axis gets a flat cap there, so the shell stays closed.
     if (prof.front().x > 1e-6f) prof.insert(prof.begin(), Vec2{0, prof.front().y});
     if (prof.back().x > 1e-6f) prof.push_back(Vec2{0, prof.back().y});
+    // Closed along the axis the profile must turn counter-clockwise (bottom to top); a profile drawn
+    // the other way round would come out inside out.
+    float area = 0;
+    for (size_t i = 0; i < prof.size(); ++i) {
+        const Vec2& p = prof[i];
+        const Vec2& q = prof[(i + 1) % prof.size()];
+        area += p.x * q.y - q.x * p.y;
+    }
+    if (area < 0) std::reverse(prof.begin(), prof.end());
     for (Vec2& p : prof) p = {p.x * part.size.x, p.y * part.size.y};
     RevolveSized(out, prof, part, segments);
 }
@@ -266,8 +283,8 @@ void BuildTorus(PartMesh& out, const MeshPart& part, int segments)
     const float r = 0.5f * part.tube, R = 0.5f - r;
     const bool closed = part.arc >= 359.999f;
     const float sweep = std::min(part.arc, 360.0f) * DEG2RAD;
-    int cols = std::max(3, static_cast<int>(std::lround(segments * 1.5f * sweep / (2 * PI))));
-    int sides = std::clamp(segments / 2 + 2, 6, 12);
+    int cols = std::max(3, static_cast<int>(std::lround(segments * 1.25f * sweep / (2 * PI))));
+    int sides = std::clamp(segments / 2 + 1, 5, 10);
     int colVerts = closed ? cols : cols + 1;
     std::uint32_t base = static_cast<std::uint32_t>(out.positions.size());
     for (int i = 0; i < colVerts; ++i) {
@@ -510,8 +527,9 @@ void BuildPrism(PartMesh& out, std::vector<Vec2> outline, const MeshPart& part)
     // Levels from the front face round the bevel, down the side and round the back bevel.
     struct Level { float inset, z, nxy, nz; };
     std::vector<Level> levels;
-    const int steps = bevel > 1e-5f ? 3 : 0;
     const float half = 0.5f * depth;
+    // Bevels of small parts round off in fewer steps.
+    const int steps = bevel <= 1e-5f ? 0 : (bevel > 0.04f ? 3 : 2);
     for (int k = 0; k <= steps; ++k) {
         float a = steps ? 0.5f * PI * static_cast<float>(k) / static_cast<float>(steps) : 0.5f * PI;
         levels.push_back({bevel * (1 - std::sin(a)), half - bevel * (1 - std::cos(a)), std::sin(a), std::cos(a)});
@@ -521,22 +539,30 @@ void BuildPrism(PartMesh& out, std::vector<Vec2> outline, const MeshPart& part)
         levels.push_back({bevel * (1 - std::sin(a)), -half + bevel * (1 - std::cos(a)), std::sin(a), -std::cos(a)});
     }
 
-    // Walls: each outline vertex gives a column before and after it (the same one where smooth).
+    // Walls: every outline vertex has a column of vertices per level; a sharp corner has two, one
+    // facing each of its edges, so the walls meet with a crease there.
     auto corner = [&](size_t i, const Level& L) { return o[i] - shift[i] * (bevel > 0 ? L.inset / bevel : 0.0f); };
+    const size_t nl = levels.size();
+    std::vector<std::uint32_t> before(n * nl), after(n * nl);
+    for (size_t i = 0; i < n; ++i) {
+        Vec2 nb = edgeN[(i + n - 1) % n], na = edgeN[i];
+        Vec2 smooth = (nb + na).Normalized();
+        for (size_t l = 0; l < nl; ++l) {
+            const Level& L = levels[l];
+            Vec2 p = corner(i, L);
+            auto make = [&](Vec2 nn) { return out.Vertex({p.x, p.y, L.z}, {nn.x * L.nxy, nn.y * L.nxy, L.nz}); };
+            if (sharp[i]) {
+                before[i * nl + l] = make(nb);
+                after[i * nl + l] = make(na);
+            } else {
+                before[i * nl + l] = after[i * nl + l] = make(smooth);
+            }
+        }
+    }
     for (size_t i = 0; i < n; ++i) {
         size_t j = (i + 1) % n;
-        Vec2 ni = sharp[i] ? edgeN[i] : (edgeN[(i + n - 1) % n] + edgeN[i]).Normalized();
-        Vec2 nj = sharp[j] ? edgeN[i] : (edgeN[i] + edgeN[j]).Normalized();
-        std::uint32_t prevA = 0, prevB = 0;
-        for (size_t l = 0; l < levels.size(); ++l) {
-            const Level& L = levels[l];
-            Vec2 pa = corner(i, L), pb = corner(j, L);
-            std::uint32_t a = out.Vertex({pa.x, pa.y, L.z}, {ni.x * L.nxy, ni.y * L.nxy, L.nz});
-            std::uint32_t b = out.Vertex({pb.x, pb.y, L.z}, {nj.x * L.nxy, nj.y * L.nxy, L.nz});
-            if (l > 0) out.Quad(prevA, prevB, b, a);
-            prevA = a;
-            prevB = b;
-        }
+        for (size_t l = 1; l < nl; ++l)
+            out.Quad(after[i * nl + l - 1], before[j * nl + l - 1], before[j * nl + l], after[i * nl + l]);
     }
 
     // Caps share one triangulation of the outline.
@@ -582,11 +608,14 @@ void BuildRoundBox(PartMesh& out, const MeshPart& part)
     const Vec3 inner{half.x - rad, half.y - rad, half.z - rad};
 
     // Grid coordinates along each axis: the flat middle plus samples of the rounded edges.
-    const float tans[] = {0.0f, 0.41421356f, 1.0f};  // tan 0, 22.5, 45 degrees
+    // tan 0, 22.5 and 45 degrees: three samples per quarter round; small radii make do with two.
+    const std::vector<float> tans = rad > 0.05f ? std::vector<float>{0.0f, 0.41421356f, 1.0f}
+                                                : std::vector<float>{0.0f, 1.0f};
+    const int nt = static_cast<int>(tans.size());
     std::vector<float> coords[3];
     for (int a = 0; a < 3; ++a) {
-        for (int k = 2; k >= 0; --k) coords[a].push_back(-(inner[a] + rad * tans[k]));
-        for (int k = 0; k <= 2; ++k) coords[a].push_back(inner[a] + rad * tans[k]);
+        for (int k = nt - 1; k >= 0; --k) coords[a].push_back(-(inner[a] + rad * tans[static_cast<size_t>(k)]));
+        for (int k = 0; k < nt; ++k) coords[a].push_back(inner[a] + rad * tans[static_cast<size_t>(k)]);
         coords[a].erase(std::unique(coords[a].begin(), coords[a].end(),
                                     [](float x, float y) { return std::fabs(x - y) < 1e-6f; }),
                         coords[a].end());
@@ -616,6 +645,66 @@ void BuildRoundBox(PartMesh& out, const MeshPart& part)
 }
 
 // [SECTION] Assembly
+
+// Merges vertices that agree in position and normal (the seams of rounded boxes, the rings where
+// patches meet), which keeps the vertex count of a template modest.
+void Weld(PartMesh& m)
+{
+    struct Key {
+        long v[6];
+        bool operator==(const Key& o) const { return std::equal(v, v + 6, o.v); }
+    };
+    struct Hash {
+        size_t operator()(const Key& k) const
+        {
+            size_t h = 1469598103934665603ull;
+            for (long x : k.v) h = (h ^ static_cast<size_t>(x)) * 1099511628211ull;
+            return h;
+        }
+    };
+    // Points a rounding error apart (the rim of a pole) become one point first, so no sliver between
+    // them can turn over once the part is placed.
+    constexpr float SNAP = 1e-5f;
+    std::unordered_map<Key, std::vector<Vec3>, Hash> cells;
+    for (Vec3& p : m.positions) {
+        long cx = std::lround(p.x / SNAP), cy = std::lround(p.y / SNAP), cz = std::lround(p.z / SNAP);
+        bool snapped = false;
+        for (long dx = -1; dx <= 1 && !snapped; ++dx)
+            for (long dy = -1; dy <= 1 && !snapped; ++dy)
+                for (long dz = -1; dz <= 1 && !snapped; ++dz) {
+                    auto it = cells.find(Key{{cx + dx, cy + dy, cz + dz, 0, 0, 0}});
+                    if (it == cells.end()) continue;
+                    for (const Vec3& q : it->second)
+                        if (Vec3::Distance(p, q) <= SNAP) { p = q; snapped = true; break; }
+                }
+        if (!snapped) cells[Key{{cx, cy, cz, 0, 0, 0}}].push_back(p);
+    }
+    std::unordered_map<Key, std::uint32_t, Hash> seen;
+    std::vector<std::uint32_t> remap(m.positions.size());
+    std::vector<Vec3> positions, normals;
+    for (size_t i = 0; i < m.positions.size(); ++i) {
+        const Vec3& p = m.positions[i];
+        const Vec3& n = m.normals[i];
+        Key k{{std::lround(p.x * 1e5), std::lround(p.y * 1e5), std::lround(p.z * 1e5), std::lround(n.x * 1e3),
+               std::lround(n.y * 1e3), std::lround(n.z * 1e3)}};
+        auto [it, fresh] = seen.try_emplace(k, static_cast<std::uint32_t>(positions.size()));
+        if (fresh) {
+            positions.push_back(p);
+            normals.push_back(n);
+        }
+        remap[i] = it->second;
+    }
+    std::vector<std::uint32_t> indices;
+    indices.reserve(m.indices.size());
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        std::uint32_t a = remap[m.indices[t]], b = remap[m.indices[t + 1]], c = remap[m.indices[t + 2]];
+        if (positions[a] == positions[b] || positions[b] == positions[c] || positions[a] == positions[c]) continue;
+        indices.insert(indices.end(), {a, b, c});
+    }
+    m.positions = std::move(positions);
+    m.normals = std::move(normals);
+    m.indices = std::move(indices);
+}
 
 PartMesh BuildLocal(const MeshPart& part, float scale)
 {
@@ -648,6 +737,7 @@ PartMesh BuildLocal(const MeshPart& part, float scale)
         }
         m = std::move(f);
     }
+    Weld(m);
     return m;
 }
 

@@ -36,7 +36,8 @@
 //   teardrop                     — round bottom, pointed top
 //   torus                        "tube": tube radius / outer radius (0.02..0.9, default 0.3), the tube's height is size.y;
 //                                "arc": degrees swept from +x towards +z (10..360, default 360), open ends get round caps
-//   lathe                        "profile": [[r, y], ...] from bottom to top, r in 0..0.5, y in -0.5..0.5
+//   lathe                        "profile": [[r, y], ...] from bottom to top (a profile drawn top to bottom is
+//                                turned round), r in 0..0.5, y in -0.5..0.5; open ends are capped on the axis
 //   star                         "points" (3..12, default 5), "inner" radius ratio (0.2..0.9, default 0.5)
 //   heart | crescent             "inner" for crescent: the bite's size (0.5..0.95, default 0.7)
 //   polygon                      "points": number of sides (3..12, default 6)

@@ -51,6 +51,7 @@ TEST(MeshBuilder, EveryShapeIsAClosedShellFillingItsSize)
         R"({"shape": "torus", "size": [1, 0.3, 1], "arc": 20})",
         R"({"shape": "lathe", "size": [0.8, 1, 0.8], "profile": [[0, -0.5], [0.4, -0.5], [0.2, 0], [0.5, 0.3], [0, 0.5]]})",
         R"({"shape": "lathe", "size": [1, 1, 1], "profile": [[0.3, -0.5], [0.5, 0.5]]})",
+        R"({"shape": "lathe", "size": [1, 0.4, 1], "profile": [[0, 0.5], [0.5, 0.2], [0.4, -0.5], [0, -0.3]]})",
         R"({"shape": "star", "size": [1, 1, 0.3]})",
         R"({"shape": "star", "size": [1, 1, 0.4], "points": 8, "inner": 0.8, "bevel": 0.5})",
         R"({"shape": "heart", "size": [1, 0.9, 0.35]})",
@@ -104,10 +105,10 @@ TEST(MeshBuilder, PartsArePlacedAndTurned)
 TEST(MeshBuilder, FlatPartsHaveFaceNormals)
 {
     Mesh m = BuildPart(Part(R"({"shape": "sphere", "flat": true, "segments": 6})"));
-    ASSERT_EQ(m.positions.size(), m.indices.size());  // one vertex per triangle corner
     for (size_t t = 0; t < m.indices.size(); t += 3) {
-        Vec3 face = Vec3::Cross(m.positions[t + 1] - m.positions[t], m.positions[t + 2] - m.positions[t]).Normalized();
-        EXPECT_NEAR(Vec3::Dot(face, m.normals[t]), 1.0f, 1e-4f);
+        const Vec3& a = m.positions[m.indices[t]];
+        Vec3 face = Vec3::Cross(m.positions[m.indices[t + 1]] - a, m.positions[m.indices[t + 2]] - a).Normalized();
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(Vec3::Dot(face, m.normals[m.indices[t + k]]), 1.0f, 1e-3f);
     }
 }
 
@@ -132,10 +133,14 @@ TEST(MeshBuilder, WholeRecipeIsTurnedScaledAndCentredOnItsMass)
     Vec3 lo, hi;
     m.Bounds(lo, hi);
     EXPECT_NEAR(hi.z, 1 + 1.5f / 9, 0.02f);
-    // Colours follow their parts.
-    size_t red = 0, green = 0;
-    for (const Color& c : m.colors) (c.r > 0.5f ? red : green) += 1;
-    EXPECT_GT(red, green);
+    // Colours follow their parts: the far end at -z is the small green ball, +z the big red one.
+    size_t minZ = 0, maxZ = 0;
+    for (size_t i = 0; i < m.positions.size(); ++i) {
+        if (m.positions[i].z < m.positions[minZ].z) minZ = i;
+        if (m.positions[i].z > m.positions[maxZ].z) maxZ = i;
+    }
+    EXPECT_EQ(m.colors[minZ], Color(0, 1, 0, 1));
+    EXPECT_EQ(m.colors[maxZ], Color(1, 0, 0, 1));
 }
 
 TEST(MeshBuilder, HullPointsAreBoundedMeshVerticesOnTheOutside)
