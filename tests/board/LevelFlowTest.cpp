@@ -5,6 +5,7 @@
 #include "engine/storage/DataFolder.h"
 #include "harness/TempDir.h"
 #include "board/LevelManager.h"
+#include "boosters/TutorialManager.h"
 #include "data/SaveLoadManager.h"
 #include "economy/NewPackController.h"
 #include "services/GooglePlayerServiceMgr.h"
@@ -132,6 +133,31 @@ TEST_F(LevelFlowTest, NewLevelDropsThePileAndStartsTheClock)
     RunFor(1.0);
     EXPECT_NEAR(clock->RemainTime(), time - 1.0f, 0.05f);
     for (DragableObject* d : gm->dragableObjects) EXPECT_FALSE(d->IsOut()) << "landed inside the walls";
+}
+
+TEST_F(LevelFlowTest, FirstLevelIsTheTutorialBoardWithoutAClock)
+{
+    auto* tutorial = scene().CreateGameObject("TutorialManager")->AddComponent<TutorialManager>();
+    tutorial->TutorialObjects = {templates[0], templates[1]};
+    clock->Init(50, 50);
+    StartLevel(0);
+    EXPECT_EQ(gm->dragableObjects.size(), 4u);
+    EXPECT_EQ(analytics->Count("StartTutorial"), 1);
+    EXPECT_TRUE(tutorial->IsStartTutorial());
+    EXPECT_FLOAT_EQ(clock->RemainTime(), 50) << "the tutorial level never ticks the clock";
+    RunFor(1.0);
+    EXPECT_FLOAT_EQ(clock->RemainTime(), 50);
+
+    // The first match ends the guided part.
+    DragableObject* a = gm->dragableObjects[0];
+    DragableObject* twin = gm->dragableObjects[1];
+    ASSERT_EQ(a->name(), twin->name());
+    pointer->Tap(ScreenOf(a));
+    RunFrames(4);
+    pointer->Tap(ScreenOf(twin));
+    RunFor(0.8);
+    EXPECT_FALSE(tutorial->IsStartTutorial());
+    EXPECT_EQ(gm->dragableObjects.size(), 2u);
 }
 
 TEST_F(LevelFlowTest, HeartPairWithTheRemoteSwitch)
