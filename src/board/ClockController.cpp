@@ -6,6 +6,7 @@
 #include "board/BoardFeedback.h"
 #include "board/GameManager.h"
 #include "data/GameData.h"
+#include "data/SaveLoadManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/tween/Tweens.h"
@@ -110,8 +111,12 @@ void ClockController::Tick(float deltaTime)
 void ClockController::OnTimeUp()
 {
     isTimeUp = true;
-    // The board save goes first: a level that ran out of time cannot be resumed from it.
-    GameData::SaveGame("");
+    // The board save goes first: a level that ran out of time cannot be resumed from it. Without
+    // a save manager in the scene the stored save is dropped all the same.
+    if (SaveLoadManager* save = SaveLoadManager::instance())
+        save->ClearSaveGame();
+    else
+        GameData::SaveGame("");
     if (StateManager* states = StateManager::instance()) states->LoadPopup("TimeUp", true, true, true);
     if (GameManager* board = GameManager::instance()) board->OnTimeUp();
 }
