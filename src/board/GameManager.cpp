@@ -1,6 +1,7 @@
 #include "board/GameManager.h"
 
-#include <cmath>
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "board/BoardFeedback.h"
