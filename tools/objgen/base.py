@@ -178,7 +178,7 @@ def rocket():
 
 
 def saturn():
-    return [sph(0.72, (0, 0, 0), AMBER), tor((1.3, 0.08, 1.3), (0, 0, 0), CREAM, rot=(70, 0, 20), tube=0.16),
+    return [sph(0.72, (0, 0, 0), AMBER), tor((1.3, 0.08, 1.3), (0, 0, 0), CREAM, rot=(28, 0, 18), tube=0.16),
             tor((0.76, 0.06, 0.76), (0, 0.02, 0), shade(AMBER, -0.15), rot=(90, 0, 0), tube=0.04)]
 
 

@@ -606,10 +606,10 @@ def backpack():
 
 
 def compass():
-    return [disc(0.9, 0.22, (0, 0, 0), SILVER, bevel=0.4), disc(0.72, 0.08, (0, 0, 0.08), WHITE, bevel=0.3),
+    return [disc(0.9, 0.22, (0, 0, 0), TEAL, bevel=0.4), disc(0.72, 0.08, (0, 0, 0.08), WHITE, bevel=0.3),
             ext([(0, 0.5), (0.15, 0), (-0.15, 0)], (0.14, 0.3, 0.04), (0, 0.15, 0.13), RED, bevel=0.2),
             ext([(0, -0.5), (0.15, 0), (-0.15, 0)], (0.14, 0.3, 0.04), (0, -0.15, 0.13), SLATE, bevel=0.2),
-            disc(0.08, 0.06, (0, 0, 0.15), GOLD, bevel=0.3), ring(0.16, 0.06, (0, 0.5, 0), SILVER, tube=0.3)]
+            disc(0.08, 0.06, (0, 0, 0.15), GOLD, bevel=0.3), ring(0.16, 0.06, (0, 0.5, 0), TEAL, tube=0.3)]
 
 
 def binoculars():

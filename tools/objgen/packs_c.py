@@ -241,8 +241,8 @@ def shooting_star():
 
 
 def neptune():
-    return [sph(0.9, (0, 0, 0), BLUE), *[tor((0.92 - 0.02 * abs(k), 0.05, 0.92 - 0.02 * abs(k)), (0, 0.12 * k, 0),
-                                           shade(BLUE, 0.25), tube=0.05) for k in (-2, 0, 1)],
+    return [sph(0.9, (0, 0, 0), CYAN), *[tor((0.92 - 0.02 * abs(k), 0.05, 0.92 - 0.02 * abs(k)), (0, 0.12 * k, 0),
+                                           shade(CYAN, 0.3), tube=0.05) for k in (-2, 0, 1)],
             sph((0.2, 0.12, 0.08), (0.14, -0.1, 0.42), NAVY),
             tor((1.3, 0.04, 1.3), (0, 0, 0), SKY, rot=(18, 0, -20), tube=0.04)]
 
@@ -624,11 +624,11 @@ def hair_dryer():
 # --- Pack35: beach ------------------------------------------------------------------------------
 
 def beach_ball():
-    parts = [sph(0.9, (0, 0, 0), WHITE)]
-    for k, c in enumerate([RED, YELLOW, BLUE]):
+    parts = [sph(0.9, (0, 0, 0), YELLOW)]
+    for k, c in enumerate([RED, WHITE, BLUE]):
         a = 60 * k
         parts.append(sph((0.46, 0.905, 0.905), (0, 0, 0), c, rot=(0, a, 0)))
-    parts.append(cyl((0.24, 0.93, 0.24), (0, 0, 0), WHITE, bevel=0.5))
+    parts.append(cyl((0.2, 0.93, 0.2), (0, 0, 0), WHITE, bevel=0.5))
     return parts
 
 

@@ -254,8 +254,11 @@ def snowman():
 
 
 def christmas_star():
-    return [star((1.0, 1.0, 0.3), (0, 0, 0), YELLOW, bevel=0.4), star((0.5, 0.5, 0.32), (0, 0, 0.0), shade(YELLOW, 0.4),
-                                                                     bevel=0.4)]
+    # The four-pointed star of the nativity, so it never passes for the five-pointed one.
+    return [star((0.8, 1.1, 0.3), (0, 0, 0), YELLOW, points=4, inner=0.34, bevel=0.4),
+            star((0.56, 0.56, 0.26), (0, 0, -0.02), shade(YELLOW, 0.45), points=4, inner=0.34, bevel=0.4,
+                 rot=(0, 0, 45)),
+            sph((0.2, 0.2, 0.3), (0, 0, 0), WHITE)]
 
 
 def blue_bauble():
@@ -374,9 +377,10 @@ def eel():
 def shrimp():
     parts = []
     for k in range(6):
-        a = math.radians(200 - 38 * k)
-        parts.append(sph(0.3 - 0.03 * k, (0.3 * math.cos(a), 0.3 * math.sin(a), 0), CORAL))
-    parts += [ext([(0, 0), (0.5, 0.3), (0.4, -0.3)], (0.24, 0.26, 0.06), (0.32, -0.3, 0), CORAL, bevel=0.3),
+        a = math.radians(200 - 30 * k)
+        parts.append(sph(0.34 - 0.03 * k, (0.3 * math.cos(a), 0.3 * math.sin(a), 0), CORAL))
+    parts += [ext([(0, 0), (0.5, 0.3), (0.4, -0.3)], (0.24, 0.26, 0.06), (0.34, 0.2, 0), CORAL, bevel=0.3,
+                  rot=(0, 0, 60)),
               seg((-0.36, -0.06), (-0.6, 0.3), 0.02, CORAL), seg((-0.36, -0.06), (-0.56, 0.4), 0.02, CORAL),
               sph(0.06, (-0.34, 0.02, 0.12), DARK)]
     return parts

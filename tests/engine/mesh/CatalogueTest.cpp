@@ -257,3 +257,33 @@ TEST(Catalogue, BaseTemplatesOfOneColourHaveDifferentShapes)
                 << base[i]->file << " and " << base[j]->file << " share a colour and a silhouette";
         }
 }
+
+// Levels draw runs of consecutive templates from the main catalogue (the base pack, the new packs in
+// unlock order, then the seasonal packs once their event is over), so templates close together in
+// that order meet on one board: no two of them may be copies of each other in another name.
+TEST(Catalogue, NeighboursInTheLevelOrderAreNeverLookAlikes)
+{
+    std::vector<std::string> order = {"Pack00"};
+    for (int k = 1; k <= 75; ++k) order.push_back(Log::Format(k < 10 ? "Pack0" : "Pack", k));
+    std::swap(order[23], order[24]);  // pack 24 unlocks before pack 23
+    order.push_back("PackHalloween");
+    order.push_back("PackChristmas");
+    auto folders = ByFolder();
+    std::vector<const Template*> all;
+    for (const std::string& f : order)
+        for (const Template* t : folders[f]) all.push_back(t);
+    std::vector<Silhouette> views;
+    std::vector<Color> colours;
+    for (const Template* t : all) {
+        views.push_back(Views(t->mesh));
+        colours.push_back(Dominant(t->mesh));
+    }
+    const size_t n = all.size(), window = 100;  // about the largest board, wrapping round the end
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 1; j < n; ++j) {
+            if (std::min(j - i, n - (j - i)) > window) continue;
+            if (ColourDistance(colours[i], colours[j]) >= 15.0f) continue;
+            EXPECT_LT(Overlap(views[i], views[j]), 0.95f)
+                << all[i]->folder << "/" << all[i]->file << " and " << all[j]->folder << "/" << all[j]->file;
+        }
+}
