@@ -4,6 +4,8 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 namespace {
 
@@ -706,9 +708,23 @@ void Weld(PartMesh& m)
     m.indices = std::move(indices);
 }
 
+// Recipes from the parser are already checked; this guards the ones code puts together.
+const char* Unbuildable(const MeshPart& part)
+{
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(part.size[i]) || part.size[i] <= 1e-6f) return "its size is not positive";
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(part.pos[i]) || !std::isfinite(part.rot[i])) return "its placement is not finite";
+    if (part.shape == MeshShape::Lathe && part.profile.size() < 2) return "its profile has fewer than 2 points";
+    if (part.shape == MeshShape::Extrude && part.outline.size() < 3) return "its outline has fewer than 3 points";
+    if (part.shape == MeshShape::Torus && !(part.tube > 0.0f && part.tube < 1.0f)) return "its tube is not in 0..1";
+    return nullptr;
+}
+
 PartMesh BuildLocal(const MeshPart& part, float scale)
 {
     PartMesh m;
+    if (Unbuildable(part)) return m;
     int seg = AutoSegments(part, scale);
     switch (part.shape) {
         case MeshShape::Sphere: BuildSphere(m, part, seg); break;
@@ -789,7 +805,14 @@ Mesh BuildMesh(const MeshRecipe& recipe)
 {
     Mesh mesh;
     mesh.name = recipe.name;
-    for (const MeshPart& part : recipe.parts) Append(mesh, BuildLocal(part, recipe.scale), part);
+    for (size_t i = 0; i < recipe.parts.size(); ++i) {
+        const MeshPart& part = recipe.parts[i];
+        if (const char* why = Unbuildable(part)) {
+            Log::Warning(Log::Format("Mesh ", recipe.name, ": part ", i, " is left out, ", why));
+            continue;
+        }
+        Append(mesh, BuildLocal(part, recipe.scale), part);
+    }
 
     Quat q = Quat::Euler(recipe.rot);
     for (Vec3& p : mesh.positions) p = q * p * recipe.scale;

@@ -10,6 +10,8 @@ namespace engine {
 
 /// Builds every part, turns and scales the whole by the recipe, and centres it on its approximate
 /// centre of mass. Triangles wind counter-clockwise seen from outside; normals are unit length.
+/// A part that cannot be built (a recipe assembled in code with a zero size, say) is left out with
+/// a logged warning.
 Mesh BuildMesh(const MeshRecipe& recipe);
 
 /// One part on its own, in its own placement (pos, rot) but without the recipe's turn or centring.

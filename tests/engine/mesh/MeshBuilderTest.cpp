@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/core/Log.h"
+
 #include "engine/mesh/MeshBuilder.h"
 #include "engine/mesh/MeshRecipe.h"
 #include "engine/mesh/MeshChecks.h"
@@ -171,4 +175,32 @@ TEST(MeshBuilder, HullPointsAreBoundedMeshVerticesOnTheOutside)
     m.Bounds(mlo, mhi);
     ExpectNear(hi - lo, mhi - mlo, 0.12f, "hull extent");
     EXPECT_TRUE(ConvexHullPoints(Mesh{}, 16).empty());
+}
+
+TEST(MeshBuilder, PartsThatCannotBeBuiltAreLeftOutWithAWarning)
+{
+    MeshRecipe r;
+    r.name = "Hand made";
+    MeshPart good;
+    good.shape = MeshShape::Box;
+    MeshPart flat = good;
+    flat.size = {1, 0, 1};
+    MeshPart lathe;
+    lathe.shape = MeshShape::Lathe;  // no profile
+    MeshPart nan = good;
+    nan.pos.x = std::nanf("");
+    r.parts = {flat, good, lathe, nan};
+    LogCapture log;
+    Mesh m = BuildMesh(r);
+    EXPECT_EQ(CheckMesh(m), "");
+    EXPECT_EQ(m.positions.size(), BuildPart(good).positions.size());
+    EXPECT_EQ(log.Count("is left out"), 3);
+    EXPECT_TRUE(log.Contains("part 0", LogLevel::Warning));
+    EXPECT_TRUE(log.Contains("part 2", LogLevel::Warning));
+    EXPECT_TRUE(log.Contains("part 3", LogLevel::Warning));
+
+    r.parts = {flat};
+    Mesh empty = BuildMesh(r);  // nothing left: an empty mesh, not a crash
+    EXPECT_TRUE(empty.positions.empty());
+    EXPECT_TRUE(ConvexHullPoints(empty, 16).empty());
 }
