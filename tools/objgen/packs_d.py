@@ -740,7 +740,7 @@ def camel():
 
 def cow_skull():
     return [sph((0.5, 0.6, 0.34), (0, 0, 0), WHITE), rbox((0.3, 0.34, 0.26), (0, -0.24, 0), WHITE, r=0.6),
-            ring(1.0, 0.12, (0, 0.4, -0.04), WHITE, tube=0.1, arc=200, rz=190),
+            ring(1.0, 0.12, (0, 0.34, -0.04), WHITE, tube=0.1, arc=220, rz=20),
             *[disc(0.14, 0.06, (x, 0.04, 0.16), DARK, bevel=0.4) for x in (-0.12, 0.12)],
             *[disc(0.05, 0.04, (x, -0.34, 0.13), DARK, bevel=0.3) for x in (-0.05, 0.05)]]
 
