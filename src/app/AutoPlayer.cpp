@@ -80,49 +80,44 @@ void AutoPlayer::Tick()
     }
 }
 
-bool AutoPlayer::VisibleAt(DragableObject* d, Vec2& screen) const
-{
-    engine::Camera* cam = engine::Camera::main();
-    if (!cam || !d || !d->gameObject()->activeInHierarchy()) return false;
-    Vec3 s = cam->WorldToScreenPoint(d->transform().position());
-    screen = {s.x, s.y};
-    if (s.z <= 0 || s.x <= 1 || s.y <= 1 || s.x >= engine::Screen::width - 1 || s.y >= engine::Screen::height - 1) return false;
-    engine::physics::RaycastHit hit;
-    int mask = engine::physics::LayerMask::GetMask({"Dragable"});
-    if (!engine::physics::Physics::Raycast(cam->ScreenPointToRay(screen), hit, 20, mask)) return false;
-    return hit.gameObject() == d->gameObject();
-}
-
 void AutoPlayer::PlayMove(GameManager& gm)
 {
-    std::vector<DragableObject*> free;
+    // What a person sees: for every object, which object the eye meets first at its place.
+    struct Seen {
+        DragableObject* d;
+        Vec2 screen;
+        engine::GameObject* top;  // null when off screen or nothing is hit
+    };
+    std::vector<Seen> seen;
     for (DragableObject* d : gm.dragableObjects)
-        if (d && !d->isMatching && d->gameObject()->activeInHierarchy()) free.push_back(d);
-    if (free.size() < 2) return;
-    std::vector<std::pair<DragableObject*, Vec2>> visible;
-    for (DragableObject* d : free) {
-        Vec2 p;
-        if (VisibleAt(d, p)) visible.push_back({d, p});
-    }
+        if (d && !d->isMatching && d->gameObject()->activeInHierarchy()) {
+            Seen s{d, {}, nullptr};
+            s.top = TopAt(d, s.screen);
+            seen.push_back(s);
+        }
+    if (seen.size() < 2) return;
+    std::vector<size_t> visible;
+    for (size_t i = 0; i < seen.size(); ++i)
+        if (seen[i].top == seen[i].d->gameObject()) visible.push_back(i);
     if (visible.empty()) return;
     std::shuffle(visible.begin(), visible.end(), _rng);
 
     // A pair to make: an object in sight whose twin is in sight too, or lies right under it (lifting
     // the first one uncovers the second).
-    for (auto& [a, pa] : visible)
-        for (DragableObject* b : free) {
-            if (a == b || a->gameObject()->name() != b->gameObject()->name()) continue;
-            Vec2 pb;
-            if (!VisibleAt(b, pb) && !CoveredBy(b, a, pb)) continue;
+    for (size_t ia : visible)
+        for (const Seen& b : seen) {
+            const Seen& a = seen[ia];
+            if (a.d == b.d || a.d->gameObject()->name() != b.d->gameObject()->name()) continue;
+            if (b.top != b.d->gameObject() && b.top != a.d->gameObject()) continue;
             int travel = RandomInt(18, 36);
             int style = RandomInt(0, 99);
-            _pointer.Press(pa).Rest(2).MoveTo(pb, travel);
+            _pointer.Press(a.screen).Rest(2).MoveTo(b.screen, travel);
             if (style < 60) {
                 _pointer.Release();                       // let go over the twin
             } else if (style < 85) {
                 _pointer.Rest(16).Release();              // rest on it: 0.2 s selects it
             } else {
-                _pointer.MoveTo(pb + Vec2{90, 90}, 6).Release().Rest(6).Tap(pb);  // let go beside it, then tap
+                _pointer.MoveTo(b.screen + Vec2{90, 90}, 6).Release().Rest(6).Tap(b.screen);  // let go beside it, then tap
             }
             _idleFrames = RandomInt(18, 48);
             return;
@@ -131,30 +126,29 @@ void AutoPlayer::PlayMove(GameManager& gm)
     // No pair in sight: move something out of the way, as a person digs into the pile. The object
     // floats where it is let go and drops back into the pile when the next one is picked. Lift what
     // covers another object first.
-    auto chosen = visible.front();
-    for (auto& v : visible)
-        for (DragableObject* d : free) {
-            Vec2 p;
-            if (d != v.first && CoveredBy(d, v.first, p)) { chosen = v; goto dig; }
-        }
+    size_t chosen = visible.front();
+    for (const Seen& s2 : seen)
+        if (s2.top && s2.top != s2.d->gameObject())
+            for (size_t iv : visible)
+                if (seen[iv].d->gameObject() == s2.top) { chosen = iv; goto dig; }
 dig:
     float w = static_cast<float>(engine::Screen::width), h = static_cast<float>(engine::Screen::height);
     Vec2 spot{w * (RandomInt(0, 1) ? 0.2f : 0.8f), h * (0.3f + 0.4f * static_cast<float>(RandomInt(0, 100)) / 100.0f)};
-    _pointer.Press(chosen.second).MoveTo(spot, RandomInt(14, 24)).Release();
+    _pointer.Press(seen[chosen].screen).MoveTo(spot, RandomInt(14, 24)).Release();
     _idleFrames = RandomInt(10, 24);
 }
 
-bool AutoPlayer::CoveredBy(DragableObject* d, DragableObject* cover, Vec2& screen) const
+engine::GameObject* AutoPlayer::TopAt(DragableObject* d, Vec2& screen) const
 {
     engine::Camera* cam = engine::Camera::main();
-    if (!cam) return false;
+    if (!cam) return nullptr;
     Vec3 s = cam->WorldToScreenPoint(d->transform().position());
     screen = {s.x, s.y};
-    if (s.z <= 0 || s.x <= 1 || s.y <= 1 || s.x >= engine::Screen::width - 1 || s.y >= engine::Screen::height - 1) return false;
+    if (s.z <= 0 || s.x <= 1 || s.y <= 1 || s.x >= engine::Screen::width - 1 || s.y >= engine::Screen::height - 1) return nullptr;
     engine::physics::RaycastHit hit;
-    int mask = engine::physics::LayerMask::GetMask({"Dragable"});
-    return engine::physics::Physics::Raycast(cam->ScreenPointToRay(screen), hit, 20, mask) &&
-           hit.gameObject() == cover->gameObject();
+    static const int mask = engine::physics::LayerMask::GetMask({"Dragable"});
+    if (!engine::physics::Physics::Raycast(cam->ScreenPointToRay(screen), hit, 20, mask)) return nullptr;
+    return hit.gameObject();
 }
 
 void AutoPlayer::FinishLevel(GameManager& gm, bool won)

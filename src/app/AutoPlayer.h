@@ -17,6 +17,7 @@ class PointerScript;
 }  // namespace engine
 class DragableObject;
 class GameManager;
+namespace engine { class GameObject; }
 
 namespace app {
 
@@ -42,9 +43,9 @@ public:
 private:
     enum class Phase { Waiting, Playing, LevelOver };
     void PlayMove(GameManager& gm);
-    bool VisibleAt(DragableObject* d, engine::Vec2& screen) const;
-    /// The ray at d's screen point meets `cover` first.
-    bool CoveredBy(DragableObject* d, DragableObject* cover, engine::Vec2& screen) const;
+    /// The object the view meets first at d's place on screen (d itself when it is in sight);
+    /// null when d is off screen.
+    engine::GameObject* TopAt(DragableObject* d, engine::Vec2& screen) const;
     void FinishLevel(GameManager& gm, bool won);
     void MoveOn(GameManager& gm, bool won);
     int RandomInt(int lo, int hi);

@@ -93,6 +93,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
         _localScale = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
     }
     ++_version;
+    _gameObject->RecomputeActive();
     _gameObject->UpdateActiveState(wasActive);
 }
 
@@ -138,11 +139,11 @@ GameObject::GameObject(Scene* scene, std::string name) : _scene(scene), _name(st
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const
+void GameObject::RecomputeActive()
 {
-    for (const GameObject* g = this; g; g = g->_transform._parent ? g->_transform._parent->_gameObject : nullptr)
-        if (!g->_activeSelf) return false;
-    return true;
+    const Transform* p = _transform._parent;
+    _activeInHierarchy = _activeSelf && (!p || p->_gameObject->_activeInHierarchy);
+    for (Transform* ch : _transform._children) ch->_gameObject->RecomputeActive();
 }
 
 void GameObject::SetActive(bool active)
@@ -150,6 +151,7 @@ void GameObject::SetActive(bool active)
     if (_activeSelf == active) return;
     bool was = activeInHierarchy();
     _activeSelf = active;
+    RecomputeActive();
     UpdateActiveState(was);
 }
 

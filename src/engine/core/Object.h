@@ -190,7 +190,8 @@ public:
     Scene* scene() const { return _scene; }
 
     bool activeSelf() const { return _activeSelf; }
-    bool activeInHierarchy() const;
+    /// Kept up to date by SetActive and SetParent, so the per-frame walks read a flag.
+    bool activeInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
 
     bool IsAlive() const { return _life != nullptr; }
@@ -255,6 +256,7 @@ private:
     friend class Transform;
     friend class Component;
     void UpdateActiveState(bool wasActive);  // runs OnEnable/OnDisable for this subtree
+    void RecomputeActive();                   // refreshes the cached flag of this subtree
     void MarkDestroyed();
 
     Scene* _scene;
@@ -262,6 +264,7 @@ private:
     std::string _tag = "Untagged";
     int _layer = 0;
     bool _activeSelf = true;
+    bool _activeInHierarchy = true;
     bool _destroyRequested = false;
     bool _persistent = false;  // survives scene changes
     int _id = 0;

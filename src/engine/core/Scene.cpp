@@ -45,6 +45,7 @@ GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent)
             g->_tag = src._tag;
             g->_layer = src._layer;
             g->_activeSelf = dstParent ? src._activeSelf : false;
+            g->RecomputeActive();
             g->_transform._localPosition = src._transform._localPosition;
             g->_transform._localRotation = src._transform._localRotation;
             g->_transform._localScale = src._transform._localScale;
