@@ -32,9 +32,12 @@ void AutoPlayer::Tick()
 {
     if (Done()) return;
     engine::Scene& scene = engine::Scene::Active();
-    // Found, never made: the game's own scenes create these.
-    auto* gm = scene.FindObjectOfType<GameManager>();
-    auto* sm = scene.FindObjectOfType<StateManager>();
+    // Found, never made: the game's own scenes create these. Looked up again only after a scene
+    // change took them away.
+    if (!_gm) _gm = scene.FindObjectOfType<GameManager>();
+    if (!_sm) _sm = scene.FindObjectOfType<StateManager>();
+    GameManager* gm = _gm.Get();
+    StateManager* sm = _sm.Get();
     if (!gm || !sm || !_pointer.Done()) return;
 
     switch (_phase) {
@@ -170,7 +173,7 @@ void AutoPlayer::FinishLevel(GameManager& gm, bool won)
 
 void AutoPlayer::MoveOn(GameManager& gm, bool won)
 {
-    auto* sm = engine::Scene::Active().FindObjectOfType<StateManager>();
+    StateManager* sm = _sm.Get();
     if (Done()) return;
     // What the result popups' buttons do: Next after a win; after a time-up, decline, then Restart.
     if (sm) sm->ExitPopUpAll();

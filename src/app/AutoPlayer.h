@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 class Engine;
@@ -17,7 +18,7 @@ class PointerScript;
 }  // namespace engine
 class DragableObject;
 class GameManager;
-namespace engine { class GameObject; }
+class StateManager;
 
 namespace app {
 
@@ -61,6 +62,8 @@ private:
     int _levelPairs = 0;
     double _levelStartTime = 0;
     bool _lastWon = false;
+    engine::WeakRef<GameManager> _gm;
+    engine::WeakRef<StateManager> _sm;
 };
 
 }  // namespace app
