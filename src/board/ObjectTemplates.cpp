@@ -22,6 +22,9 @@ namespace {
 struct BuiltRecipe {
     std::string name;
     engine::MeshPtr mesh;
+    /// The points the collider's hull is built from: a few outermost points of the mesh keep the
+    /// pile's contacts cheap (contact tests cost grows with the hull's points).
+    engine::MeshPtr collision;
     std::shared_ptr<engine::physics::HullShape> hull;
 };
 
@@ -55,6 +58,8 @@ int gBuiltMeshes = 0;
 // Far from the board: a copy keeps its template's local pose, so one that is shown before anyone
 // places it appears out of sight rather than in the middle of the pile.
 const engine::Vec3 PARKED_POSITION{1000, 0, 0};
+/// Points of a template's collider hull.
+constexpr int COLLIDER_POINTS = 24;
 
 GameObject* Holder(engine::Scene& scene)
 {
@@ -92,7 +97,11 @@ std::vector<BuiltRecipe> BuildFolder(const std::string& relativeFolder)
         }
         mesh.name = recipe->name;
         ++gBuiltMeshes;
-        out.push_back({recipe->name, std::make_shared<const engine::Mesh>(std::move(mesh)), nullptr});
+        engine::Mesh collision;
+        collision.name = recipe->name;
+        collision.positions = engine::ConvexHullPoints(mesh, COLLIDER_POINTS);
+        out.push_back({recipe->name, std::make_shared<const engine::Mesh>(std::move(mesh)),
+                       std::make_shared<const engine::Mesh>(std::move(collision)), nullptr});
     }
     return out;
 }
@@ -107,7 +116,7 @@ GameObject* MakeTemplate(GameObject* holder, BuiltRecipe& built)
     go->AddComponent<engine::MeshRenderer>()->mesh = built.mesh;
     go->AddComponent<engine::Outline>();
     auto* collider = go->AddComponent<engine::physics::MeshCollider>();
-    collider->SetMesh(built.mesh);
+    collider->SetMesh(built.collision);
     if (!built.hull) built.hull = collider->hull();
     return go;
 }
