@@ -37,7 +37,16 @@ TEST_F(ObjectTemplatesTest, OneHiddenTemplatePerRecipeInFileOrderNamedByTheRecip
         ASSERT_TRUE(renderer && collider && outline);
         ASSERT_TRUE(renderer->mesh);
         EXPECT_FALSE(renderer->mesh->positions.empty());
-        EXPECT_EQ(collider->sharedMesh(), renderer->mesh);
+        // The collider hulls a few outermost points of the drawn mesh, never more than it.
+        ASSERT_TRUE(collider->sharedMesh());
+        EXPECT_LE(collider->sharedMesh()->positions.size(), 24u);
+        engine::Vec3 lo, hi, clo, chi;
+        renderer->mesh->Bounds(lo, hi);
+        collider->sharedMesh()->Bounds(clo, chi);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_GE(clo[k], lo[k] - 1e-4f);
+            EXPECT_LE(chi[k], hi[k] + 1e-4f);
+        }
         EXPECT_GE(collider->hullVertexCount(), 4);
         EXPECT_FALSE(outline->enabled());
         // Far from the board, and so is a copy until someone places it.
