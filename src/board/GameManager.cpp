@@ -70,14 +70,16 @@ constexpr float BOT_LIMIT_DEPTH = 20;
 /// Special packs of the special levels, in turn.
 constexpr int SPECIAL_PACK_TURNS[11] = {3, 1, 2, 4, 3, 1, 4, 3, 2, 1, 4};
 
-/// The live singleton of T without making one: tests and partial scenes may lack it.
+/// The singleton of T without making one: tests and partial scenes may lack it. An inactive one
+/// counts too, since the scene may switch the screens on only after the board.
 template <class T>
 T* Live()
 {
     if (T::IsInstanceValid()) return T::instance();
     engine::Scene* scene = engine::Scene::ActivePtr();
-    if (scene && scene->FindObjectOfType<T>()) return T::instance();
-    return nullptr;
+    if (!scene) return nullptr;
+    if (scene->FindObjectOfType<T>()) return T::instance();
+    return scene->FindObjectOfType<T>(true);
 }
 
 /// An event through the analytics fan-out, which makes itself when missing.

@@ -148,6 +148,7 @@ protected:
 
         clock = s.CreateGameObject("Clock")->AddComponent<ClockController>();
 
+        BeforeBoard();
         GameObject* host = s.CreateGameObject("GameManager");
         host->SetActive(false);
         gm = host->AddComponent<GameManager>();
@@ -163,6 +164,9 @@ protected:
         gm->ClockController = clock;
         host->SetActive(true);
     }
+
+    /// Scene parts a fixture builds before the board, as the main scene does with its screens.
+    virtual void BeforeBoard() {}
 
     GameObject* Wall(const char* name, Vec3 euler)
     {

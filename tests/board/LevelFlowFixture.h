@@ -110,6 +110,8 @@ protected:
     void SetUp() override
     {
         BoardFixture::SetUp();
+        gm->ClockController = screensClock;
+        clock = screensClock;
         // A returning player: the loading screen goes to the home screen, not into level 0.
         GameData::ForceUpdateLevel(3);
         GameEventLog::TimeToComplete = 0;
@@ -118,7 +120,9 @@ protected:
         SetRemote({{"DifficultyByBooster", std::string(R"({"from0": [20, 100]})")}});
         BuildCatalogue();
         scene().CreateGameObject("SaveLoadManager")->AddComponent<SaveLoadManager>();
-        BuildScreens();
+        // The state machine starts last, as in the main scene.
+        manager->gameObject()->SetActive(true);
+        ASSERT_TRUE(engine->RunUntil([&] { return manager->CurrentStateName() == "Home"; }, 6.0));
         auto* tracking = AFramework::Analytics::TrackingManager::instance();
         tracking->AddChannel(analytics);
         tracking->AddLimitedChannel(limited);
@@ -165,7 +169,8 @@ protected:
         loader->tempPrefabs.clear();
     }
 
-    void BuildScreens()
+    /// The screens, built before the board and left inactive until the end of the set-up.
+    void BeforeBoard() override
     {
         scene().CreateGameObject("EventSystem")->AddComponent<ui::UIEventSystem>();
         GameObject* host = scene().CreateGameObject("StateManager");
@@ -173,10 +178,7 @@ protected:
         manager = host->AddComponent<StateManager>();
         parts = BuildScreenStates(scene(), *manager);
         manager->coinDisplay = scene().CreateGameObject("CoinDisplay", parts.coinDisplayLayer);
-        host->SetActive(true);
-        gm->ClockController = parts.clockController;
-        clock = parts.clockController;
-        ASSERT_TRUE(engine->RunUntil([&] { return manager->CurrentStateName() == "Home"; }, 6.0));
+        screensClock = parts.clockController;
     }
 
     /// Plays level `levelIndex` from the home screen as the pre-level popup does, until the pile
@@ -218,6 +220,7 @@ protected:
     ObjectLoader* loader = nullptr;
     StateManager* manager = nullptr;
     ScreenStatesParts parts;
+    ClockController* screensClock = nullptr;
 };
 
 }  // namespace board_test

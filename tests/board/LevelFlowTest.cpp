@@ -7,6 +7,7 @@
 #include "board/LevelManager.h"
 #include "boosters/TutorialManager.h"
 #include "data/SaveLoadManager.h"
+#include "engine/ui/RectTransform.h"
 #include "economy/NewPackController.h"
 #include "services/GooglePlayerServiceMgr.h"
 
@@ -81,6 +82,20 @@ TEST_F(LevelFlowTest, SpecialLevelDrawsItsPack)
 }
 
 // [SECTION] Starting
+
+TEST_F(LevelFlowTest, BottomOfTheAreaSitsAboveTheComboBar)
+{
+    ASSERT_NE(InLevelScreen()->comboRect, nullptr);
+    Vec2 corner = InLevelScreen()->comboRect->GetWorldCorners()[0];
+    float expected = camera->ScreenToWorldPoint({corner.x, corner.y, 20}).z + 0.5f;
+    EXPECT_NEAR(gm->BotLimit(), expected, 1e-4f);
+    EXPECT_GT(gm->BotLimit(), camera->ScreenToWorldPoint({0, 0, 20}).z + 0.5f) << "above the screen's bottom edge";
+    // Placed when the board was first enabled, while the screens were still switched off.
+    EXPECT_NEAR(walls[1]->transform().position().z, expected, 1e-4f);
+    EXPECT_NEAR(walls[0]->transform().position().z, gm->TopLimit(), 1e-4f);
+    EXPECT_NEAR(walls[2]->transform().position().x, gm->LeftLimit(), 1e-4f);
+    EXPECT_NEAR(walls[3]->transform().position().x, gm->RightLimit(), 1e-4f);
+}
 
 TEST_F(LevelFlowTest, NewLevelDropsThePileAndStartsTheClock)
 {
