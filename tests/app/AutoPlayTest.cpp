@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "app/AutoPlayer.h"
+#include "app/Profile.h"
+#include "board/LevelManager.h"
+#include "data/GameData.h"
+#include "framework/ExtensionMethods.h"
+#include "harness/HeadlessEngine.h"
+#include "scenes/GameScenes.h"
+#include "screens/Constant.h"
+
+using testing_support::HeadlessEngineTest;
+
+namespace {
+class AutoPlay : public HeadlessEngineTest {
+protected:
+    /// Starts the game as a launch does (the splash, then the main scene) and lets the built-in
+    /// player play `levels` levels; returns what it reported.
+    std::vector<app::AutoPlayer::LevelResult> Play(int levels, std::uint64_t seed)
+    {
+        AFramework::ExtensionMethods::SeedRng(static_cast<std::uint32_t>(seed));
+        scenes::RegisterGameScenes();
+        engine->scenes().LoadScene(Constant::SplashSceneIndex);
+        app::AutoPlayer player(*engine, *pointer, levels, seed);
+        std::vector<app::AutoPlayer::LevelResult> results;
+        player.onLevelEnd = [&](const app::AutoPlayer::LevelResult& r) { results.push_back(r); };
+        engine->RunUntil([&] {
+            player.Tick();
+            return player.Done();
+        }, 600.0 * levels);
+        return results;
+    }
+};
+}  // namespace
+
+TEST_F(AutoPlay, ANewPlayerGoesThroughTheTutorialBoardAndOnToTheNextLevels)
+{
+    auto results = Play(3, 1);
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0].level, 1);
+    EXPECT_EQ(results[0].pairs, 4) << "the tutorial board";
+    EXPECT_EQ(results[1].level, 2);
+    EXPECT_EQ(results[1].pairs, 15);
+    EXPECT_EQ(results[2].level, 3);
+    for (auto& r : results) EXPECT_TRUE(r.won) << "level " << r.level;
+    // Three clears: the tutorial moves the catalogue on by 300, each level by half its pairs.
+    EXPECT_EQ(GameData::GetCurrentLevel(), 3);
+    using Project::Scripts::Manager::LevelManager;
+    EXPECT_EQ(GameData::GetCurrentStartIndex(),
+              300 + LevelManager::GetObjectCountByLevel(2) / 2 + LevelManager::GetObjectCountByLevel(3) / 2);
+}
+
+TEST_F(AutoPlay, AReturningPlayerStartsFromTheHomeScreenAtTheirLevel)
+{
+    app::StartProfileAtLevel(10);  // level 10 is an egg level
+    auto results = Play(1, 4);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].level, 10);
+    EXPECT_TRUE(results[0].won);
+    EXPECT_EQ(GameData::GetCurrentLevel(), 10);
+}
