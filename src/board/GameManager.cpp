@@ -426,6 +426,7 @@ void GameManager::OnDragableObjectsRemove(bool disableCombo)
     disableTouch = true;
     if (ComboBar* combo = LiveComboBar()) combo->PauseComboBar();
 
+    AdsManager* ads = Live<AdsManager>();
 #ifdef BOARD_HAS_ADBREAK
     StateAdbreak::callback = [this](bool shown) {
         if (shown && GameData::GetInterAdShown() == 0) GameData::SetInterAdShown(1);
@@ -433,10 +434,12 @@ void GameManager::OnDragableObjectsRemove(bool disableCombo)
         disableTouch = false;
         if (ComboBar* combo = LiveComboBar()) combo->ResumeCombo();
     };
+    const bool interstitialReady = ads && ads->IsInterstitialAvailabie();
+#else
+    // Without the ad-break popup nothing would show the ad and resume play: play goes on.
+    const bool interstitialReady = false;
 #endif
-
-    AdsManager* ads = Live<AdsManager>();
-    if (!ads || !ads->IsInterstitialAvailabie()) {
+    if (!interstitialReady) {
         ChangeGameState(GamePlayState::play);
         disableTouch = false;
         if (ComboBar* combo = LiveComboBar()) combo->ResumeCombo();
