@@ -426,8 +426,8 @@ void GameManager::OnDragableObjectsRemove(bool disableCombo)
     disableTouch = true;
     if (ComboBar* combo = LiveComboBar()) combo->PauseComboBar();
 
-    AdsManager* ads = Live<AdsManager>();
 #ifdef BOARD_HAS_ADBREAK
+    AdsManager* ads = Live<AdsManager>();
     StateAdbreak::callback = [this](bool shown) {
         if (shown && GameData::GetInterAdShown() == 0) GameData::SetInterAdShown(1);
         ChangeGameState(GamePlayState::play);
