@@ -46,7 +46,7 @@ TEST(NewPackControllerNames, SeventyFivePacksWithTwentyThreeAndTwentyFourSwapped
     EXPECT_EQ(unique.size(), 75u);
     for (int i = 0; i < 75; ++i) {
         if (i == 22 || i == 23) continue;
-        char expected[8];
+        char expected[16];
         std::snprintf(expected, sizeof expected, "Pack%02d", i + 1);
         EXPECT_EQ(names[static_cast<std::size_t>(i)], expected) << "position " << i;
     }
