@@ -12,8 +12,8 @@ class Rigidbody;
 
 class Joint : public Cloneable<Joint> {
 public:
-    /// The other body; none leaves the joint idle.
-    Rigidbody* connectedBody = nullptr;
+    /// The other body; none (or a destroyed one) leaves the joint idle.
+    WeakRef<Rigidbody> connectedBody;
     /// The shared point in this object's local space.
     Vec3 anchor;
     /// The same point in the connected object's local space.
