@@ -830,7 +830,10 @@ engine::Routine GameManager::SpawnDragableObject(int objectCount, int startIndex
         ph::Rigidbody* head = Piles[0];
         head->transform().SetPosition(OriginalPilePos);
         tw::Tween lower = MovePileTo(ToPilePos, 0.5f, 0);
-        co_await engine::WaitWhile([lower] { return lower.IsActive(); });
+        // A named awaitable: g++ 12 destroys a capturing lambda twice when it is built inside the
+        // co_await expression itself.
+        engine::WaitWhile lowering([lower] { return lower.IsActive(); });
+        co_await lowering;
     }
     co_await engine::WaitForSeconds(0.3f);
 

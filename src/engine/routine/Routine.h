@@ -10,6 +10,11 @@
 //     }
 //     RoutineHandle h = StartRoutine(this, C_Shuffle(3));  // runs up to the first wait right here
 //
+// A condition whose lambda captures anything with a destructor must be a named awaitable:
+//     WaitWhile moving([tween] { return tween.IsActive(); });
+//     co_await moving;
+// g++ 12 destroys such a lambda twice when it is built inside the co_await expression itself.
+//
 // Timing follows the original platform. The routines phase of a frame comes after every Update
 // hook. A wait that begins in frame F is first looked at in the routines phase of frame F+1, so
 // every wait (even of zero seconds) lasts at least one frame. A game-time wait of t adds up the
