@@ -1,6 +1,6 @@
-// Where the board's sounds and haptic pulses go. The audio player and the vibration manager of the
-// framework plug in here; until one is installed the board plays nothing, and a test can install its
-// own to hear what the board asks for.
+// Where the board's sounds and haptic pulses go. By default they reach the framework's audio
+// system and vibration manager (which obey the player's settings); a test can install its own
+// feedback to hear what the board asks for.
 #pragma once
 
 #include <string_view>
@@ -15,14 +15,14 @@ public:
 
     virtual ~BoardFeedback() = default;
     /// Loads the sound set; the board asks once, when it is created.
-    virtual void Init() {}
-    virtual void PlayEffect(std::string_view sound, float volume) {}
+    virtual void Init();
+    virtual void PlayEffect(std::string_view sound, float volume);
     /// A looping effect, or null when sound is off; the board destroys the object to stop it.
-    virtual engine::GameObject* PlayEffectLoop(std::string_view sound, float volume) { return nullptr; }
-    virtual void Haptic(HapticTypes type) {}
+    virtual engine::GameObject* PlayEffectLoop(std::string_view sound, float volume);
+    virtual void Haptic(HapticTypes type);
 
-    /// The installed feedback; a silent one when none is.
+    /// The installed feedback; the framework's sound and vibration when none is.
     static BoardFeedback& Current();
-    /// Installs feedback (null: back to silence). The caller keeps ownership.
+    /// Installs feedback (null: back to the framework's). The caller keeps ownership.
     static void SetCurrent(BoardFeedback* feedback);
 };

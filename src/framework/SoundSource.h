@@ -1,14 +1,11 @@
-// What the sound pools need of a sound: whether it is still playing. The platform's sound player
-// component implements it.
+// What the sound pools hand out: the engine's sound player component. A pool asks isPlaying() to
+// know when a copy is free again.
 #pragma once
 
-#include "engine/core/Object.h"
+#include "engine/audio/AudioSource.h"
 
 namespace AFramework {
 
-class SoundSource : public engine::Component {
-public:
-    virtual bool isPlaying() const = 0;
-};
+using SoundSource = engine::AudioSource;
 
 }  // namespace AFramework
