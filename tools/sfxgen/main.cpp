@@ -2,6 +2,7 @@
 //   sfxgen --out DIR     render every clip to DIR/<name>.wav (16-bit, 44.1 kHz, mono)
 //   sfxgen --check DIR   exit 1 when a clip in DIR is missing or differs from a fresh render
 //   sfxgen --list        the clip names
+// After changing a recipe: cmake --build BUILD --target sfxgen && BUILD/tools/sfxgen/sfxgen --out assets/sounds
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
