@@ -29,7 +29,7 @@ bool ParseDouble(const char* text, double& out)
 const char* Usage()
 {
     return "usage: duomira3d [--headless] [--fast] [--seed N] [--data DIR] [--level N] [--autoplay N]\n"
-           "                 [--dump-prefs] [--screenshot FILE.png --at SECONDS] [--size WxH]\n";
+           "                 [--dump-prefs] [--screenshot FILE.png --at SECONDS] [--size WxH] [--show-fps]\n";
 }
 
 std::optional<AppOptions> ParseArgs(int argc, char** argv, std::string& error)
@@ -48,6 +48,7 @@ std::optional<AppOptions> ParseArgs(int argc, char** argv, std::string& error)
         if (a == "--headless") o.headless = true;
         else if (a == "--fast") o.fast = true;
         else if (a == "--dump-prefs") o.dumpPrefs = true;
+        else if (a == "--show-fps") o.showFps = true;
         else if (a == "--seed") {
             const char* v = value("a number");
             if (!v || !ParseInt(v, 0, (1LL << 62), n)) { if (error.empty()) error = "--seed needs a number"; return std::nullopt; }

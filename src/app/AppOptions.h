@@ -19,6 +19,7 @@ struct AppOptions {
     std::string screenshot;         ///< PNG path
     double screenshotAt = 0;        ///< simulated seconds
     int width = 540, height = 960;
+    bool showFps = false;           ///< the window prints its frame rate about once a second
 };
 
 /// Parses argv; on bad input returns nullopt and fills `error` with what was wrong.

@@ -1,5 +1,6 @@
-// duomira3d: the game. Without --headless it opens the window; --headless runs the same game with
-// no window (on the simulated clock with --fast), for the built-in player, tools and CI.
+// duomira3d: the game. Without flags it opens the window; --headless runs the same game with no
+// window (on the simulated clock with --fast), for the built-in player, tools and CI; --screenshot
+// runs on the simulated clock and writes the frame shown at the given time as a PNG.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -8,7 +9,10 @@
 
 #include "app/AppOptions.h"
 #include "app/AutoPlayer.h"
+#include "app/GameWindow.h"
 #include "app/Profile.h"
+#include "app/ScreenshotCapture.h"
+#include "app/WindowFlow.h"
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -32,13 +36,12 @@ int main(int argc, char** argv)
         return error.empty() ? 0 : 2;
     }
     app::AppOptions o = *parsed;
-    if (!o.headless) {
-        std::fprintf(stderr, "This build has no window yet: run with --headless.\n%s", app::Usage());
-        return 2;
-    }
+    const bool screenshot = !o.screenshot.empty();
+    const bool windowed = !o.headless && !screenshot;
 
     engine::EngineOptions eo;
-    eo.simulatedClock = o.fast;
+    // A screenshot is of a moment of simulated time, whatever the machine's speed.
+    eo.simulatedClock = o.fast || screenshot;
     eo.seed = o.seedGiven ? o.seed
                           : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     eo.dataDir = o.dataDir;
@@ -47,11 +50,28 @@ int main(int argc, char** argv)
     AFramework::ExtensionMethods::SeedRng(eo.seed);  // the pile's shuffle: reproducible with --seed
 
     // Only the store is needed to print it.
-    if (o.dumpPrefs && o.autoplay == 0 && o.level == 0) {
+    if (o.dumpPrefs && o.autoplay == 0 && o.level == 0 && !windowed && !screenshot) {
         std::printf("%s\n", engine::PreferenceStore::Current().DumpJson().c_str());
         return 0;
     }
     if (o.level > 0) app::StartProfileAtLevel(o.level);
+
+    // The picture comes first: without a window or an offscreen context there is nothing to run.
+    std::unique_ptr<app::GameWindow> window;
+    std::unique_ptr<app::ScreenshotCapture> capture;
+    if (windowed) {
+        window = std::make_unique<app::GameWindow>();
+        if (!window->Open(engine, o.width, o.height)) {
+            std::fprintf(stderr, "duomira3d: no window can be opened here; --headless runs without one.\n");
+            return 1;
+        }
+    } else if (screenshot) {
+        capture = std::make_unique<app::ScreenshotCapture>();
+        if (!capture->Open(o.width, o.height)) {
+            std::fprintf(stderr, "duomira3d: no offscreen rendering here, so no screenshot.\n");
+            return 1;
+        }
+    }
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -69,29 +89,53 @@ int main(int argc, char** argv)
             std::fflush(stdout);
         };
     }
+    // The window and the screenshot show the game as a player meets it; the built-in player, when
+    // asked for, plays instead.
+    std::unique_ptr<app::WindowFlow> flow;
+    if ((windowed || screenshot) && !player) flow = std::make_unique<app::WindowFlow>(engine);
 
     // A built-in player that stops making progress is stuck: give up after generous game time.
     const double limit = o.autoplay > 0 ? 900.0 * o.autoplay + 60.0 : 0;
+    const double frameTime = engine.simulatedClock() ? engine.simulatedClock()->FrameTime() : 0;
     auto next = std::chrono::steady_clock::now();
     int status = 0;
     while (!g_quit) {
-        if (player) {
+        if (window) {
+            if (!window->BeginFrame()) break;
+            if (window->paused()) continue;  // in the background: no frames
+        }
+        if (player && !player->Done()) {
             player->Tick();
-            if (player->Done()) break;
+            if (player->Done() && !screenshot) break;
             if (engine.time().unscaledTime > limit) {
                 std::fprintf(stderr, "the built-in player made no progress for too long\n");
                 status = 1;
                 break;
             }
+        } else if (flow) {
+            flow->Tick();
+        }
+        if (capture && engine.clock().Now() + frameTime >= o.screenshotAt - 1e-9) {
+            if (!capture->CaptureFrame(engine, o.screenshot)) status = 1;
+            break;
         }
         engine.RunFrame();
-        if (!o.fast) {
+        if (window) {
+            window->EndFrame();
+            if (o.showFps && window->TakeMeasurement()) {
+                const auto& s = window->renderer().stats();
+                std::printf("%.1f fps, render %.2f ms, %d draw calls, %d objects\n", window->framesPerSecond(),
+                            window->renderMilliseconds(), s.drawCalls, s.instances);
+                std::fflush(stdout);
+            }
+        } else if (!o.fast && !screenshot) {
             next += std::chrono::microseconds(1000000 / std::max(1, engine::Application::targetFrameRate));
             std::this_thread::sleep_until(next);
         }
     }
     // Leaving is the background step first, so nothing of a level in progress is lost.
-    engine.SetApplicationPaused(true);
+    engine.renderHook = nullptr;
+    if (!window || !window->paused()) engine.SetApplicationPaused(true);  // a paused window already did
     engine.RunFrame();
 
     if (player) std::printf("levels won: %d, lost: %d\n", player->won(), player->lost());

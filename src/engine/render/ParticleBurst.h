@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/render/RenderList.h"
 
 namespace engine {
 
@@ -33,7 +34,13 @@ public:
 
     void Update() override;
 
+    /// Bursts that are active and enabled, in every scene (the renderer draws their particles).
+    static const std::vector<ParticleBurst*>& Active() { return RenderList<ParticleBurst>::Members(); }
+    void OnEnable() override { _list.Join(this); }
+    void OnDisable() override { _list.Leave(); }
+
 private:
+    RenderList<ParticleBurst> _list;
     std::vector<Particle> _particles;
 };
 

@@ -1,0 +1,82 @@
+// The 3D renderer: draws a scene through its camera into the bound framebuffer (the window's or an
+// offscreen target), then hands over to the interface pass. One frame: a shadow map of the pile,
+// the floor with soft contact shadows, every MeshRenderer lit and instanced per mesh, outlines,
+// sparkles, then the interface. Needs a current OpenGL ES 3.0 context; headers stay GL-free.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class Camera;
+class Scene;
+}  // namespace engine
+
+namespace engine::render {
+
+/// What the last frame cost.
+struct FrameStats {
+    int drawCalls = 0;
+    int triangles = 0;
+    int meshGroups = 0;   ///< distinct meshes drawn (one instanced draw each per pass)
+    int instances = 0;    ///< mesh copies drawn
+    int outlines = 0;
+    int particles = 0;
+};
+
+/// The look of the board: light, floor and shadows. Colours are as seen on screen (sRGB).
+struct RenderSettings {
+    /// Towards the key light: from above, a little in front (the bottom of a top-down view) and left.
+    Vec3 toLight{-0.35f, 1.0f, -0.55f};
+    Color lightColor{1.0f, 0.96f, 0.9f};
+    Color skyColor{0.82f, 0.86f, 1.0f};      ///< ambient from above
+    Color groundColor{0.62f, 0.56f, 0.6f};   ///< ambient from below
+    float lightIntensity = 1.0f;
+    float ambientIntensity = 0.62f;
+
+    bool floor = true;
+    float floorHeight = 0;
+    Color floorColor{0.94f, 0.92f, 1.0f};     ///< a pale pastel that lets saturated objects pop
+    Color floorEdgeColor{0.83f, 0.81f, 0.96f};///< outside the play area and in the vignette
+    Color shadowColor{0.62f, 0.6f, 0.8f};     ///< what a fully shadowed floor multiplies by: never black
+    float vignette = 0.28f;
+
+    bool shadows = true;
+    int shadowMapSize = 2048;
+    bool contactShadows = true;
+
+    /// Multiplies every Outline's width (pixels at 1); a large window may want thicker lines.
+    float outlineScale = 1;
+};
+
+class SceneRenderer {
+public:
+    SceneRenderer();
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    /// Builds the shaders and buffers; needs a current ES 3.0 context. False (logged) on failure,
+    /// after which Render only clears.
+    bool Init();
+    /// Draws the active scene through Camera::main() into the bound framebuffer, (0, 0)–(width,
+    /// height) in pixels, then calls uiPass. Without a camera it clears to the floor colour.
+    void Render(int width, int height);
+    void Render(Scene& scene, Camera* camera, int width, int height);
+
+    RenderSettings settings;
+    /// The interface, drawn over the 3D picture into the same framebuffer. It starts with depth
+    /// test, culling, scissor and blending off and the viewport on the whole picture, and may leave
+    /// any GL state behind: the next frame sets up its own.
+    std::function<void(int width, int height)> uiPass;
+
+    const FrameStats& stats() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,290 @@
+#include "engine/render/gl/Shaders.h"
+
+namespace engine::render::gl::shaders {
+
+// [SECTION] Meshes
+
+#define DUO_MESH_INPUTS                                   \
+    "layout(location = 0) in vec3 aPosition;\n"           \
+    "layout(location = 1) in vec3 aNormal;\n"             \
+    "layout(location = 2) in vec4 aColor;\n"              \
+    "layout(location = 3) in vec4 iModel0;\n"             \
+    "layout(location = 4) in vec4 iModel1;\n"             \
+    "layout(location = 5) in vec4 iModel2;\n"             \
+    "layout(location = 6) in vec3 iNormal0;\n"            \
+    "layout(location = 7) in vec3 iNormal1;\n"            \
+    "layout(location = 8) in vec3 iNormal2;\n"            \
+    "layout(location = 9) in vec4 iTint;\n"               \
+    "vec3 WorldOf(vec3 p) {\n"                            \
+    "    vec4 q = vec4(p, 1.0);\n"                        \
+    "    return vec3(dot(iModel0, q), dot(iModel1, q), dot(iModel2, q));\n" \
+    "}\n"
+
+// Shadow lookup shared by the lit passes: a 3×3 grid of hardware-filtered taps gives a soft edge
+// a few texels wide, and the normal offset keeps lit faces free of acne.
+#define DUO_SHADOW                                                                          \
+    "uniform highp sampler2DShadow uShadowMap;\n"                                           \
+    "uniform mat4 uLightViewProj;\n"                                                        \
+    "uniform float uShadowTexel;\n"                                                         \
+    "uniform float uNormalOffset;\n"                                                        \
+    "uniform float uShadowsOn;\n"                                                           \
+    "float Shadow(vec3 world, vec3 n) {\n"                                                  \
+    "    if (uShadowsOn < 0.5) return 1.0;\n"                                               \
+    "    vec4 s = uLightViewProj * vec4(world + n * uNormalOffset, 1.0);\n"                 \
+    "    vec3 p = s.xyz / s.w * 0.5 + 0.5;\n"                                               \
+    "    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;\n" \
+    "    float sum = 0.0;\n"                                                                \
+    "    for (int y = -1; y <= 1; ++y)\n"                                                   \
+    "        for (int x = -1; x <= 1; ++x)\n"                                               \
+    "            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel * 1.6, p.z - 0.0008));\n" \
+    "    return sum / 9.0;\n"                                                               \
+    "}\n"
+
+const char* const MeshVertex =
+    "#version 300 es\n" DUO_MESH_INPUTS
+    "uniform mat4 uViewProj;\n"
+    "out vec3 vWorld;\n"
+    "out vec3 vNormal;\n"
+    "out vec4 vColor;\n"
+    "void main() {\n"
+    "    vWorld = WorldOf(aPosition);\n"
+    "    vNormal = vec3(dot(iNormal0, aNormal), dot(iNormal1, aNormal), dot(iNormal2, aNormal));\n"
+    "    vColor = aColor * iTint;\n"
+    "    gl_Position = uViewProj * vec4(vWorld, 1.0);\n"
+    "}\n";
+
+const char* const MeshFragment =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "in vec3 vWorld;\n"
+    "in vec3 vNormal;\n"
+    "in vec4 vColor;\n" DUO_SHADOW
+    "uniform vec3 uToLight;\n"
+    "uniform vec3 uLight;\n"      // linear, intensity included
+    "uniform vec3 uSky;\n"
+    "uniform vec3 uGround;\n"
+    "uniform vec3 uCameraPos;\n"
+    "uniform float uFloorY;\n"
+    "out vec4 fragColor;\n"
+    "void main() {\n"
+    "    vec3 n = normalize(vNormal);\n"
+    "    if (!gl_FrontFacing) n = -n;\n"
+    "    vec3 v = normalize(uCameraPos - vWorld);\n"
+    "    vec3 l = normalize(uToLight);\n"
+    "    vec3 albedo = pow(vColor.rgb, vec3(2.2));\n"
+    "    float sh = Shadow(vWorld, n);\n"
+    "    float ndl = dot(n, l);\n"
+    // A little wrap keeps the shaded side soft and coloured, as toys look under studio light.
+    "    float diffuse = clamp((ndl + 0.25) / 1.25, 0.0, 1.0);\n"
+    // Low surfaces sit in the pile's own shade: a cheap stand-in for ambient occlusion.
+    "    float ao = mix(0.55, 1.0, smoothstep(0.0, 1.3, vWorld.y - uFloorY));\n"
+    "    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5) * ao;\n"
+    "    vec3 h = normalize(l + v);\n"
+    "    float spec = pow(max(dot(n, h), 0.0), 36.0) * 0.32 * sh * smoothstep(0.0, 0.2, ndl);\n"
+    "    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.22 * ao;\n"
+    "    vec3 c = albedo * (ambient + uLight * diffuse * mix(0.3, 1.0, sh)) + uLight * spec + uSky * rim * albedo;\n"
+    "    fragColor = vec4(pow(c, vec3(1.0 / 2.2)), vColor.a);\n"
+    "}\n";
+
+const char* const DepthVertex =
+    "#version 300 es\n" DUO_MESH_INPUTS
+    "uniform mat4 uLightViewProj;\n"
+    "void main() { gl_Position = uLightViewProj * vec4(WorldOf(aPosition), 1.0); }\n";
+
+const char* const DepthFragment =
+    "#version 300 es\n"
+    "precision mediump float;\n"
+    "void main() {}\n";
+
+const char* const MaskVertex =
+    "#version 300 es\n" DUO_MESH_INPUTS
+    "uniform mat4 uViewProj;\n"
+    "void main() { gl_Position = uViewProj * vec4(WorldOf(aPosition), 1.0); }\n";
+
+const char* const MaskFragment =
+    "#version 300 es\n"
+    "precision mediump float;\n"
+    "out vec4 fragColor;\n"
+    "void main() { fragColor = vec4(1.0); }\n";
+
+// [SECTION] Floor
+
+const char* const FloorVertex =
+    "#version 300 es\n"
+    "layout(location = 0) in vec3 aPosition;\n"
+    "uniform mat4 uViewProj;\n"
+    "out vec3 vWorld;\n"
+    "void main() {\n"
+    "    vWorld = aPosition;\n"
+    "    gl_Position = uViewProj * vec4(aPosition, 1.0);\n"
+    "}\n";
+
+const char* const FloorFragment =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "in vec3 vWorld;\n" DUO_SHADOW
+    "uniform vec3 uFloor;\n"
+    "uniform vec3 uEdge;\n"
+    "uniform vec3 uShadowTint;\n"
+    "uniform vec4 uArea;\n"        // xmin, zmin, xmax, zmax of the play area
+    "uniform float uHasArea;\n"
+    "uniform vec4 uViewport;\n"    // x, y, width, height in pixels
+    "uniform float uVignette;\n"
+    "out vec4 fragColor;\n"
+    "void main() {\n"
+    "    vec3 base = uFloor;\n"
+    "    if (uHasArea > 0.5) {\n"
+    // Signed distance to the play area's rounded rectangle, negative inside.
+    "        vec2 centre = (uArea.xy + uArea.zw) * 0.5;\n"
+    "        vec2 halfSize = max((uArea.zw - uArea.xy) * 0.5, vec2(0.01));\n"
+    "        float radius = min(1.1, min(halfSize.x, halfSize.y));\n"
+    "        vec2 q = abs(vWorld.xz - centre) - halfSize + radius;\n"
+    "        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;\n"
+    "        float aa = fwidth(d) + 1e-4;\n"
+    "        float inside = 1.0 - smoothstep(-aa, aa, d);\n"
+    "        base = mix(uEdge, uFloor, inside);\n"
+    // A faint lip just inside the edge and a light line on it: the tray the pile lies in.
+    "        base *= 1.0 - 0.06 * smoothstep(-0.9, 0.0, d) * inside;\n"
+    "        float line = 1.0 - smoothstep(0.0, 1.5 * aa + 0.05, abs(d + 0.05));\n"
+    "        base = mix(base, vec3(1.0), 0.45 * line);\n"
+    "    }\n"
+    "    vec2 uv = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw - 0.5;\n"
+    "    float vig = smoothstep(0.28, 0.78, length(uv));\n"
+    "    base = mix(base, base * uEdge / max(uFloor, vec3(0.01)), 0.8 * vig);\n"
+    "    base *= 1.0 - uVignette * vig * 0.5;\n"
+    "    float sh = Shadow(vWorld, vec3(0.0, 1.0, 0.0));\n"
+    "    base *= mix(uShadowTint, vec3(1.0), sh);\n"
+    "    fragColor = vec4(base, 1.0);\n"
+    "}\n";
+
+const char* const BlobVertex =
+    "#version 300 es\n"
+    "layout(location = 0) in vec2 aCorner;\n"   // -1..1
+    "layout(location = 1) in vec4 iBlob;\n"     // centre x, centre z, radius, strength
+    "uniform mat4 uViewProj;\n"
+    "uniform float uFloorY;\n"
+    "out vec2 vLocal;\n"
+    "out float vStrength;\n"
+    "void main() {\n"
+    "    vLocal = aCorner;\n"
+    "    vStrength = iBlob.w;\n"
+    "    vec3 w = vec3(iBlob.x + aCorner.x * iBlob.z, uFloorY, iBlob.y + aCorner.y * iBlob.z);\n"
+    "    gl_Position = uViewProj * vec4(w, 1.0);\n"
+    "}\n";
+
+const char* const BlobFragment =
+    "#version 300 es\n"
+    "precision mediump float;\n"
+    "in vec2 vLocal;\n"
+    "in float vStrength;\n"
+    "uniform vec3 uShadowTint;\n"
+    "out vec4 fragColor;\n"
+    "void main() {\n"
+    "    float r = length(vLocal);\n"
+    "    float a = vStrength * (1.0 - smoothstep(0.0, 1.0, r));\n"
+    "    fragColor = vec4(mix(vec3(1.0), uShadowTint, a * a * (3.0 - 2.0 * a)), 1.0);\n"
+    "}\n";
+
+// [SECTION] Outline
+
+const char* const FullScreenVertex =
+    "#version 300 es\n"
+    "void main() {\n"
+    "    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));\n"
+    "    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);\n"
+    "}\n";
+
+// Along each row, how far the nearest silhouette pixel is (0–uRadius, 255 = none): with the
+// column pass below this is the exact distance within the radius, in 2·(2r + 1) reads a pixel.
+const char* const OutlineRowsFragment =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "precision highp int;\n"
+    "uniform sampler2D uMask;\n"
+    "uniform int uRadius;\n"
+    "out vec4 fragColor;\n"
+    "void main() {\n"
+    "    ivec2 c = ivec2(gl_FragCoord.xy);\n"
+    "    int w = textureSize(uMask, 0).x;\n"
+    "    float best = 255.0;\n"
+    "    for (int d = -uRadius; d <= uRadius; ++d) {\n"
+    "        int x = c.x + d;\n"
+    "        if (x < 0 || x >= w) continue;\n"
+    "        if (texelFetch(uMask, ivec2(x, c.y), 0).r > 0.5) best = min(best, abs(float(d)));\n"
+    "    }\n"
+    "    fragColor = vec4(best / 255.0, 0.0, 0.0, 1.0);\n"
+    "}\n";
+
+const char* const OutlineFragment =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "precision highp int;\n"
+    "uniform sampler2D uMask;\n"
+    "uniform sampler2D uRows;\n"
+    "uniform int uRadius;\n"
+    "uniform float uWidth;\n"
+    "uniform vec4 uColor;\n"
+    "uniform float uDepth;\n"
+    "out vec4 fragColor;\n"
+    "void main() {\n"
+    "    ivec2 c = ivec2(gl_FragCoord.xy);\n"
+    "    if (texelFetch(uMask, c, 0).r > 0.5) discard;\n"   // the object itself shows through
+    "    int h = textureSize(uRows, 0).y;\n"
+    "    float best = 1e6;\n"
+    "    for (int d = -uRadius; d <= uRadius; ++d) {\n"
+    "        int y = c.y + d;\n"
+    "        if (y < 0 || y >= h) continue;\n"
+    "        float dx = texelFetch(uRows, ivec2(c.x, y), 0).r * 255.0;\n"
+    "        if (dx < 254.0) best = min(best, dx * dx + float(d * d));\n"
+    "    }\n"
+    "    float a = clamp(uWidth + 0.5 - sqrt(best), 0.0, 1.0) * uColor.a;\n"
+    "    if (a <= 0.0) discard;\n"
+    "    fragColor = vec4(uColor.rgb, a);\n"
+    "    gl_FragDepth = uDepth;\n"
+    "}\n";
+
+// [SECTION] Sparkles
+
+const char* const SparkleVertex =
+    "#version 300 es\n"
+    "layout(location = 0) in vec2 aCorner;\n"    // -1..1
+    "layout(location = 1) in vec4 iPosSize;\n"   // world position, size
+    "layout(location = 2) in vec4 iColor;\n"
+    "layout(location = 3) in vec2 iAgeSpin;\n"   // age over life, turn in radians
+    "uniform mat4 uViewProj;\n"
+    "uniform vec3 uRight;\n"
+    "uniform vec3 uUp;\n"
+    "out vec2 vUv;\n"
+    "out vec4 vColor;\n"
+    "out float vFade;\n"
+    "void main() {\n"
+    "    float t = clamp(iAgeSpin.x, 0.0, 1.0);\n"
+    "    float grow = smoothstep(0.0, 0.12, t);\n"
+    "    vFade = 1.0 - smoothstep(0.5, 1.0, t);\n"
+    "    float s = iPosSize.w * 1.8 * (0.5 + 0.5 * grow) * mix(0.35, 1.0, vFade);\n"
+    "    float ca = cos(iAgeSpin.y), sa = sin(iAgeSpin.y);\n"
+    "    vec2 c = vec2(ca * aCorner.x - sa * aCorner.y, sa * aCorner.x + ca * aCorner.y);\n"
+    "    vUv = aCorner;\n"
+    "    vColor = iColor;\n"
+    "    gl_Position = uViewProj * vec4(iPosSize.xyz + (uRight * c.x + uUp * c.y) * s, 1.0);\n"
+    "}\n";
+
+const char* const SparkleFragment =
+    "#version 300 es\n"
+    "precision mediump float;\n"
+    "in vec2 vUv;\n"
+    "in vec4 vColor;\n"
+    "in float vFade;\n"
+    "out vec4 fragColor;\n"
+    "void main() {\n"
+    "    float r = length(vUv);\n"
+    "    float core = exp(-r * r * 14.0);\n"
+    "    float rays = max(0.0, 1.0 - abs(vUv.y) * 9.0) * max(0.0, 1.0 - abs(vUv.x))\n"
+    "               + max(0.0, 1.0 - abs(vUv.x) * 9.0) * max(0.0, 1.0 - abs(vUv.y));\n"
+    "    float glow = exp(-r * r * 4.0) * 0.45;\n"
+    "    float a = clamp(core + rays + glow, 0.0, 1.0) * vFade * vColor.a;\n"
+    "    vec3 c = mix(vColor.rgb, vec3(1.0), core * 0.75);\n"
+    "    fragColor = vec4(c * a, a);\n"   // premultiplied
+    "}\n";
+
+}  // namespace engine::render::gl::shaders

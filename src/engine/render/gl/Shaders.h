@@ -1,0 +1,27 @@
+// GLSL ES 3.00 sources of the 3D renderer's passes.
+#pragma once
+
+namespace engine::render::gl::shaders {
+
+// Instanced meshes: per-vertex position, normal, colour; per-instance model rows, normal-matrix rows
+// and tint (attribute locations 0–9, see SceneRenderer.cpp).
+extern const char* const MeshVertex;
+extern const char* const MeshFragment;        ///< lit, shadowed, toy-like
+extern const char* const DepthVertex;         ///< the shadow map
+extern const char* const DepthFragment;
+extern const char* const MaskVertex;          ///< an outlined object's silhouette
+extern const char* const MaskFragment;
+
+extern const char* const FloorVertex;
+extern const char* const FloorFragment;
+extern const char* const BlobVertex;          ///< soft contact shadows on the floor
+extern const char* const BlobFragment;
+
+extern const char* const FullScreenVertex;    ///< a triangle over the scissored screen
+extern const char* const OutlineRowsFragment; ///< distance to the silhouette along each row
+extern const char* const OutlineFragment;     ///< distance over columns, drawn as the outline
+
+extern const char* const SparkleVertex;
+extern const char* const SparkleFragment;
+
+}  // namespace engine::render::gl::shaders

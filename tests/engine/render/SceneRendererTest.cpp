@@ -1,0 +1,378 @@
+// The 3D renderer, offscreen: what it draws must land where the camera's conversions say, faces
+// must wind the right way, outlines must ring exactly the outlined copies, and copies of one mesh
+// must share their draws.
+#include "engine/render/SceneRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/mesh/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/OffscreenContext.h"
+#include "engine/render/OffscreenTarget.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/PngFile.h"
+
+using namespace engine;
+using engine::render::OffscreenContext;
+using engine::render::OffscreenTarget;
+using engine::render::SceneRenderer;
+
+namespace {
+
+constexpr int W = 180, H = 320;
+
+struct Rgb {
+    int r, g, b;
+};
+
+/// A cube of side 2 centred on the origin, each face its own colour, wound counter-clockwise from
+/// outside by hand (not through the mesh builder, whose winding it checks).
+MeshPtr TwoToneCube(Color top, Color sides)
+{
+    auto m = std::make_shared<Mesh>();
+    m->name = "cube";
+    struct Face {
+        Vec3 n, u, v;
+    };
+    // u × v = n, so corners c - u - v, c + u - v, c + u + v, c - u + v run counter-clockwise seen
+    // from outside.
+    const Face faces[] = {{{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+                          {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+                          {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}};
+    for (const Face& f : faces) {
+        EXPECT_NEAR(Vec3::Dot(Vec3::Cross(f.u, f.v), f.n), 1.0f, 1e-6f);
+        auto base = static_cast<std::uint32_t>(m->positions.size());
+        const float s[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (auto& c : s) {
+            m->positions.push_back(f.n + f.u * c[0] + f.v * c[1]);
+            m->normals.push_back(f.n);
+            m->colors.push_back(f.n.y > 0.5f ? top : sides);
+        }
+        m->indices.insert(m->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    return m;
+}
+
+MeshPtr Box(Color c, float size = 2)
+{
+    MeshPart p;
+    p.shape = MeshShape::Box;
+    p.size = {size, size, size};
+    p.color = c;
+    return std::make_shared<const Mesh>(BuildPart(p));
+}
+
+class SceneRendererTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        context = OffscreenContext::Create(&why).release();
+    }
+    static void TearDownTestSuite()
+    {
+        delete context;
+        context = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (!context) GTEST_SKIP() << "no EGL display or OpenGL ES 3.0 context can be made here (" << why << ")";
+        ASSERT_TRUE(context->MakeCurrent());
+        Screen::SetSize(W, H);
+        target = std::make_unique<OffscreenTarget>();
+        ASSERT_TRUE(target->Resize(W, H, 1));  // single-sampled: pixels are exact
+        renderer = std::make_unique<SceneRenderer>();
+        ASSERT_TRUE(renderer->Init());
+        GameObject* cam = scene.CreateGameObject("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->transform().SetPosition({0, 16, 0});
+        cam->transform().SetEulerAngles({90, 0, 0});
+        camera = cam->AddComponent<Camera>();
+        camera->SetFieldOfView(60);
+    }
+    void TearDown() override
+    {
+        // DUO_RENDER_TEST_PICTURES=dir keeps the last picture of each failed test there.
+        const char* dir = std::getenv("DUO_RENDER_TEST_PICTURES");
+        if (dir && HasFailure() && !pixels.empty()) {
+            std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            std::replace(name.begin(), name.end(), '/', '_');
+            render::WritePng(std::string(dir) + "/" + name + ".png", W, H, pixels);
+        }
+        renderer.reset();
+        target.reset();
+        Screen::SetSize(540, 960);
+    }
+
+    GameObject* Place(const char* name, const MeshPtr& mesh, Vec3 pos)
+    {
+        GameObject* g = scene.CreateGameObject(name);
+        g->transform().SetPosition(pos);
+        g->AddComponent<MeshRenderer>()->mesh = mesh;
+        return g;
+    }
+
+    void Draw()
+    {
+        target->Bind();
+        renderer->Render(scene, camera, W, H);
+        ASSERT_TRUE(target->ReadPixels(pixels));
+    }
+
+    /// The pixel at a screen point (origin bottom-left, as the camera's conversions give it).
+    Rgb At(float sx, float sy) const
+    {
+        int x = std::clamp(static_cast<int>(sx), 0, W - 1);
+        int y = std::clamp(H - 1 - static_cast<int>(sy), 0, H - 1);
+        const std::uint8_t* p = &pixels[(static_cast<size_t>(y) * W + static_cast<size_t>(x)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    Rgb AtWorld(Vec3 world) const
+    {
+        Vec3 s = camera->WorldToScreenPoint(world);
+        return At(s.x, s.y);
+    }
+    static bool IsFloor(Rgb c)
+    {
+        // Pale and nearly grey: the pastel floor, lit or in soft shade, never an object's colour.
+        int lo = std::min({c.r, c.g, c.b}), hi = std::max({c.r, c.g, c.b});
+        return lo > 140 && hi - lo < 70;
+    }
+    static bool Dominant(Rgb c, int channel, int margin = 50)
+    {
+        int v[3] = {c.r, c.g, c.b};
+        for (int i = 0; i < 3; ++i)
+            if (i != channel && v[channel] < v[i] + margin) return false;
+        return true;
+    }
+    static std::string Show(Rgb c) { return "rgb(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")"; }
+
+    static inline OffscreenContext* context = nullptr;
+    static inline std::string why;
+    Scene scene;
+    Camera* camera = nullptr;
+    std::unique_ptr<OffscreenTarget> target;
+    std::unique_ptr<SceneRenderer> renderer;
+    std::vector<std::uint8_t> pixels;
+};
+
+TEST_F(SceneRendererTest, ObjectsShowWhereTheCameraProjectsThemAndTheFloorElsewhere)
+{
+    struct Case {
+        const char* name;
+        Vec3 pos;
+        Color color;
+        int channel;
+    };
+    // Off-centre in both axes, so a mirrored or upside-down picture misses every one.
+    const Case cases[] = {{"red", {-4, 1, 5}, {0.9f, 0.1f, 0.1f}, 0},
+                          {"green", {3.5f, 1, -4}, {0.1f, 0.85f, 0.15f}, 1},
+                          {"blue", {1, 1, 6}, {0.1f, 0.2f, 0.95f}, 2}};
+    for (const Case& c : cases) Place(c.name, Box(c.color), c.pos);
+    Draw();
+    for (const Case& c : cases) {
+        Rgb px = AtWorld(c.pos + Vec3{0, 1, 0});  // the middle of the top face
+        EXPECT_TRUE(Dominant(px, c.channel)) << c.name << " box at its projected centre shows " << Show(px);
+        // Its mirror images are floor.
+        EXPECT_TRUE(IsFloor(AtWorld({-c.pos.x, 0, c.pos.z}))) << c.name << " mirrored in x";
+        EXPECT_TRUE(IsFloor(AtWorld({c.pos.x, 0, -c.pos.z}))) << c.name << " mirrored in z";
+    }
+    EXPECT_TRUE(IsFloor(AtWorld({0, 0, 0}))) << "the empty middle shows " << Show(AtWorld({0, 0, 0}));
+    EXPECT_EQ(renderer->stats().instances, 3);
+}
+
+TEST_F(SceneRendererTest, FrontFacesAreTheOnesDrawn)
+{
+    // Looking down on the cube, its top face (green) must hide the rest; drawing back faces instead
+    // would show the inside of the bottom face (red).
+    Place("cube", TwoToneCube({0.1f, 0.8f, 0.2f}, {0.85f, 0.1f, 0.1f}), {1, 1, 1});
+    Draw();
+    Rgb top = AtWorld({1, 2, 1});
+    EXPECT_TRUE(Dominant(top, 1)) << "top face shows " << Show(top);
+}
+
+TEST_F(SceneRendererTest, InactiveAndRemovedRenderersAreNotDrawn)
+{
+    GameObject* hidden = Place("hidden", Box({0.9f, 0.1f, 0.1f}), {-3, 1, 3});
+    GameObject* off = Place("off", Box({0.9f, 0.1f, 0.1f}), {3, 1, -3});
+    GameObject* gone = Place("gone", Box({0.9f, 0.1f, 0.1f}), {3, 1, 3});
+    hidden->SetActive(false);
+    off->GetComponent<MeshRenderer>()->SetEnabled(false);
+    scene.DestroyImmediate(gone);
+    Draw();
+    EXPECT_TRUE(IsFloor(AtWorld({-3, 2, 3})));
+    EXPECT_TRUE(IsFloor(AtWorld({3, 2, -3})));
+    EXPECT_TRUE(IsFloor(AtWorld({3, 2, 3})));
+    EXPECT_EQ(renderer->stats().instances, 0);
+
+    hidden->SetActive(true);
+    Draw();
+    EXPECT_TRUE(Dominant(AtWorld({-3, 2, 3}), 0)) << "shown again once active";
+}
+
+// [SECTION] Outlines
+
+struct OutlineCase {
+    const char* name;
+    Color color;
+    float width;
+    int channel;  ///< the colour's strongest channel
+};
+
+class OutlineTest : public SceneRendererTest, public ::testing::WithParamInterface<OutlineCase> {};
+
+TEST_P(OutlineTest, RingsTheOutlinedCopyOnlyInItsColourAndWidth)
+{
+    const OutlineCase& c = GetParam();
+    // Two yellow boxes: the left one outlined, the right one with its outline switched off.
+    Color yellow{0.95f, 0.8f, 0.1f};
+    GameObject* held = Place("held", Box(yellow, 1.6f), {-3, 0.8f, 0});
+    GameObject* rest = Place("rest", Box(yellow, 1.6f), {3, 0.8f, 0});
+    auto* o = held->AddComponent<Outline>();
+    o->OutlineColor = c.color;
+    o->OutlineWidth = c.width;
+    o->SetEnabled(true);
+    auto* off = rest->AddComponent<Outline>();
+    off->OutlineColor = c.color;
+    off->OutlineWidth = c.width;  // off, however wide
+    Draw();
+    EXPECT_EQ(renderer->stats().outlines, 1);
+
+    // Yellow's strongest channel is red: walk the silhouette on "not floor".
+    auto edge = [&](Vec3 top) {
+        Vec3 s = camera->WorldToScreenPoint(top);
+        float x = s.x;
+        while (x < W - 1 && !IsFloor(At(x, s.y)) && !Dominant(At(x, s.y), c.channel, 60)) x += 1;
+        return std::pair<float, float>{x, s.y};
+    };
+    auto [hx, hy] = edge({-3, 1.6f, 0});  // the outline's first pixel
+    for (float d = 0; d <= c.width - 2; d += 1) {
+        Rgb px = At(hx + d, hy);
+        EXPECT_TRUE(Dominant(px, c.channel, 60)) << c.name << ": " << d << " px outside the held box shows " << Show(px);
+    }
+    // Beyond the width it ends, and it is round the whole silhouette, not only on one side.
+    EXPECT_TRUE(IsFloor(At(hx + c.width + 3, hy))) << c.name << ": past the width shows " << Show(At(hx + c.width + 3, hy));
+    Vec3 top = camera->WorldToScreenPoint({-3, 1.6f, 0});
+    float y = top.y;
+    while (y < H - 1 && !IsFloor(At(top.x, y)) && !Dominant(At(top.x, y), c.channel, 60)) y += 1;
+    EXPECT_TRUE(Dominant(At(top.x, y + 1), c.channel, 60)) << c.name << ": above the held box shows " << Show(At(top.x, y + 1));
+
+    auto [rx, ry] = edge({3, 1.6f, 0});
+    for (float d = 1; d <= c.width + 2; d += 1)
+        EXPECT_FALSE(Dominant(At(rx + d, ry), c.channel, 60)) << c.name << ": the box without an outline has one at " << d << " px";
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, OutlineTest,
+                         ::testing::Values(OutlineCase{"blue8", {0.1f, 0.45f, 1.0f, 1}, 8, 2},
+                                           OutlineCase{"red4", {1.0f, 0.1f, 0.15f, 1}, 4, 0},
+                                           OutlineCase{"green3", {0.1f, 0.9f, 0.2f, 1}, 3, 1}),
+                         [](const ::testing::TestParamInfo<OutlineCase>& i) { return std::string(i.param.name); });
+
+TEST_F(SceneRendererTest, AnOutlineOfNoWidthOrNoAlphaDrawsNothing)
+{
+    Color yellow{0.95f, 0.8f, 0.1f};
+    struct Case {
+        float width;
+        float alpha;
+    };
+    int n = 0;
+    for (Case c : {Case{0, 1}, Case{8, 0}}) {
+        GameObject* g = Place("box", Box(yellow, 1.6f), {n == 0 ? -3.0f : 3.0f, 0.8f, 0});
+        auto* o = g->AddComponent<Outline>();
+        o->OutlineColor = {0.1f, 0.45f, 1.0f, c.alpha};
+        o->OutlineWidth = c.width;
+        o->SetEnabled(true);
+        ++n;
+    }
+    Draw();
+    EXPECT_EQ(renderer->stats().outlines, 0);
+}
+
+// [SECTION] Batching, sparkles and bad input
+
+TEST_F(SceneRendererTest, CopiesOfOneMeshShareTheirDraws)
+{
+    MeshPtr a = Box({0.9f, 0.2f, 0.2f}, 0.8f), b = Box({0.2f, 0.2f, 0.9f}, 0.8f);
+    auto fill = [&](int copies) {
+        for (int i = 0; i < copies; ++i) {
+            float x = -6 + static_cast<float>(i % 7) * 2, z = -6 + static_cast<float>(i / 7) * 2;
+            Place("a", a, {x, 0.4f, z});
+            Place("b", b, {x + 1, 0.4f, z + 1});
+        }
+    };
+    fill(2);
+    Draw();
+    const int fewCalls = renderer->stats().drawCalls;
+    EXPECT_EQ(renderer->stats().meshGroups, 2);
+    fill(18);
+    Draw();
+    EXPECT_EQ(renderer->stats().instances, 40);
+    EXPECT_EQ(renderer->stats().meshGroups, 2);
+    EXPECT_EQ(renderer->stats().drawCalls, fewCalls) << "forty copies of two meshes cost what four do";
+}
+
+TEST_F(SceneRendererTest, SparklesOfABurstAreDrawnWhereItPlays)
+{
+    GameObject* g = scene.CreateGameObject("burst");
+    g->transform().SetPosition({2, 1, -3});
+    auto* burst = g->AddComponent<ParticleBurst>();
+    burst->palette = {{1.0f, 0.5f, 0.1f}};
+    burst->sizeMin = burst->sizeMax = 0.5f;
+    burst->Play();
+    Draw();
+    EXPECT_EQ(renderer->stats().particles, burst->count);
+    Rgb px = AtWorld({2, 1, -3});
+    EXPECT_GT(px.r, px.b + 40) << "the burst's centre is warm, the floor is not: " << Show(px);
+    EXPECT_TRUE(IsFloor(AtWorld({-2, 0, 3})));
+}
+
+TEST_F(SceneRendererTest, ABrokenMeshIsLeftOutWithAWarning)
+{
+    auto broken = std::make_shared<Mesh>();
+    broken->name = "broken";
+    broken->positions = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+    broken->normals = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
+    broken->colors = {Color::White(), Color::White(), Color::White()};
+    broken->indices = {0, 1, 7};
+    Place("broken", broken, {0, 1, 0});
+    Place("empty", std::make_shared<Mesh>(), {1, 1, 0});
+    Place("good", Box({0.9f, 0.1f, 0.1f}), {-3, 1, 3});
+    LogCapture log;
+    Draw();
+    EXPECT_TRUE(log.Contains("mesh 'broken'", LogLevel::Warning));
+    EXPECT_EQ(renderer->stats().instances, 1);
+    EXPECT_TRUE(Dominant(AtWorld({-3, 2, 3}), 0)) << "the good mesh is drawn all the same";
+    log.Clear();
+    Draw();
+    EXPECT_FALSE(log.Contains("mesh 'broken'")) << "said once, not every frame";
+}
+
+TEST_F(SceneRendererTest, WithoutACameraTheFrameIsOnlyCleared)
+{
+    Place("box", Box({0.9f, 0.1f, 0.1f}), {0, 1, 0});
+    target->Bind();
+    int uiCalls = 0;
+    renderer->uiPass = [&](int w, int h) {
+        ++uiCalls;
+        EXPECT_EQ(w, W);
+        EXPECT_EQ(h, H);
+    };
+    renderer->Render(scene, nullptr, W, H);
+    ASSERT_TRUE(target->ReadPixels(pixels));
+    EXPECT_EQ(renderer->stats().drawCalls, 0);
+    EXPECT_EQ(uiCalls, 1) << "the interface is drawn even with no camera";
+    EXPECT_TRUE(IsFloor(At(W / 2.0f, H / 2.0f)));
+}
+
+}  // namespace
