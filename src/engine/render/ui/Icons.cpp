@@ -153,15 +153,18 @@ void ChestOpen(Painter& p) { Chest(p, true); }
 void Piggy(Painter& p)
 {
     Shape body = Ellipse({0.46f, 0.46f}, {0.33f, 0.27f});
-    Shape ear = Polygon({{0.55f, 0.66f}, {0.69f, 0.84f}, {0.75f, 0.63f}}, 0.03f);
+    Shape ear = Polygon({{0.58f, 0.66f}, {0.70f, 0.80f}, {0.74f, 0.62f}}, 0.04f);
+    Shape farEar = Polygon({{0.47f, 0.68f}, {0.56f, 0.80f}, {0.62f, 0.66f}}, 0.04f);
     Shape snout = Ellipse({0.79f, 0.44f}, {0.085f, 0.11f});
     Shape legs = Box({0.30f, 0.2f}, {0.062f, 0.08f}, 0.03f) | Box({0.60f, 0.2f}, {0.062f, 0.08f}, 0.03f);
-    Shape tail = Arc({0.11f, 0.55f}, 0.05f, 0.02f, -60, 200);
-    PaintBase(p, body | ear | snout | legs | tail, PINK, Edge(PINK_EDGE));
+    Shape tail = Arc({0.16f, 0.56f}, 0.05f, 0.02f, -60, 200);
+    PaintBase(p, body | ear | farEar | snout | legs | tail, PINK, Edge(PINK_EDGE));
     p.Fill(tail, Shade(PINK, 0.85f));
+    p.Fill(farEar, Shade(PINK, 0.8f));
     PaintBody(p, legs, Shade(PINK, 0.88f), 0);
     PaintBody(p, body, PINK, 0.45f);
-    PaintBody(p, ear, Shade(PINK, 0.9f), 0);
+    p.Fill(Grow(ear, 0.014f) & body, WithAlpha(PINK_EDGE, 0.5f));
+    PaintBody(p, ear, Shade(PINK, 0.92f), 0);
     p.Fill(Grow(snout, 0.012f), WithAlpha(PINK_EDGE, 0.6f));
     p.FillGradient(snout, Tint(PINK, WHITE, 0.15f), Shade(PINK, 0.88f));
     p.Fill(Ellipse({0.765f, 0.44f}, {0.018f, 0.03f}) | Ellipse({0.815f, 0.44f}, {0.018f, 0.03f}), PINK_EDGE);
@@ -192,21 +195,24 @@ void Gift(Painter& p)
 
 void Bulb(Painter& p)
 {
-    Shape glass = SmoothUnion(Circle({0.5f, 0.6f}, 0.27f), Box({0.5f, 0.37f}, {0.12f, 0.09f}, 0.04f), 0.09f);
-    Shape screw = Box({0.5f, 0.235f}, {0.115f, 0.075f}, 0.035f);
-    Shape tip = Circle({0.5f, 0.135f}, 0.05f);
+    const Vec2 c{0.5f, 0.6f};
+    Shape glass = SmoothUnion(Circle(c, 0.27f), Box(c + Vec2{0, -0.23f}, {0.12f, 0.09f}, 0.04f), 0.09f);
+    Shape screw = Box(c + Vec2{0, -0.36f}, {0.115f, 0.07f}, 0.035f);
+    Shape tip = Circle(c + Vec2{0, -0.44f}, 0.045f);
     PaintBase(p, glass | screw | tip, YELLOW, Edge({0.74f, 0.42f, 0.04f}));
     p.FillGradient(glass, Tint(YELLOW, WHITE, 0.35f), Shade(ORANGE, 1.02f));
-    p.Soft(Circle({0.5f, 0.62f}, 0.1f), 0.12f, WithAlpha(WHITE, 0.6f));
-    p.Fill(Capsule({0.45f, 0.46f}, {0.47f, 0.6f}, 0.014f) | Capsule({0.55f, 0.46f}, {0.53f, 0.6f}, 0.014f),
+    p.Soft(Circle(c + Vec2{0, 0.02f}, 0.1f), 0.12f, WithAlpha(WHITE, 0.6f));
+    p.Fill(Capsule(c + Vec2{-0.05f, -0.14f}, c + Vec2{-0.03f, 0}, 0.014f) |
+               Capsule(c + Vec2{0.05f, -0.14f}, c + Vec2{0.03f, 0}, 0.014f),
            WithAlpha(Shade(ORANGE, 0.9f), 0.8f));
     p.Fill(tip, Shade(SLATE, 1.5f));
     p.FillGradient(screw, STEEL, Shade(STEEL, 0.7f));
-    for (float y : {0.215f, 0.26f}) p.Fill(Capsule({0.4f, y}, {0.6f, y + 0.012f}, 0.008f), WithAlpha(SLATE, 0.45f));
-    p.Fill(Rotate(Ellipse({0.37f, 0.7f}, {0.045f, 0.085f}), {0.37f, 0.7f}, 35), WithAlpha(WHITE, 0.85f));
-    for (float a : {35.0f, 90.0f, 145.0f}) {
+    for (float y : {-0.38f, -0.34f})
+        p.Fill(Capsule(c + Vec2{-0.1f, y}, c + Vec2{0.1f, y + 0.012f}, 0.008f), WithAlpha(SLATE, 0.45f));
+    p.Fill(Rotate(Ellipse(c + Vec2{-0.13f, 0.1f}, {0.045f, 0.085f}), c + Vec2{-0.13f, 0.1f}, 35), WithAlpha(WHITE, 0.85f));
+    for (float a : {30.0f, 90.0f, 150.0f}) {
         Vec2 d = Dir(a);
-        p.Fill(Capsule(Vec2{0.5f, 0.6f} + d * 0.35f, Vec2{0.5f, 0.6f} + d * 0.4f, 0.022f), {1.0f, 0.75f, 0.12f});
+        p.Fill(Capsule(c + d * 0.315f, c + d * 0.35f, 0.024f), {1.0f, 0.75f, 0.12f});
     }
 }
 
@@ -302,20 +308,22 @@ void Lock(Painter& p)
 
 void Hand(Painter& p)
 {
-    Shape index = Capsule({0.42f, 0.5f}, {0.42f, 0.86f}, 0.075f);
-    Shape palm = Box({0.54f, 0.36f}, {0.2f, 0.17f}, 0.1f);
-    Shape folded = Capsule({0.55f, 0.5f}, {0.55f, 0.46f}, 0.07f) | Capsule({0.67f, 0.48f}, {0.67f, 0.43f}, 0.066f) |
-                   Capsule({0.77f, 0.44f}, {0.77f, 0.37f}, 0.06f);
-    Shape thumb = Capsule({0.29f, 0.43f}, {0.38f, 0.31f}, 0.065f);
+    // Drawn a little small about the middle so the fingertip and the cuff keep clear of the edge.
+    auto fit = [](const Shape& s) { return Scale(s, {0.5f, 0.5f}, 0.9f); };
+    Shape index = fit(Capsule({0.42f, 0.5f}, {0.42f, 0.86f}, 0.075f));
+    Shape palm = fit(Box({0.54f, 0.36f}, {0.2f, 0.17f}, 0.1f));
+    Shape folded = fit(Capsule({0.55f, 0.5f}, {0.55f, 0.46f}, 0.07f) | Capsule({0.67f, 0.48f}, {0.67f, 0.43f}, 0.066f) |
+                       Capsule({0.77f, 0.44f}, {0.77f, 0.37f}, 0.06f));
+    Shape thumb = fit(Capsule({0.29f, 0.43f}, {0.38f, 0.31f}, 0.065f));
     Shape hand = SmoothUnion(SmoothUnion(index | folded, palm, 0.05f), thumb, 0.05f);
-    Shape cuff = Box({0.56f, 0.13f}, {0.17f, 0.07f}, 0.03f);
+    Shape cuff = fit(Box({0.56f, 0.13f}, {0.17f, 0.07f}, 0.03f));
     IconStyle st = Edge(SLATE, 0.0f);
     st.outline = 0.03f;
     PaintBase(p, hand | cuff, WHITE, st);
     p.FillGradient(cuff, Tint({0.3f, 0.6f, 1.0f}, WHITE, 0.2f), {0.2f, 0.45f, 0.9f});
     p.FillGradient(hand, WHITE, {0.88f, 0.88f, 0.96f});
-    for (float x : {0.61f, 0.72f}) p.Fill(Capsule({x, 0.47f}, {x, 0.41f}, 0.008f), WithAlpha(SLATE, 0.35f));
-    p.Fill(Capsule({0.42f, 0.79f}, {0.42f, 0.83f}, 0.03f), WithAlpha({0.85f, 0.85f, 0.95f}, 1.0f));
+    for (float x : {0.61f, 0.72f}) p.Fill(fit(Capsule({x, 0.47f}, {x, 0.41f}, 0.008f)), WithAlpha(SLATE, 0.35f));
+    p.Fill(fit(Capsule({0.42f, 0.79f}, {0.42f, 0.83f}, 0.03f)), {0.85f, 0.85f, 0.95f});
 }
 
 // [SECTION] Symbols (white, tinted by the image)
