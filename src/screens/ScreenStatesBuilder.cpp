@@ -175,8 +175,8 @@ GameState* BuildPopup(Scene& scene, const PopupSpec& spec)
                                                "panel_rounded", PANEL);
     MakeLabel(scene, "Title", panel->gameObject(), {0.05f, 0.8f}, {0.95f, 0.95f}, spec.title, 78, INK);
     // Until the popup's own content exists, its one control closes it as every close in the game does.
-    Button* close = MakeButton(scene, "Close", panel->gameObject(), {1, 1}, {-40, -40}, {110, 110}, "btn_close",
-                               {0.93f, 0.36f, 0.38f});
+    // The close sprite carries its red-pink and its cross; white shows it as drawn.
+    Button* close = MakeButton(scene, "Close", panel->gameObject(), {1, 1}, {-40, -40}, {110, 110}, "btn_close", WHITE);
     close->onClick += [] { StateManager::instance()->ExitPopUp(true, true, true); };
     return state;
 }
@@ -195,7 +195,7 @@ BoosterButtonParts BuildBoosterButton(Scene& scene, GameObject* parent, const ch
     Button* button = MakeButton(scene, name, parent, anchor, {0, 0}, {190, 190}, "btn_round", WHITE);
     GameObject* root = button->gameObject();
     auto* locked = MakeRect(scene, "Locked", root, {0.15f, 0.15f}, {0.85f, 0.85f});
-    AddImage(locked, "icon_lock", {0.55f, 0.55f, 0.6f});
+    AddImage(locked, "icon_lock", WHITE);
     auto* unlocked = MakeRect(scene, "Unlocked", root, {0.1f, 0.1f}, {0.9f, 0.9f});
     AddImage(unlocked, iconSprite, WHITE);
     auto* badge = MakePinned(scene, "Count", root, {1, 1}, {-20, -20}, {80, 80});
@@ -251,10 +251,11 @@ BoosterButtonParts BuildBoosterButton(Scene& scene, GameObject* parent, const ch
     // Stars earned, under the caption.
     auto* stars = MakeRect(scene, "StarCounter", hud, {0.03f, 0.85f}, {0.2f, 0.895f});
     auto* starIcon = MakePinned(scene, "StarIcon", stars->gameObject(), {0, 0.5f}, {40, 0}, {70, 70});
-    AddImage(starIcon, "star", ACCENT);
+    AddImage(starIcon, "star", WHITE);  // the star is drawn gold
     state->RectTo = starIcon;
+    // Dark ink: the count sits on the pale board, not on a plate.
     state->StarQuanlity = AddText(MakeRect(scene, "StarText", stars->gameObject(), {0.45f, 0}, {1, 1}), "0", 52,
-                                  WHITE, TextAnchor::MiddleLeft);
+                                  INK, TextAnchor::MiddleLeft);
 
     // Combo meter above the booster buttons; the board keeps the pile above its area.
     auto* combo = MakeRect(scene, "Combo", hud, {0.25f, 0.125f}, {0.75f, 0.155f});
@@ -267,7 +268,7 @@ BoosterButtonParts BuildBoosterButton(Scene& scene, GameObject* parent, const ch
     comboBar->ComboBackground->type = Image::Type::Filled;
     comboBar->ComboBackground->SetFillAmount(0);
     comboBar->ComboText =
-        AddText(MakePinned(scene, "ComboText", combo->gameObject(), {1, 0.5f}, {70, 0}, {120, 70}), "X1", 48, WHITE);
+        AddText(MakePinned(scene, "ComboText", combo->gameObject(), {1, 0.5f}, {70, 0}, {120, 70}), "X1", 48, INK);
     state->ComboBar = comboBar;
     parts.comboBar = comboBar;
 
@@ -298,7 +299,7 @@ BoosterButtonParts BuildBoosterButton(Scene& scene, GameObject* parent, const ch
 
     // The flying star's template: kept inactive, copied through the pool.
     auto* star = MakePinned(scene, "Star", layer, {0.5f, 0.5f}, {0, 0}, {70, 70});
-    AddImage(star, "star", ACCENT);
+    AddImage(star, "star", WHITE);
     star->gameObject()->SetActive(false);
     state->Star = star->gameObject();
     return state;
