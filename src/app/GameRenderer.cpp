@@ -3,10 +3,21 @@
 #include <algorithm>
 
 #include "engine/core/Input.h"
+#include "engine/core/Scene.h"
 
 namespace app {
 
-bool GameRenderer::Init() { return _scene.Init(); }
+GameRenderer::~GameRenderer() { _ui.Shutdown(); }
+
+bool GameRenderer::Init()
+{
+    bool scene = _scene.Init();
+    bool ui = _ui.Init();
+    _scene.uiPass = [this](int width, int height) {
+        if (engine::Scene* s = engine::Scene::ActivePtr()) _ui.Draw(*s, width, height);
+    };
+    return scene && ui;
+}
 
 void GameRenderer::Render(int width, int height)
 {

@@ -10,6 +10,7 @@
 #include "data/SaveLoadManager.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Scene.h"
+#include "engine/mesh/MeshBuilder.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
@@ -55,6 +56,26 @@ void ConfigureLayers()
     physics::Physics::IgnoreLayerCollision(BoardLayout::CHAIN_LAYER, 9, true);
     physics::Physics::IgnoreLayerCollision(BoardLayout::CHAIN_LAYER, 10, true);
     physics::Physics::IgnoreLayerCollision(BoardLayout::CHAIN_LAYER, 0, true);
+}
+
+/// One link of the drop chain: a golden ring stretched along the chain, standing upright; every
+/// other link turns a quarter about the chain so they read as interlocked.
+engine::MeshPtr ChainLinkMesh(bool turned)
+{
+    static engine::MeshPtr meshes[2];
+    engine::MeshPtr& m = meshes[turned ? 1 : 0];
+    if (!m) {
+        engine::MeshPart ring;
+        ring.shape = engine::MeshShape::Torus;
+        ring.size = {0.62f, 0.2f, 1.25f};
+        ring.tube = 0.26f;
+        ring.rot = {90, turned ? 90.0f : 0.0f, 0};
+        ring.color = {0.98f, 0.78f, 0.3f};
+        engine::Mesh built = engine::BuildPart(ring);
+        built.name = "ChainLink";
+        m = std::make_shared<const engine::Mesh>(std::move(built));
+    }
+    return m;
 }
 
 GameObject* Plane(Scene& scene, const char* name, Vec3 pos, Vec3 euler, const char* tag)
@@ -105,6 +126,7 @@ Board BuildBoard(Scene& scene)
         link->SetLayer(BoardLayout::CHAIN_LAYER);
         link->transform().SetPosition(BoardLayout::CHAIN_REST - Vec3{0, static_cast<float>(i), 0});
         link->AddComponent<physics::SphereCollider>()->SetRadius(BoardLayout::CHAIN_LINK_RADIUS);
+        link->AddComponent<engine::MeshRenderer>()->mesh = ChainLinkMesh(i % 2 == 1);
         auto* rb = link->AddComponent<physics::Rigidbody>();
         rb->SetMass(1);
         rb->SetDrag(2);
