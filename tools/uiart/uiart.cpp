@@ -2,10 +2,13 @@
 // screens laid out as the game lays them out, drawn offscreen through the real interface pass.
 //
 //   uiart sheet OUT.png         every sprite, tinted as the game uses it, with its name
-//   uiart screens OUT_DIR       popup.png, hud.png, home.png, buttons.png at 540 × 960
+//   uiart screens OUT_DIR [W H [X Y CW CH]]
+//                               popup.png, hud.png, home.png, buttons.png at W × H (540 × 960),
+//                               optionally only the part at (X, Y) from the top-left, CW × CH
 #include <GLES3/gl3.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -95,8 +98,12 @@ struct Builder {
     }
 };
 
+struct Crop {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
 bool Draw(engine::render::UiRenderer& ui, engine::render::OffscreenTarget& target, Scene& scene, int w, int h,
-          Color clear, const std::string& path)
+          Color clear, const std::string& path, Crop crop = {})
 {
     Screen::SetSize(w, h);
     if (!target.Resize(w, h, 4)) return false;
@@ -107,6 +114,15 @@ bool Draw(engine::render::UiRenderer& ui, engine::render::OffscreenTarget& targe
     std::vector<std::uint8_t> rgba;
     if (!target.ReadPixels(rgba)) return false;
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    if (crop.w > 0 && crop.h > 0 && crop.x >= 0 && crop.y >= 0 && crop.x + crop.w <= w && crop.y + crop.h <= h) {
+        std::vector<std::uint8_t> part(static_cast<size_t>(crop.w) * crop.h * 4);
+        for (int y = 0; y < crop.h; ++y)
+            std::memcpy(&part[static_cast<size_t>(y) * crop.w * 4], &rgba[(static_cast<size_t>(crop.y + y) * w + crop.x) * 4],
+                        static_cast<size_t>(crop.w) * 4);
+        rgba.swap(part);
+        w = crop.w;
+        h = crop.h;
+    }
     bool ok = engine::render::WritePng(path, w, h, rgba);
     if (ok) std::printf("wrote %s\n", path.c_str());
     return ok;
@@ -359,6 +375,9 @@ int main(int argc, char** argv)
             rc = Sheet(ui, target, argv[2]);
         } else {
             std::string dir = argv[2];
+            int w = argc > 4 ? std::atoi(argv[3]) : 540, h = argc > 4 ? std::atoi(argv[4]) : 960;
+            Crop crop;
+            if (argc > 8) crop = {std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7]), std::atoi(argv[8])};
             const std::pair<const char*, std::function<void(Builder&, Scene&)>> screens[] = {
                 {"popup", [](Builder& b, Scene&) { Popup(b); }},
                 {"hud", [](Builder& b, Scene&) { Hud(b); }},
@@ -368,10 +387,10 @@ int main(int argc, char** argv)
             for (const auto& [name, build] : screens) {
                 Scene scene;
                 Scene::SetActive(&scene);
-                Screen::SetSize(540, 960);
+                Screen::SetSize(w, h);
                 Builder b{scene};
                 build(b, scene);
-                if (!Draw(ui, target, scene, 540, 960, {0, 0, 0, 1}, dir + "/" + name + ".png")) rc = 1;
+                if (!Draw(ui, target, scene, w, h, {0, 0, 0, 1}, dir + "/" + name + ".png", crop)) rc = 1;
                 Scene::SetActive(nullptr);
             }
         }

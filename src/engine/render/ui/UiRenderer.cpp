@@ -162,6 +162,7 @@ struct UiRenderer::Impl {
     bool Prepare(const engine::ui::Graphic& g, Ctx& ctx, bool& greyed);
     void DrawImage(const engine::ui::Image& image, const Ctx& ctx, bool greyed);
     void DrawText(const engine::ui::Text& text, const Ctx& ctx);
+    void AutoEffect(const engine::ui::Text& text, engine::ui::Text::Effect& effect, Color& color, Vec2& distance);
 };
 
 // [SECTION] Resources
@@ -512,6 +513,37 @@ void UiRenderer::Impl::DrawImage(const engine::ui::Image& image, const Ctx& ctx,
     }
 }
 
+void UiRenderer::Impl::AutoEffect(const engine::ui::Text& text, engine::ui::Text::Effect& effect, Color& color,
+                                  Vec2& distance)
+{
+    // Light labels get the look's soft dark edge when they ask for no effect of their own: an
+    // outline in a deep shade of the button or badge they sit on, or a drop shadow when they are
+    // large titles on anything else. A clear effect colour turns this off.
+    Color c = text.color();
+    if (effect != engine::ui::Text::Effect::None || text.effectColor.a <= 0) return;
+    if (0.3f * c.r + 0.59f * c.g + 0.11f * c.b < 0.8f) return;
+    for (const GameObject* g = text.gameObject(); g; g = g->transform().parent() ? g->transform().parent()->gameObject() : nullptr) {
+        auto* image = g->GetComponent<engine::ui::Image>();
+        if (!image || !image->enabled()) continue;
+        const SpriteDef* def = Sprite(image->sprite);
+        bool badge = def && def->kind == SpriteKind::Box && static_cast<BoxStyle>(def->style) == BoxStyle::Badge;
+        if (def && (def->kind == SpriteKind::Button || badge)) {
+            Color host = Multiply(image->color(), def->color);
+            effect = engine::ui::Text::Effect::Outline;
+            color = {host.r * 0.38f, host.g * 0.36f, host.b * 0.45f, 0.55f};
+            float w = std::clamp(text.fontSize * 0.05f, 2.0f, 6.0f);
+            distance = {w, -w};
+            return;
+        }
+        break;  // only the picture right under the label counts
+    }
+    if (text.fontSize >= 90) {
+        effect = engine::ui::Text::Effect::Shadow;
+        color = {0.08f, 0.1f, 0.3f, 0.3f};
+        distance = {0, -text.fontSize * 0.06f};
+    }
+}
+
 void UiRenderer::Impl::DrawText(const engine::ui::Text& text, const Ctx& ctx)
 {
     Font* font = FontNamed(text.font);
@@ -545,13 +577,18 @@ void UiRenderer::Impl::DrawText(const engine::ui::Text& text, const Ctx& ctx)
             Quad(ctx, ref.min(), ref.max(), ref, q, font);
         }
     };
+    using Effect = engine::ui::Text::Effect;
+    Effect effect = text.effect;
+    Color effectColor = text.effectColor;
+    Vec2 distance = text.effectDistance;
+    AutoEffect(text, effect, effectColor, distance);
     const float maxGrow = static_cast<float>(Font::SPREAD) - 2.0f;
-    if (text.effect == engine::ui::Text::Effect::Outline) {
-        float width = std::max(std::fabs(text.effectDistance.x), std::fabs(text.effectDistance.y)) * unitsToBase;
+    if (effect == Effect::Outline) {
+        float width = std::max(std::fabs(distance.x), std::fabs(distance.y)) * unitsToBase;
         float grow = std::min(width, maxGrow);
-        emit({0, 0}, grow, std::max(grow * 0.45f, 0.0f), &text.effectColor);
-    } else if (text.effect == engine::ui::Text::Effect::Shadow) {
-        emit(text.effectDistance, 0.5f, 1.6f, &text.effectColor);
+        emit({0, 0}, grow, std::max(grow * 0.45f, 0.0f), &effectColor);
+    } else if (effect == Effect::Shadow) {
+        emit(distance, 0.5f, 1.6f, &effectColor);
     }
     emit({0, 0}, 0, 0, nullptr);
 }

@@ -3,7 +3,9 @@
 // Images resolve their sprite by name (SpriteLibrary.h); texts draw in the game's font with their
 // colour runs and outline or shadow effect. Group alpha, rect masks (as scissor rectangles),
 // rotation and scale from the transforms, fills, and the pressed and disabled looks of buttons
-// are honoured.
+// are honoured. Light labels that ask for no effect get the look's soft dark edge: an outline in a
+// deep shade of the button or badge right under them, or a drop shadow on large titles (a clear
+// effectColor turns this off).
 //
 // Layout follows engine::Screen (as the UI toolkit does); Draw's size is the target's size in
 // pixels and should match it. Needs an OpenGL ES 3.0 context current on the calling thread for

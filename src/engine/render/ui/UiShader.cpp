@@ -265,7 +265,10 @@ void main() {
     } else {
         col = ribbon(p, h, c, px);
     }
-    fragColor = col * (a * fillMask(vRect));
+    col *= a * fillMask(vRect);
+    // Shaded art gets a touch of noise so gentle gradients do not band into rings.
+    if (kind >= 3) col.rgb = max(col.rgb + (hash(gl_FragCoord.xy) - 0.5) * (1.5 / 255.0) * col.a, vec3(0.0));
+    fragColor = col;
 }
 )GLSL";
 

@@ -158,6 +158,7 @@ TEST_F(UiRendering, TextOutlineDrawsTheEffectColourAroundTheLetters)
     label->fontSize = 150;
     label->alignment = TextAnchor::MiddleCenter;
     label->SetColor(Color::White());
+    label->effectColor = Color::Clear();  // no effect at all
     Render();
     int plain = CountDrawn();
     EXPECT_EQ(CountNear(BLUE, 0.2f), 0);
@@ -169,6 +170,36 @@ TEST_F(UiRendering, TextOutlineDrawsTheEffectColourAroundTheLetters)
     EXPECT_GT(CountDrawn(), plain * 5 / 4) << "the outline widens the letters";
     EXPECT_GT(CountNear(BLUE, 0.2f), plain / 5);
     EXPECT_GT(CountNear(Color::White(), 0.05f), plain / 2) << "the letters stay white inside";
+}
+
+TEST_F(UiRendering, ALightLabelOnAButtonGetsADarkEdgeInTheButtonsHueUnlessItOptsOut)
+{
+    auto* canvas = MakeCanvas("Canvas");
+    Image* image = MakeImage("Button", canvas, {540, 960}, {900, 300}, "btn_blue", Color::White());
+    auto* rt = scene.CreateGameObject("Label", image->gameObject())->AddComponent<RectTransform>();
+    rt->Stretch();
+    auto* label = rt->gameObject()->AddComponent<Text>();
+    label->SetText("OK OK");
+    label->fontSize = 150;
+    label->alignment = TextAnchor::MiddleCenter;
+    label->SetColor(Color::White());
+    // A deep blue edge: darker than the face, still blue.
+    auto edgePixels = [&] {
+        int n = 0;
+        for (int y = 280; y < 370; ++y)
+            for (int x = 40; x < 320; ++x) {
+                Rgba p = At(x, y);
+                n += p.b > 0.3f && p.b < 0.85f && p.b > p.r + 0.2f && p.a > 0.9f;
+            }
+        return n;
+    };
+    Render();
+    int withEdge = edgePixels();
+    Save("label_edge");
+    label->effectColor = Color::Clear();
+    Render();
+    int without = edgePixels();
+    EXPECT_GT(withEdge, without + 150);
 }
 
 TEST_F(UiRendering, AHiddenCanvasOrATransparentGroupDrawsNothing)
