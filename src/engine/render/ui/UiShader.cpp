@@ -219,8 +219,8 @@ void main() {
     vec2 h = size * 0.5;
     vec2 p = (vRect - 0.5) * size;
     float px = max(length(fwidth(p)) * 0.70710678, 1e-4);
-    vec4 iconSample = texture(uIcons, vTex * uIconInv);
-    float glyphSample = texture(uFont, vTex * uFontInv).r;
+    // Derivatives here, where every fragment of the quad runs; the samples only in their branches.
+    vec2 texDx = dFdx(vTex), texDy = dFdy(vTex);
     float texelsPerPixel = max(length(fwidth(vTex)) * 0.70710678, 1e-4);
     vec3 c = vColor.rgb;
     float a = vColor.a;
@@ -229,9 +229,10 @@ void main() {
     if (kind == 0) {
         col = pm(c, 1.0);
     } else if (kind == 1) {
-        col = iconSample * vec4(c, 1.0);
+        col = textureGrad(uIcons, vTex * uIconInv, texDx * uIconInv, texDy * uIconInv) * vec4(c, 1.0);
     } else if (kind == 2) {
-        float d = (glyphSample * 255.0 - 128.0) / (128.0 / uFontSpread) + vKind.y;
+        float glyph = textureGrad(uFont, vTex * uFontInv, texDx * uFontInv, texDy * uFontInv).r;
+        float d = (glyph * 255.0 - 128.0) / (128.0 / uFontSpread) + vKind.y;
         float w = max(texelsPerPixel, vKind.z);
         col = pm(c, clamp(d / w + 0.5, 0.0, 1.0));
     } else if (kind == 3) {
