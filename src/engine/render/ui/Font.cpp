@@ -50,10 +50,26 @@ std::map<std::string, std::shared_ptr<Font>>& Cache()
 struct Font::Impl {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
+    // Letters the font lacks (arrows, symbols, other scripts) come from a wide-coverage font.
+    FT_Face fallback = nullptr;
+    bool fallbackTried = false;
     ~Impl()
     {
+        if (fallback) FT_Done_Face(fallback);
         if (face) FT_Done_Face(face);
         if (library) FT_Done_FreeType(library);
+    }
+    FT_Face Fallback()
+    {
+        if (fallbackTried) return fallback;
+        fallbackTried = true;
+        std::string path = FindFontFile("DejaVuSans-Bold");
+        if (path.empty() || FT_New_Face(library, path.c_str(), 0, &fallback) != 0) {
+            fallback = nullptr;
+            return nullptr;
+        }
+        FT_Set_Pixel_Sizes(fallback, 0, BASE_SIZE);
+        return fallback;
     }
 };
 
@@ -152,7 +168,16 @@ const Font::Glyph& Font::GetGlyph(char32_t cp)
     Glyph g;
     FT_Face face = _impl->face;
     FT_UInt index = FT_Get_Char_Index(face, cp);
-    if (index == 0 && cp != U'?' && cp >= 32) Log::Debug(Log::Format("Font: no glyph for U+", std::hex, static_cast<unsigned>(cp)));
+    if (index == 0 && cp > 32) {
+        FT_Face other = _impl->Fallback();
+        FT_UInt otherIndex = other && other != face ? FT_Get_Char_Index(other, cp) : 0;
+        if (otherIndex != 0) {
+            face = other;
+            index = otherIndex;
+        } else {
+            Log::Debug(Log::Format("Font: no glyph for U+", std::hex, static_cast<unsigned>(cp)));
+        }
+    }
     if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING) == 0) {
         FT_GlyphSlot slot = face->glyph;
         g.advance = static_cast<float>(slot->advance.x) / 64.0f;

@@ -99,7 +99,9 @@ const std::vector<Entry>& Table()
         for (const std::string& icon : IconNames()) t.push_back({icon, Icon(icon)});
         t.push_back({"star", Icon("icon_star")});
         t.push_back({"coin", Icon("icon_coin")});
-        t.push_back({"hand", Icon("icon_hand")});
+        SpriteDef hand = Icon("icon_hand");
+        hand.iconOffset = {0.07f, -0.33f};  // the fingertip's pad to the middle
+        t.push_back({"hand", hand});
         return t;
     }();
     return table;

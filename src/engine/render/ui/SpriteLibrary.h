@@ -10,7 +10,8 @@
 //   btn_close, btn_pause, btn_settings, btn_home, btn_restart, btn_back, btn_play,
 //   btn_sound_on/off, btn_vibration_on/off,
 //   bg, bg_home, bg_loading, popup_dim, frost_overlay, glow, rays, ribbon, white,
-//   icon_* (Icons.h), and the short names star, coin, hand.
+//   icon_* (Icons.h), the short names star and coin, and hand (the tutorial pointer, its fingertip
+//   at the middle of the element, so it touches what it is placed on).
 #pragma once
 
 #include <string>
@@ -46,6 +47,9 @@ struct SpriteDef {
     float radius = 0;             ///< corner radius in layout units; negative: half the short side
     std::string icon;             ///< Icon: the picture; Button: a symbol drawn on the face
     float iconSize = 0.55f;       ///< a button symbol's size as a fraction of the face's short side
+    /// Icon: where the picture sits, as a fraction of the element's size from where it would be
+    /// centred (the tutorial hand puts its fingertip on the element's pivot).
+    Vec2 iconOffset{0, 0};
 };
 
 /// The sprite of a name, or null when there is none.

@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/ui/Font.h"
@@ -473,6 +474,8 @@ void UiRenderer::Impl::DrawImage(const engine::ui::Image& image, const Ctx& ctx,
                 float s = std::min(r.width, r.height);
                 box = {r.center().x - s * 0.5f, r.center().y - s * 0.5f, s, s};
             }
+            box.x += def->iconOffset.x * box.width;
+            box.y += def->iconOffset.y * box.height;
             IconTexels(cell, {0, 0}, {1, 1}, q.tex);
             q.shape = {box.width, box.height, 0, 0};
             Quad(ctx, box.min(), box.max(), box, q);
@@ -601,6 +604,9 @@ void UiRenderer::Impl::Draw(const Scene& scene, int width, int height)
     indices.clear();
     batches.clear();
 
+    if ((width != Screen::width || height != Screen::height) && warned.insert("screen size").second)
+        Log::Warning(Log::Format("UiRenderer: drawing ", width, "x", height, " while the interface is laid out for ",
+                                 Screen::width, "x", Screen::height));
     auto layers = engine::ui::Canvas::CollectLayers(scene);
     stats.layers = static_cast<int>(layers.size());
     for (const auto& layer : layers)

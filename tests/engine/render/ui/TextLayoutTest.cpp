@@ -130,6 +130,18 @@ TEST_F(TextLayoutTest, EachRunKeepsItsColour)
     EXPECT_LT((r.quads[1].min.x + r.quads[1].max.x) * 0.5f, (r.quads[2].min.x + r.quads[2].max.x) * 0.5f);
 }
 
+TEST_F(TextLayoutTest, LettersTheFontLacksComeFromTheFallbackFont)
+{
+    // Quicksand has no arrows or hearts; the wide-coverage font draws them rather than a box.
+    for (char32_t cp : {U'\u2192', U'\u2665', U'\u2713'}) {
+        const Font::Glyph& g = font->GetGlyph(cp);
+        EXPECT_TRUE(g.visible) << static_cast<unsigned>(cp);
+        EXPECT_GT(g.advance, 10) << static_cast<unsigned>(cp);
+    }
+    EXPECT_FALSE(font->GetGlyph(U' ').visible);
+    EXPECT_GT(font->GetGlyph(U' ').advance, 0);
+}
+
 TEST(Utf8, DecodesAndReplacesMalformedBytes)
 {
     EXPECT_EQ(DecodeUtf8("A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"), std::u32string(U"A\u00E9\u20AC\U0001F600"));

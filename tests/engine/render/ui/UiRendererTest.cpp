@@ -335,6 +335,25 @@ TEST_F(UiRendering, ADisabledButtonIsGrey)
     EXPECT_LT(std::max({grey.r, grey.g, grey.b}) - std::min({grey.r, grey.g, grey.b}), 0.12f) << "grey when not";
 }
 
+TEST_F(UiRendering, TheTutorialHandTouchesWhatItIsPlacedOnWithItsFingertip)
+{
+    auto* canvas = MakeCanvas("Canvas");
+    MakeImage("Hand", canvas, {540, 960}, {480, 480}, "hand", Color::White());  // 160 px about (180, 320)
+    Render();
+    int top = -1, topX = 0;
+    for (int y = H - 1; y >= 0 && top < 0; --y)
+        for (int x = 0; x < W; ++x)
+            if (At(x, y).a > 0.5f) {
+                top = y;
+                topX = x;
+                break;
+            }
+    ASSERT_GE(top, 0);
+    EXPECT_GE(top, 320) << "the fingertip reaches the element's middle";
+    EXPECT_LE(top, 320 + 24) << "and stops just past it";
+    EXPECT_NEAR(topX, 180, 16);
+}
+
 TEST_F(UiRendering, AnUnknownSpriteWarnsOnceAndDrawsAPlainRectangle)
 {
     auto* canvas = MakeCanvas("Canvas");
