@@ -413,7 +413,10 @@ bool UiRenderer::Impl::Prepare(const engine::ui::Graphic& g, Ctx& ctx, bool& gre
     auto space = rt->ComputeSpace();
     ctx.toScreen = space.toScreen;
     ctx.rect = space.rect;
-    if (!(ctx.rect.width > 0 && ctx.rect.height > 0)) return false;
+    // A label may sit on a point (its text spills around it); a picture needs an area.
+    const bool isText = dynamic_cast<const engine::ui::Text*>(&g) != nullptr;
+    if (!(ctx.rect.width >= 0 && ctx.rect.height >= 0) || (!isText && !(ctx.rect.width > 0 && ctx.rect.height > 0)))
+        return false;
     Rect clip;
     if (engine::ui::RectMask::ClipRectFor(g.gameObject(), clip)) {
         if (!(clip.width > 0 && clip.height > 0)) return false;

@@ -150,6 +150,19 @@ TEST_F(UiRendering, TextDrawsItsColourInsideItsRectangleAndColoursItsMarkedWords
     EXPECT_NEAR(static_cast<double>(left) / (left + right), 0.5, 0.12);
 }
 
+TEST_F(UiRendering, ALabelOnAPointSpillsItsTextAroundIt)
+{
+    auto* canvas = MakeCanvas("Canvas");
+    auto* label = MakeRect("Label", canvas, {540, 960}, {0, 0})->gameObject()->AddComponent<Text>();
+    label->SetText("SPILL");
+    label->fontSize = 120;
+    label->alignment = TextAnchor::MiddleCenter;
+    label->SetColor(RED);
+    Render();
+    EXPECT_GT(CountNear(RED, 0.05f, 100, 300, 180, 340), 100);
+    EXPECT_GT(CountNear(RED, 0.05f, 180, 300, 260, 340), 100);
+}
+
 TEST_F(UiRendering, TextOutlineDrawsTheEffectColourAroundTheLetters)
 {
     auto* canvas = MakeCanvas("Canvas");
