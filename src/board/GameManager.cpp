@@ -65,8 +65,6 @@ namespace {
 constexpr const char* DRAGABLE_TAG = "Dragable";
 constexpr float PICK_RAY_LENGTH = 20;
 constexpr float PICK_SPHERE_RADIUS = 0.4f;
-/// Depth of the combo bar's corner when it is turned into the bottom of the play area.
-constexpr float BOT_LIMIT_DEPTH = 20;
 /// Special packs of the special levels, in turn.
 constexpr int SPECIAL_PACK_TURNS[11] = {3, 1, 2, 4, 3, 1, 4, 3, 2, 1, 4};
 
@@ -178,10 +176,10 @@ float GameManager::BotLimit() const
     StateGame* sg = LiveStateGame();
     if (CameraMain && sg && sg->comboRect) {
         std::array<Vec2, 4> corners = sg->comboRect->GetWorldCorners();
-        return CameraMain->ScreenToWorldPoint({corners[0].x, corners[0].y, BOT_LIMIT_DEPTH}).z + 0.5f;
+        return CameraMain->ScreenToWorldPoint({corners[0].x, corners[0].y, botLimitDepth}).z + 0.5f;
     }
     // Without the screen, the bottom edge of the view.
-    if (CameraMain) return CameraMain->ScreenToWorldPoint({0, 0, BOT_LIMIT_DEPTH}).z + 0.5f;
+    if (CameraMain) return CameraMain->ScreenToWorldPoint({0, 0, botLimitDepth}).z + 0.5f;
     return -screenBounds.z;
 }
 

@@ -92,6 +92,9 @@ public:
     float leftOffset = -2;
     float rightOffset = -2;
     float topOffset = 0.5f;
+    /// scene: depth at which the combo bar's corner is taken for the bottom limit; the floor's
+    /// depth under the camera (20 with the camera at height 20).
+    float botLimitDepth = 20;
     /// The held object.
     DragableObject* _currentDragableObject = nullptr;
     std::unique_ptr<::PlayerFailData> _playerFailData;

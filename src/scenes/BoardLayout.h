@@ -13,7 +13,11 @@ struct BoardLayout {
     /// The drop chain rests above the top of the view until a level drops its pile.
     static constexpr engine::Vec3 CHAIN_REST{0, 11, 15};
     static constexpr int CHAIN_LINKS = 5;
+    /// Where the chain's head is lowered to: high on the board, since the pile is thrown towards
+    /// the bottom of the screen and lands around the middle.
+    static constexpr engine::Vec3 CHAIN_DROP{0, 11, 6};
     static constexpr float CHAIN_LINK_RADIUS = 0.3f;
+    static constexpr float CHAIN_LINK_MASS = 40.0f;
     /// Layer of the chain: it meets neither the pile nor the held objects.
     static constexpr int CHAIN_LAYER = 12;
     /// Play-area margins inside the view (the board's leftOffset/rightOffset and topOffset).

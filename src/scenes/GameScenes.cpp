@@ -128,7 +128,9 @@ Board BuildBoard(Scene& scene)
         link->AddComponent<physics::SphereCollider>()->SetRadius(BoardLayout::CHAIN_LINK_RADIUS);
         link->AddComponent<engine::MeshRenderer>()->mesh = ChainLinkMesh(i % 2 == 1);
         auto* rb = link->AddComponent<physics::Rigidbody>();
-        rb->SetMass(1);
+        // Heavy links: the shake of each release (a 400 N push for one step) sways the chain a
+        // little instead of flinging it, so the pile lands around the middle of the board.
+        rb->SetMass(BoardLayout::CHAIN_LINK_MASS);
         rb->SetDrag(2);
         rb->SetAngularDrag(2);
         if (!above) {
@@ -240,6 +242,8 @@ void BuildMainScene(Scene& scene)
     gm->leftOffset = BoardLayout::SIDE_OFFSET;
     gm->rightOffset = BoardLayout::SIDE_OFFSET;
     gm->topOffset = BoardLayout::TOP_OFFSET;
+    gm->botLimitDepth = BoardLayout::CAMERA_HEIGHT;  // the bottom wall stands on the floor
+    gm->ToPilePos = BoardLayout::CHAIN_DROP;
     if (stateGame) gm->pairCountText = stateGame->PairCountText;
     gmHolder->SetActive(true);
 
