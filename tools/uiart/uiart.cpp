@@ -1,13 +1,14 @@
 // Pictures of the interface art for judging its look: a contact sheet of every sprite, and a few
 // screens laid out as the game lays them out, drawn offscreen through the real interface pass.
 //
-//   uiart sheet OUT.png         every sprite, tinted as the game uses it, with its name
+//   uiart sheet OUT.png [NAME...]  every sprite (or those named), tinted as the game uses it, named
 //   uiart screens OUT_DIR [W H [X Y CW CH]]
 //                               popup.png, hud.png, home.png, buttons.png at W × H (540 × 960),
 //                               optionally only the part at (X, Y) from the top-left, CW × CH
 #include <GLES3/gl3.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -178,10 +179,11 @@ void SheetLook(const std::string& name, Vec2& size, Color& color, bool& filled)
     }
 }
 
-int Sheet(engine::render::UiRenderer& ui, engine::render::OffscreenTarget& target, const std::string& out)
+int Sheet(engine::render::UiRenderer& ui, engine::render::OffscreenTarget& target, const std::string& out,
+          const std::vector<std::string>& only)
 {
-    const auto& names = engine::render::SpriteNames();
-    const int cols = 8, cell = 250;
+    const std::vector<std::string>& names = only.empty() ? engine::render::SpriteNames() : only;
+    const int cols = std::min<int>(8, static_cast<int>(names.size())), cell = 250;
     const int rows = static_cast<int>((names.size() + cols - 1) / cols);
     const int w = cols * cell, h = rows * cell;
     Scene scene;
@@ -372,7 +374,7 @@ int main(int argc, char** argv)
         engine::render::OffscreenTarget target;
         if (!ui.Init()) return 1;
         if (std::strcmp(argv[1], "sheet") == 0) {
-            rc = Sheet(ui, target, argv[2]);
+            rc = Sheet(ui, target, argv[2], std::vector<std::string>(argv + 3, argv + argc));
         } else {
             std::string dir = argv[2];
             int w = argc > 4 ? std::atoi(argv[3]) : 540, h = argc > 4 ? std::atoi(argv[4]) : 960;

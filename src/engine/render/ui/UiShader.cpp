@@ -187,7 +187,11 @@ vec4 frost(vec2 p, vec2 h, vec3 c) {
     float W = min(h.x, h.y) * 0.34;
     float n = noise(p / 38.0) * 0.6 + noise(p / 12.0) * 0.4;
     float f = 1.0 - smoothstep(0.0, W * (0.55 + 0.9 * n), e);
-    float sparkle = step(0.975, hash(floor(p / 7.0))) * f;
+    // Glints: a soft dot at a random spot of some cells of a coarse grid, only in the frost.
+    vec2 cell = floor(p / 26.0), inCell = fract(p / 26.0);
+    vec2 spot = vec2(hash(cell + 3.1), hash(cell + 7.7)) * 0.6 + 0.2;
+    float glint = step(0.8, hash(cell)) * (1.0 - smoothstep(0.0, 0.14, length(inCell - spot)));
+    float sparkle = glint * smoothstep(0.3, 0.8, f);
     vec3 col = mix(c, vec3(1.0), clamp(0.4 * n + sparkle, 0.0, 1.0));
     return pm(col, clamp(f * (0.75 + 0.5 * n) + sparkle * 0.5, 0.0, 1.0));
 }
