@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/Haptics.h"
 #include "engine/core/Application.h"
 #include "engine/runtime/Engine.h"
 
@@ -15,6 +17,9 @@ GameWindow::GameWindow() = default;
 GameWindow::~GameWindow()
 {
     if (_engine) _engine->renderHook = nullptr;
+    // Sound and haptics close before SDL does (the window owns SDL's lifetime).
+    engine::Audio::CloseDevice();
+    engine::Haptics::CloseDevice();
     _renderer.reset();  // GL objects go while the window's context still exists
     _window.reset();
 }
@@ -29,6 +34,9 @@ bool GameWindow::Open(engine::Engine& engine, int width, int height)
     _renderer = std::make_unique<GameRenderer>();
     _renderer->Init();
     _engine = &engine;
+    // Only a window plays sound and pulses: headless runs stay silent and keep time on their clock.
+    engine::Audio::OpenDevice();
+    engine::Haptics::OpenDevice();
     engine.renderHook = [this] {
         auto t0 = Clock::now();
         _renderer->Render(_window->drawableWidth(), _window->drawableHeight());
