@@ -1,7 +1,8 @@
 // The 3D renderer: draws a scene through its camera into the bound framebuffer (the window's or an
-// offscreen target), then hands over to the interface pass. One frame: a shadow map of the pile,
-// the floor with soft contact shadows, every MeshRenderer lit and instanced per mesh, outlines,
-// sparkles, then the interface. Needs a current OpenGL ES 3.0 context; headers stay GL-free.
+// offscreen target), then hands over to the interface pass. A frame: shadow maps of the pile, the
+// floor with soft contact shadows, every MeshRenderer lit and instanced per mesh, outlines,
+// sparkles, then the interface. What lies still is drawn once into a layer that later frames copy.
+// Needs a current OpenGL ES 3.0 context; headers stay GL-free.
 #pragma once
 
 #include <functional>
@@ -24,6 +25,8 @@ struct FrameStats {
     int instances = 0;    ///< mesh copies drawn
     int outlines = 0;
     int particles = 0;
+    int stillInstances = 0;  ///< copies that came from the still layer instead of being drawn
+    int layerBuilds = 0;     ///< 1 when the still layer was drawn again this frame
 };
 
 /// The look of the board: light, floor and shadows. Colours are as seen on screen (sRGB).
@@ -44,11 +47,19 @@ struct RenderSettings {
     float vignette = 0.28f;
 
     bool shadows = true;
-    int shadowMapSize = 2048;
+    int shadowMapSize = 1024;
     bool contactShadows = true;
 
     /// Multiplies every Outline's width (pixels at 1); a large window may want thicker lines.
     float outlineScale = 1;
+
+    /// Copies that have kept their pose for a while are drawn once into a still layer that each
+    /// frame copies; off draws everything every frame (the same picture, at a higher cost).
+    bool cacheStill = true;
+    /// Multisampling of the still layer (clamped to what the driver offers).
+    int stillLayerSamples = 4;
+
+    bool operator==(const RenderSettings&) const = default;
 };
 
 class SceneRenderer {
@@ -73,6 +84,9 @@ public:
     std::function<void(int width, int height)> uiPass;
 
     const FrameStats& stats() const;
+    /// Draws the still layer again at the next frame (after changing something it cannot see,
+    /// such as a mesh's contents).
+    void InvalidateStillLayer();
 
 private:
     struct Impl;

@@ -221,6 +221,80 @@ TEST_F(SceneRendererTest, InactiveAndRemovedRenderersAreNotDrawn)
     EXPECT_TRUE(Dominant(AtWorld({-3, 2, 3}), 0)) << "shown again once active";
 }
 
+// [SECTION] The still layer
+
+TEST_F(SceneRendererTest, ACopyAtRestJoinsTheStillLayerAndShowsWhereverItMovesNext)
+{
+    GameObject* red = Place("red", Box({0.9f, 0.1f, 0.1f}), {-3, 1, 4});
+    Place("green", Box({0.1f, 0.85f, 0.15f}), {3, 1, -4});
+    for (int i = 0; i < 40; ++i) Draw();
+    EXPECT_EQ(renderer->stats().stillInstances, 2) << "both at rest for long enough";
+    EXPECT_EQ(renderer->stats().layerBuilds, 0) << "and nothing to draw again";
+    EXPECT_TRUE(Dominant(AtWorld({-3, 2, 4}), 0));
+
+    red->transform().SetPosition({3, 1, 4});
+    Draw();
+    EXPECT_EQ(renderer->stats().layerBuilds, 1);
+    EXPECT_TRUE(IsFloor(AtWorld({-3, 0, 4}))) << "the old place shows " << Show(AtWorld({-3, 0, 4}));
+    EXPECT_TRUE(Dominant(AtWorld({3, 2, 4}), 0)) << "the new place shows " << Show(AtWorld({3, 2, 4}));
+    EXPECT_TRUE(Dominant(AtWorld({3, 2, -4}), 1)) << "the copy that stayed is still drawn";
+
+    red->SetActive(false);
+    Draw();
+    EXPECT_TRUE(IsFloor(AtWorld({3, 0, 4}))) << "a copy switched off leaves the layer too";
+}
+
+TEST_F(SceneRendererTest, TheStillLayerLooksLikeDrawingEverythingEveryFrame)
+{
+    renderer->settings.stillLayerSamples = 1;  // as the target, so edges match pixel for pixel
+    Place("red", Box({0.9f, 0.1f, 0.1f}), {-3, 1, 4});
+    Place("blue", Box({0.1f, 0.2f, 0.95f}), {-1.5f, 2.5f, 3});  // on the red one's edge, shadowing it
+    Place("green", Box({0.1f, 0.85f, 0.15f}, 1.2f), {2, 0.6f, -2});
+    renderer->settings.cacheStill = false;
+    Draw();
+    std::vector<std::uint8_t> direct = pixels;
+    renderer->settings.cacheStill = true;
+    for (int i = 0; i < 40; ++i) Draw();
+    ASSERT_EQ(renderer->stats().stillInstances, 3);
+    // Shadows on the layer are found from its depth, which may move a shadow's edge by a texel.
+    int off = 0, far = 0;
+    double sum = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c) {
+            int d = std::abs(static_cast<int>(pixels[i + c]) - static_cast<int>(direct[i + c]));
+            sum += d;
+            if (d > 12) ++off;
+            if (d > 48) ++far;
+        }
+    EXPECT_LT(sum / (W * H * 3), 0.5);
+    EXPECT_LT(off, W * H / 200) << "pixels that differ by a visible step";
+    EXPECT_EQ(far, 0) << "pixels that show something else";
+}
+
+TEST_F(SceneRendererTest, AMovingCopyShadowsTheCopiesAtRestBelowIt)
+{
+    Place("base", Box({0.95f, 0.95f, 0.95f}, 4), {1.5f, 0, 1.5f});  // its top at y = 2
+    GameObject* held = Place("held", Box({0.9f, 0.1f, 0.1f}, 1), {0, 5, 0});
+    held->SetActive(false);
+    for (int i = 0; i < 40; ++i) Draw();
+    ASSERT_EQ(renderer->stats().stillInstances, 1);
+    // Where the held copy's shadow falls on the base's top, along the light.
+    Vec3 toLight = renderer->settings.toLight.Normalized();
+    Vec3 spot = Vec3{0, 5, 0} - toLight * (3.0f / toLight.y);
+    Rgb lit = AtWorld(spot);
+
+    held->SetActive(true);
+    for (int i = 0; i < 3; ++i) {
+        held->transform().SetPosition({0.001f * static_cast<float>(i % 2), 5, 0});  // keeps moving
+        Draw();
+    }
+    EXPECT_EQ(renderer->stats().stillInstances, 1) << "the base stays in the layer";
+    Rgb shaded = AtWorld(spot);
+    EXPECT_LT(shaded.r + shaded.g + shaded.b, lit.r + lit.g + lit.b - 60)
+        << "lit " << Show(lit) << ", under the held copy " << Show(shaded);
+    EXPECT_TRUE(Dominant(AtWorld({0, 5.5f, 0}), 0)) << "the held copy itself is drawn";
+}
+
 // [SECTION] Outlines
 
 struct OutlineCase {
@@ -313,6 +387,7 @@ TEST_F(SceneRendererTest, CopiesOfOneMeshShareTheirDraws)
     };
     fill(2);
     Draw();
+    Draw();  // the first frame also draws the (empty) still layer
     const int fewCalls = renderer->stats().drawCalls;
     EXPECT_EQ(renderer->stats().meshGroups, 2);
     fill(18);

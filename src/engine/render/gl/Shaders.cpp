@@ -20,24 +20,38 @@ namespace engine::render::gl::shaders {
     "    return vec3(dot(iModel0, q), dot(iModel1, q), dot(iModel2, q));\n" \
     "}\n"
 
-// Shadow lookup shared by the lit passes: a 3×3 grid of hardware-filtered taps gives a soft edge
-// a few texels wide, and the normal offset keeps lit faces free of acne.
-#define DUO_SHADOW                                                                          \
-    "uniform highp sampler2DShadow uShadowMap;\n"                                           \
-    "uniform mat4 uLightViewProj;\n"                                                        \
-    "uniform float uShadowTexel;\n"                                                         \
-    "uniform float uNormalOffset;\n"                                                        \
-    "uniform float uShadowsOn;\n"                                                           \
-    "float Shadow(vec3 world, vec3 n) {\n"                                                  \
-    "    if (uShadowsOn < 0.5) return 1.0;\n"                                               \
-    "    vec4 s = uLightViewProj * vec4(world + n * uNormalOffset, 1.0);\n"                 \
-    "    vec3 p = s.xyz / s.w * 0.5 + 0.5;\n"                                               \
-    "    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;\n" \
-    "    float sum = 0.0;\n"                                                                \
-    "    for (int y = -1; y <= 1; ++y)\n"                                                   \
-    "        for (int x = -1; x <= 1; ++x)\n"                                               \
-    "            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel * 1.6, p.z - 0.0008));\n" \
-    "    return sum / 9.0;\n"                                                               \
+// Shadow lookup shared by the lit passes. Two maps: casters at rest (drawn when the still layer is
+// rebuilt) and casters in motion (drawn every frame); a point is as shadowed as the darker says.
+// Eight hardware-filtered taps on a disc give an edge a few texels soft, and the normal offset keeps
+// lit faces free of acne.
+#define DUO_SHADOW                                                                                    \
+    "uniform highp sampler2DShadow uStillShadow;\n"                                                   \
+    "uniform highp sampler2DShadow uMovingShadow;\n"                                                  \
+    "uniform mat4 uLightViewProj;\n"                                                                  \
+    "uniform float uShadowTexel;\n"                                                                   \
+    "uniform float uNormalOffset;\n"                                                                  \
+    "uniform vec2 uShadowMaps;\n"  /* x: the still map is in use, y: the moving one */                \
+    "const vec2 kDisc[8] = vec2[8](vec2(-0.94, -0.40), vec2(0.95, -0.77), vec2(-0.09, -0.93),\n"      \
+    "    vec2(0.34, 0.29), vec2(-0.92, 0.46), vec2(0.78, 0.63), vec2(-0.25, 0.97), vec2(0.2, -0.28));\n" \
+    "float Taps(highp sampler2DShadow map, vec3 p) {\n"                                               \
+    "    float sum = 0.0;\n"                                                                          \
+    "    for (int i = 0; i < 8; ++i) sum += texture(map, vec3(p.xy + kDisc[i] * uShadowTexel * 2.2, p.z));\n" \
+    "    return sum * 0.125;\n"                                                                       \
+    "}\n"                                                                                             \
+    "vec3 ShadowCoord(vec3 world, vec3 n) {\n"                                                        \
+    "    vec4 s = uLightViewProj * vec4(world + n * uNormalOffset, 1.0);\n"                           \
+    "    vec3 p = s.xyz / s.w * 0.5 + 0.5;\n"                                                         \
+    "    return vec3(p.xy, p.z - 0.0008);\n"                                                          \
+    "}\n"                                                                                             \
+    "bool InMap(vec3 p) { return p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0; }\n"   \
+    "float Shadow(vec3 world, vec3 n) {\n"                                                            \
+    "    if (uShadowMaps.x + uShadowMaps.y < 0.5) return 1.0;\n"                                      \
+    "    vec3 p = ShadowCoord(world, n);\n"                                                           \
+    "    if (!InMap(p)) return 1.0;\n"                                                                \
+    "    float sh = 1.0;\n"                                                                           \
+    "    if (uShadowMaps.x > 0.5) sh = min(sh, Taps(uStillShadow, p));\n"                             \
+    "    if (uShadowMaps.y > 0.5) sh = min(sh, Taps(uMovingShadow, p));\n"                            \
+    "    return sh;\n"                                                                                \
     "}\n"
 
 const char* const MeshVertex =
@@ -241,6 +255,46 @@ const char* const OutlineFragment =
     "    if (a <= 0.0) discard;\n"
     "    fragColor = vec4(uColor.rgb, a);\n"
     "    gl_FragDepth = uDepth;\n"
+    "}\n";
+
+// [SECTION] The still layer
+
+// The cached picture of everything at rest, copied into the frame with its depth, so what moves
+// is hidden behind it and lies on it as before.
+const char* const StillCompositeFragment =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "uniform sampler2D uColor;\n"
+    "uniform highp sampler2D uDepth;\n"
+    "out vec4 fragColor;\n"
+    "void main() {\n"
+    "    ivec2 c = ivec2(gl_FragCoord.xy);\n"
+    "    fragColor = texelFetch(uColor, c, 0);\n"
+    "    gl_FragDepth = texelFetch(uDepth, c, 0).r;\n"
+    "}\n";
+
+// Shadows of what moves, laid onto the still layer: each pixel's point is rebuilt from the layer's
+// depth and looked up in the moving casters' map only (those casters are not in the layer, so no
+// surface shadows itself here).
+const char* const MovingShadowFragment =
+    "#version 300 es\n"
+    "precision highp float;\n" DUO_SHADOW
+    "uniform highp sampler2D uDepth;\n"
+    "uniform mat4 uInvViewProj;\n"
+    "uniform vec4 uViewport;\n"
+    "uniform vec3 uShadowTint;\n"
+    "uniform vec3 uToLight;\n"
+    "out vec4 fragColor;\n"
+    "void main() {\n"
+    "    float d = texelFetch(uDepth, ivec2(gl_FragCoord.xy), 0).r;\n"
+    "    if (d >= 1.0) discard;\n"
+    "    vec3 ndc = vec3((gl_FragCoord.xy - uViewport.xy) / uViewport.zw * 2.0 - 1.0, d * 2.0 - 1.0);\n"
+    "    vec4 w = uInvViewProj * vec4(ndc, 1.0);\n"
+    "    vec3 p = ShadowCoord(w.xyz / w.w, normalize(uToLight));\n"
+    "    if (!InMap(p)) discard;\n"
+    "    float sh = Taps(uMovingShadow, p);\n"
+    "    if (sh > 0.995) discard;\n"
+    "    fragColor = vec4(mix(uShadowTint, vec3(1.0), sh), 1.0);\n"
     "}\n";
 
 // [SECTION] Sparkles

@@ -21,6 +21,9 @@ extern const char* const FullScreenVertex;    ///< a triangle over the scissored
 extern const char* const OutlineRowsFragment; ///< distance to the silhouette along each row
 extern const char* const OutlineFragment;     ///< distance over columns, drawn as the outline
 
+extern const char* const StillCompositeFragment;  ///< with FullScreenVertex
+extern const char* const MovingShadowFragment;    ///< with FullScreenVertex
+
 extern const char* const SparkleVertex;
 extern const char* const SparkleFragment;
 
