@@ -124,8 +124,9 @@ int main(int argc, char** argv)
             window->EndFrame();
             if (o.showFps && window->TakeMeasurement()) {
                 const auto& s = window->renderer().stats();
-                std::printf("%.1f fps, render %.2f ms, %d draw calls, %d objects\n", window->framesPerSecond(),
-                            window->renderMilliseconds(), s.drawCalls, s.instances);
+                std::printf("%.1f fps, render %.2f ms, %d + %d draw calls (3D + interface), %d objects, %d of them at rest\n",
+                            window->framesPerSecond(), window->renderMilliseconds(), s.drawCalls,
+                            window->renderer().uiStats().drawCalls, s.instances, s.stillInstances);
                 std::fflush(stdout);
             }
         } else if (!o.fast && !screenshot) {

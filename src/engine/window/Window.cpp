@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
 
+#include <string>
+
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -61,6 +63,21 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
         samples = 0;
         win = CreateWindow(options, samples);
         ctx = win ? SDL_GL_CreateContext(win) : nullptr;
+    }
+    if (ctx && samples > 1) {
+        // A software rasteriser pays for every sample on every pixel: the still layer has smooth
+        // edges of its own, so the window goes without.
+        SDL_GL_MakeCurrent(win, ctx);
+        const GLubyte* r = glGetString(GL_RENDERER);
+        std::string name = r ? reinterpret_cast<const char*>(r) : "";
+        if (name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+            name.find("SwiftShader") != std::string::npos || name.find("swrast") != std::string::npos) {
+            SDL_GL_DeleteContext(ctx);
+            SDL_DestroyWindow(win);
+            samples = 0;
+            win = CreateWindow(options, samples);
+            ctx = win ? SDL_GL_CreateContext(win) : nullptr;
+        }
     }
     if (!win) {
         std::string why = std::string("no window: ") + SDL_GetError();
