@@ -43,7 +43,7 @@ struct RenderSettings {
     float floorHeight = 0;
     Color floorColor{0.94f, 0.92f, 1.0f};     ///< a pale pastel that lets saturated objects pop
     Color floorEdgeColor{0.83f, 0.81f, 0.96f};///< outside the play area and in the vignette
-    Color shadowColor{0.62f, 0.6f, 0.8f};     ///< what a fully shadowed floor multiplies by: never black
+    Color shadowColor{0.7f, 0.68f, 0.87f};     ///< what a fully shadowed floor multiplies by: never black
     float vignette = 0.28f;
 
     bool shadows = true;
