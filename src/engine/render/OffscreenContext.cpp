@@ -5,7 +5,6 @@
 #include <GLES3/gl3.h>
 
 #include <cstring>
-#include <map>
 
 #include "engine/core/Log.h"
 
@@ -18,14 +17,6 @@ struct OffscreenContext::Egl {
 };
 
 namespace {
-
-// An EGL display is shared by everything opened on it in the process: terminate it only when the
-// last context made on it goes.
-std::map<EGLDisplay, int>& DisplayUsers()
-{
-    static std::map<EGLDisplay, int> users;
-    return users;
-}
 
 bool HasExtension(const char* list, const char* name)
 {
@@ -108,10 +99,8 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(std::string* error)
         std::string reason;
         if (!MakeContext(d, surfaceless, egl, reason)) {
             why = reason;
-            if (DisplayUsers()[d] == 0) eglTerminate(d);
             continue;
         }
-        ++DisplayUsers()[d];
         std::unique_ptr<OffscreenContext> c(new OffscreenContext());
         c->_egl = std::make_unique<Egl>(egl);
         const GLubyte* name = glGetString(GL_RENDERER);
@@ -130,10 +119,8 @@ OffscreenContext::~OffscreenContext()
     if (eglGetCurrentContext() == _egl->context) eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (_egl->surface != EGL_NO_SURFACE) eglDestroySurface(d, _egl->surface);
     eglDestroyContext(d, _egl->context);
-    if (--DisplayUsers()[d] <= 0) {
-        DisplayUsers().erase(d);
-        eglTerminate(d);
-    }
+    // The display stays initialised for the rest of the process: it is shared by every context
+    // made on it, and terminating it unloads the driver, which leaves its allocations behind.
 }
 
 bool OffscreenContext::MakeCurrent()
