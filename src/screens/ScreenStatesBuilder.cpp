@@ -167,13 +167,13 @@ StateHome* BuildHome(Scene& scene)
     return state;
 }
 
-GameState* BuildPopup(Scene& scene, const PopupSpec& spec)
+GameState* BuildPopup(Scene& scene, const PopupSpec& popup)
 {
-    GameObject* layer = MakeLayer(scene, spec.name, spec.sortingOrder);
+    GameObject* layer = MakeLayer(scene, popup.name, popup.sortingOrder);
     auto* state = layer->AddComponent<GameState>();
     RectTransform* panel = AddBackdropAndPanel(scene, state, layer, "popup_dim", DIM, {0.07f, 0.3f}, {0.93f, 0.7f},
                                                "panel_rounded", PANEL);
-    MakeLabel(scene, "Title", panel->gameObject(), {0.05f, 0.8f}, {0.95f, 0.95f}, spec.title, 78, INK);
+    MakeLabel(scene, "Title", panel->gameObject(), {0.05f, 0.8f}, {0.95f, 0.95f}, popup.title, 78, INK);
     // Until the popup's own content exists, its one control closes it as every close in the game does.
     // The close sprite carries its red-pink and its cross; white shows it as drawn.
     Button* close = MakeButton(scene, "Close", panel->gameObject(), {1, 1}, {-40, -40}, {110, 110}, "btn_close", WHITE);
@@ -335,7 +335,7 @@ ScreenStatesParts BuildScreenStates(Scene& scene, StateManager& manager)
     manager.StateGame = game;
 
     manager.popups.clear();
-    for (const PopupSpec& spec : POPUPS) manager.popups.push_back(BuildPopup(scene, spec));
+    for (const PopupSpec& popup : POPUPS) manager.popups.push_back(BuildPopup(scene, popup));
     manager.StatePrebooster = manager.FindPopupByName("Prebooster");
     manager.StateShop = manager.FindPopupByName("Shop");
     manager.StateTimeUp = manager.FindPopupByName("TimeUp");

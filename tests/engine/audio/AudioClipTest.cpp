@@ -36,7 +36,7 @@ struct WavSpec {
     WavSpec& Extensible() { extensible = true; return *this; }
     WavSpec& Before(std::string v) { before = std::move(v); return *this; }
 };
-WavSpec Spec() { return {}; }
+WavSpec Wav() { return {}; }
 
 std::string Chunk(const std::string& id, const std::string& body)
 {
@@ -78,7 +78,7 @@ std::string Bytes(std::initializer_list<int> values)
 
 struct DecodeCase {
     const char* what;
-    WavSpec spec;
+    WavSpec format;
     std::string data;
     std::vector<std::int16_t> expected;
 };
@@ -89,28 +89,28 @@ TEST_P(WavDecoding, SamplesBecomeSixteenBit)
 {
     const DecodeCase& c = GetParam();
     std::string error;
-    auto clip = AudioClip::FromWav(MakeWav(c.spec, c.data), "clip", &error);
+    auto clip = AudioClip::FromWav(MakeWav(c.format, c.data), "clip", &error);
     ASSERT_NE(clip, nullptr) << error;
-    EXPECT_EQ(clip->channels, c.spec.channels);
-    EXPECT_EQ(clip->sampleRate, static_cast<int>(c.spec.rate));
+    EXPECT_EQ(clip->channels, c.format.channels);
+    EXPECT_EQ(clip->sampleRate, static_cast<int>(c.format.rate));
     EXPECT_EQ(clip->samples, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, WavDecoding,
     ::testing::Values(
-        DecodeCase{"16-bit", Spec(), Bytes({0x00, 0x00, 0xFF, 0x7F, 0x00, 0x80, 0xFE, 0xFF}), {0, 32767, -32768, -2}},
-        DecodeCase{"8-bit unsigned", Spec().Bits(8), Bytes({128, 255, 0}), {0, 127 * 256, -32768}},
-        DecodeCase{"24-bit keeps the top bytes", Spec().Bits(24), Bytes({0x12, 0x34, 0x56, 0xFF, 0xFF, 0xFF}), {0x5634, -1}},
-        DecodeCase{"32-bit integer", Spec().Bits(32), Bytes({0, 0, 0x00, 0x40, 0, 0, 0x00, 0xC0}), {0x4000, -0x4000}},
-        DecodeCase{"32-bit float, clamped", Spec().Tag(3).Bits(32),
+        DecodeCase{"16-bit", Wav(), Bytes({0x00, 0x00, 0xFF, 0x7F, 0x00, 0x80, 0xFE, 0xFF}), {0, 32767, -32768, -2}},
+        DecodeCase{"8-bit unsigned", Wav().Bits(8), Bytes({128, 255, 0}), {0, 127 * 256, -32768}},
+        DecodeCase{"24-bit keeps the top bytes", Wav().Bits(24), Bytes({0x12, 0x34, 0x56, 0xFF, 0xFF, 0xFF}), {0x5634, -1}},
+        DecodeCase{"32-bit integer", Wav().Bits(32), Bytes({0, 0, 0x00, 0x40, 0, 0, 0x00, 0xC0}), {0x4000, -0x4000}},
+        DecodeCase{"32-bit float, clamped", Wav().Tag(3).Bits(32),
                    Bytes({0, 0, 0, 0x3F, 0, 0, 0x80, 0xBF, 0, 0, 0x00, 0x40}),  // 0.5, -1, 2
                    {16384, -32767, 32767}},
-        DecodeCase{"stereo stays interleaved", Spec().Channels(2), Bytes({1, 0, 2, 0, 3, 0, 4, 0}), {1, 2, 3, 4}},
-        DecodeCase{"extensible header", Spec().Extensible(), Bytes({5, 0, 6, 0}), {5, 6}},
+        DecodeCase{"stereo stays interleaved", Wav().Channels(2), Bytes({1, 0, 2, 0, 3, 0, 4, 0}), {1, 2, 3, 4}},
+        DecodeCase{"extensible header", Wav().Extensible(), Bytes({5, 0, 6, 0}), {5, 6}},
         DecodeCase{"odd-sized chunk before the format is skipped with its pad byte",
-                   Spec().Before(Chunk("LIST", "abc")), Bytes({7, 0}), {7}},
-        DecodeCase{"a trailing half sample is dropped", Spec(), Bytes({8, 0, 9}), {8}}),
+                   Wav().Before(Chunk("LIST", "abc")), Bytes({7, 0}), {7}},
+        DecodeCase{"a trailing half sample is dropped", Wav(), Bytes({8, 0, 9}), {8}}),
     [](const auto& info) {
         std::string n;
         for (const char* p = info.param.what; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WavDecodingErrors, BadFilesAreRefusedWithAReason)
 {
-    std::string good = MakeWav(Spec(), Bytes({0, 0}));
+    std::string good = MakeWav(Wav(), Bytes({0, 0}));
     struct Bad {
         std::string bytes;
         const char* reason;
@@ -127,11 +127,11 @@ TEST(WavDecodingErrors, BadFilesAreRefusedWithAReason)
     std::vector<Bad> cases = {
         {"", "not a RIFF/WAVE"},
         {std::string("RIFF\x04\x00\x00\x00OGGS", 12), "not a RIFF/WAVE"},
-        {MakeWav(Spec().Tag(2), Bytes({0, 0})), "only PCM and float"},
-        {MakeWav(Spec().Bits(12), Bytes({0, 0})), "unsupported sample size"},
-        {MakeWav(Spec().Tag(3).Bits(64), Bytes({0, 0})), "unsupported sample size"},
-        {MakeWav(Spec().Channels(0), Bytes({0, 0})), "channel count"},
-        {MakeWav(Spec().Rate(10), Bytes({0, 0})), "sample rate"},
+        {MakeWav(Wav().Tag(2), Bytes({0, 0})), "only PCM and float"},
+        {MakeWav(Wav().Bits(12), Bytes({0, 0})), "unsupported sample size"},
+        {MakeWav(Wav().Tag(3).Bits(64), Bytes({0, 0})), "unsupported sample size"},
+        {MakeWav(Wav().Channels(0), Bytes({0, 0})), "channel count"},
+        {MakeWav(Wav().Rate(10), Bytes({0, 0})), "sample rate"},
         {good.substr(0, 12) + Chunk("data", Bytes({0, 0})), "no format chunk"},
         {good.substr(0, 12) + good.substr(12, 24), "no data chunk"},
         {good.substr(0, 30), "format chunk runs past"},
@@ -145,7 +145,7 @@ TEST(WavDecodingErrors, BadFilesAreRefusedWithAReason)
 
 TEST(WavDecodingErrors, ADataSizeThatRunsPastTheEndTakesWhatIsThere)
 {
-    std::string wav = MakeWav(Spec(), Bytes({1, 0, 2, 0}));
+    std::string wav = MakeWav(Wav(), Bytes({1, 0, 2, 0}));
     wav[40] = static_cast<char>(0xFF);  // the data chunk claims 255 bytes
     auto clip = AudioClip::FromWav(wav, "cut");
     ASSERT_NE(clip, nullptr);
@@ -154,7 +154,7 @@ TEST(WavDecodingErrors, ADataSizeThatRunsPastTheEndTakesWhatIsThere)
 
 TEST(AudioClipLength, FramesAndSecondsFollowRateAndChannels)
 {
-    auto clip = AudioClip::FromWav(MakeWav(Spec().Channels(2).Rate(8000), std::string(8000 * 2 * 2, '\0')), "s");
+    auto clip = AudioClip::FromWav(MakeWav(Wav().Channels(2).Rate(8000), std::string(8000 * 2 * 2, '\0')), "s");
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->frames(), 8000);
     EXPECT_DOUBLE_EQ(clip->length(), 1.0);
@@ -163,7 +163,7 @@ TEST(AudioClipLength, FramesAndSecondsFollowRateAndChannels)
 
 TEST(AudioClipLength, WritingAndReadingBackKeepsTheSamples)
 {
-    auto clip = AudioClip::FromWav(MakeWav(Spec().Channels(2).Rate(22050), Bytes({1, 0, 0xFF, 0xFF, 3, 0, 4, 0})), "w");
+    auto clip = AudioClip::FromWav(MakeWav(Wav().Channels(2).Rate(22050), Bytes({1, 0, 0xFF, 0xFF, 3, 0, 4, 0})), "w");
     ASSERT_NE(clip, nullptr);
     auto again = AudioClip::FromWav(clip->ToWav(), "w");
     ASSERT_NE(again, nullptr);

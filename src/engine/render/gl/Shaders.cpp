@@ -96,9 +96,9 @@ const char* const MeshFragment =
     "    vec3 h = normalize(l + v);\n"
     // A broad soft sheen and a small bright glint: glossy plastic, as toys are.
     "    float ndh = max(dot(n, h), 0.0);\n"
-    "    float spec = (0.16 * pow(ndh, 14.0) + 0.4 * pow(ndh, 90.0)) * sh * smoothstep(0.0, 0.2, ndl);\n"
+    "    float specular = (0.16 * pow(ndh, 14.0) + 0.4 * pow(ndh, 90.0)) * sh * smoothstep(0.0, 0.2, ndl);\n"
     "    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.22 * ao;\n"
-    "    vec3 c = albedo * (ambient + uLight * diffuse * mix(0.3, 1.0, sh)) + uLight * spec + uSky * rim * albedo;\n"
+    "    vec3 c = albedo * (ambient + uLight * diffuse * mix(0.3, 1.0, sh)) + uLight * specular + uSky * rim * albedo;\n"
     "    fragColor = vec4(pow(c, vec3(1.0 / 2.2)), vColor.a);\n"
     "}\n";
 
