@@ -97,9 +97,9 @@ void Draw(Image& img, const Mesh& mesh, int cx, int cy, float pixelsPerUnit)
                 Color col = mesh.colors[i0] * w0 + mesh.colors[i1] * w1 + mesh.colors[i2] * w2;
                 float diff = std::max(0.0f, Vec3::Dot(n, light));
                 Vec3 h = (light + eye).Normalized();
-                float spec = std::pow(std::max(0.0f, Vec3::Dot(n, h)), 40.0f) * 0.35f;
+                float specular = std::pow(std::max(0.0f, Vec3::Dot(n, h)), 40.0f) * 0.35f;
                 float k = 0.42f + 0.62f * diff;
-                img.Put(x, y, {col.r * k + spec, col.g * k + spec, col.b * k + spec});
+                img.Put(x, y, {col.r * k + specular, col.g * k + specular, col.b * k + specular});
             }
     }
 }
