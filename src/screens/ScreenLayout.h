@@ -1,0 +1,90 @@
+// The look and the element helpers shared by the layouts of every screen and popup: palette, layers
+// and sorting orders, anchored rectangles, images, texts, buttons and the popup backdrop. Each
+// state's layout lives in its own file beside this one; ScreenStatesBuilder puts them together.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/ui/Text.h"
+#include "screens/ScreenStatesBuilder.h"
+
+namespace engine {
+class GameObject;
+class Scene;
+namespace ui {
+class Button;
+class Image;
+class RectTransform;
+}  // namespace ui
+}  // namespace engine
+class GameState;
+class StateGame;
+class StateHome;
+class StateLoading;
+
+namespace layout {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Scene;
+using engine::Vec2;
+using engine::ui::Button;
+using engine::ui::Image;
+using engine::ui::RectTransform;
+using engine::ui::Text;
+using engine::ui::TextAnchor;
+
+// [SECTION] Look
+
+inline constexpr Color INK{0.23f, 0.16f, 0.38f};          // titles and captions on light panels
+inline constexpr Color PANEL{1.0f, 0.97f, 0.92f};         // popup panels
+inline constexpr Color SCREEN_BG{0.36f, 0.62f, 0.95f};    // home and loading backdrops
+inline constexpr Color DIM{0.05f, 0.04f, 0.12f};          // popup backdrops (the sprite carries the see-through)
+inline constexpr Color ACCENT{1.0f, 0.74f, 0.2f};         // bars, badges and the play colours
+inline constexpr Color HUD_PLATE{0.16f, 0.2f, 0.42f, 0.85f};
+inline constexpr Color WHITE = Color::White();
+
+// Layers: screens at the bottom, popups above in the order the flows stack them, the coin display
+// above popups, the touch shield above everything.
+inline constexpr int COIN_LAYER_ORDER = 50;
+inline constexpr int SHIELD_LAYER_ORDER = 1000;
+
+// [SECTION] Element helpers
+
+/// A state's drawing layer, inactive until its state's fields are set.
+GameObject* MakeLayer(Scene& scene, const std::string& name, int sortingOrder);
+RectTransform* MakeRect(Scene& scene, const char* name, GameObject* parent, Vec2 anchorMin, Vec2 anchorMax,
+                        Vec2 pos = {0, 0}, Vec2 size = {0, 0});
+/// An element pinned at one anchor point with a fixed size.
+RectTransform* MakePinned(Scene& scene, const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size);
+Image* AddImage(RectTransform* rt, const char* sprite, Color color, bool raycast = false);
+Text* AddText(RectTransform* rt, const std::string& text, float fontSize, Color color,
+              TextAnchor alignment = TextAnchor::MiddleCenter, bool bold = true);
+Text* MakeLabel(Scene& scene, const char* name, GameObject* parent, Vec2 anchorMin, Vec2 anchorMax,
+                const std::string& text, float fontSize, Color color);
+Button* MakeButton(Scene& scene, const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size,
+                   const char* sprite, Color color);
+/// Backdrop and zooming panel of a state; the panel holds the state's content.
+RectTransform* AddBackdropAndPanel(Scene& scene, GameState* state, GameObject* layer, const char* backdropSprite,
+                                   Color backdropColor, Vec2 panelMin, Vec2 panelMax, const char* panelSprite,
+                                   Color panelColor);
+
+// [SECTION] Layouts, one file each
+
+/// One popup of the state table: its name, the title a plain popup shows, its layer's sorting
+/// order and the function that lays it out.
+struct PopupSpec {
+    const char* name;
+    const char* title;
+    int sortingOrder;
+    GameState* (*build)(Scene& scene, const PopupSpec& spec);
+};
+
+StateLoading* BuildLoading(Scene& scene);
+StateHome* BuildHome(Scene& scene);
+::StateGame* BuildGame(Scene& scene, ScreenStatesParts& parts);
+/// A popup whose own content comes with a later part of the game: its title and a close button.
+GameState* BuildPlainPopup(Scene& scene, const PopupSpec& spec);
+
+}  // namespace layout
