@@ -22,6 +22,7 @@
 #include "engine/runtime/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIEventSystem.h"
 #include "framework/GPoolManager.h"
 #include "framework/MainThreadDispatcher.h"
 #include "scenes/BoardLayout.h"
@@ -184,6 +185,9 @@ void BuildMainScene(Scene& scene)
 {
     ConfigureLayers();
     Board board = BuildBoard(scene);
+    // The interface's buttons hear the pointer through this; a press it takes never reaches the
+    // board, which reads the pointer later in the frame.
+    scene.CreateGameObject("EventSystem")->AddComponent<engine::ui::UIEventSystem>();
 
     scene.CreateGameObject("GPoolManager")->AddComponent<AFramework::GPoolManager>();
     scene.CreateGameObject("SaveLoadManager")->AddComponent<SaveLoadManager>();

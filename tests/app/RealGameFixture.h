@@ -1,0 +1,79 @@
+// The game as it ships, headless: the real scenes built by the game's own scene builders, started
+// as a launch starts them (splash, then the main scene), driven through the pointer queue.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "app/Profile.h"
+#include "board/GameManager.h"
+#include "engine/core/Input.h"
+#include "engine/core/Scene.h"
+#include "framework/ExtensionMethods.h"
+#include "harness/HeadlessEngine.h"
+#include "harness/UiTap.h"
+#include "scenes/GameScenes.h"
+#include "screens/Constant.h"
+#include "screens/StateGame.h"
+#include "screens/StateManager.h"
+
+namespace app_tests {
+
+class RealGame : public testing_support::HeadlessEngineTest {
+protected:
+    /// Launches the game for a player about to play level number `level` (1 = a new player) and
+    /// runs until the first screen after loading is current.
+    void Launch(int level, std::uint64_t seed = 5)
+    {
+        if (level > 1) app::StartProfileAtLevel(level);
+        AFramework::ExtensionMethods::SeedRng(static_cast<std::uint32_t>(seed));
+        scenes::RegisterGameScenes();
+        engine->scenes().LoadScene(Constant::SplashSceneIndex);
+        ASSERT_TRUE(engine->RunUntil([&] {
+            StateManager* m = States();
+            return m && !m->IsBusy() && (m->CurrentStateName() == "Home" || m->CurrentStateName() == "Game");
+        }, 10.0)) << "the main scene never showed its first screen";
+    }
+
+    StateManager* States() const { return engine->scene().FindObjectOfType<StateManager>(); }
+    GameManager* Board() const { return engine->scene().FindObjectOfType<GameManager>(); }
+    ::StateGame* Game() const { return States() ? States()->StateGame : nullptr; }
+
+    /// What the home screen's Play button does for a player without a saved board, then runs until
+    /// the level is in play: the in-level screen current, the pile down, no popup open.
+    void PlayFromHome()
+    {
+        ASSERT_EQ(States()->CurrentStateName(), "Home");
+        States()->LoadState("Game");
+        Board()->OnPlayClicked();
+        WaitForPlay();
+    }
+
+    void WaitForPlay()
+    {
+        ASSERT_TRUE(engine->RunUntil([&] {
+            GameManager* gm = Board();
+            StateManager* m = States();
+            return gm && m && gm->CurrentState() == GameManager::GamePlayState::play && !gm->isSpawning &&
+                   !m->IsBusy() && !m->IsShieldRaised() && m->ShowingPopups().empty() &&
+                   m->CurrentStateName() == "Game";
+        }, 30.0)) << "the level never came into play";
+        // The booster group takes touches once it has faded in.
+        RunFor(1.0);
+    }
+
+    /// Taps the element named `name` on the state `stateName` (a screen or a popup).
+    bool Tap(const char* stateName, const char* name)
+    {
+        GameState* state = States()->FindStateByName(stateName);
+        if (!state) state = States()->FindPopupByName(stateName);
+        if (!state) {
+            ADD_FAILURE() << "no state " << stateName;
+            return false;
+        }
+        return testing_support::TapNamed(*engine, *pointer, state->gameObject(), name);
+    }
+};
+
+}  // namespace app_tests
