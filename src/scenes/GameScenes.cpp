@@ -6,6 +6,7 @@
 #include "board/GameManager.h"
 #include "board/ObjectLoader.h"
 #include "board/SpecialPack.h"
+#include "boosters/BoosterManager.h"
 #include "boosters/TutorialManager.h"
 #include "data/SaveLoadManager.h"
 #include "engine/camera/Camera.h"
@@ -190,6 +191,7 @@ void BuildMainScene(Scene& scene)
     scene.CreateGameObject("EventSystem")->AddComponent<engine::ui::UIEventSystem>();
 
     scene.CreateGameObject("GPoolManager")->AddComponent<AFramework::GPoolManager>();
+    scene.CreateGameObject("BoosterManager")->AddComponent<BoosterManager>();
     scene.CreateGameObject("SaveLoadManager")->AddComponent<SaveLoadManager>();
 
     GameObject* loaderHolder = scene.CreateGameObject("ObjectLoader");

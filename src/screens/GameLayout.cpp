@@ -27,8 +27,8 @@ struct BoosterButtonParts {
     GameObject* badge;
     GameObject* more;
 };
-BoosterButtonParts BuildBoosterButton(Scene& scene, GameObject* parent, const char* name, Vec2 anchor,
-                                      const char* iconSprite)
+BoosterButtonParts BuildBoosterButton(Scene& scene, GameObject* parent, const char* name, const char* moreName,
+                                      Vec2 anchor, const char* iconSprite)
 {
     Button* button = MakeButton(scene, name, parent, anchor, {0, 0}, {190, 190}, "btn_round", WHITE);
     GameObject* root = button->gameObject();
@@ -39,7 +39,7 @@ BoosterButtonParts BuildBoosterButton(Scene& scene, GameObject* parent, const ch
     auto* badge = MakePinned(scene, "Count", root, {1, 1}, {-20, -20}, {80, 80});
     AddImage(badge, "badge", {0.9f, 0.25f, 0.3f});
     Text* count = AddText(MakeRect(scene, "Value", badge->gameObject(), {0, 0}, {1, 1}), "0", 44, WHITE);
-    auto* more = MakePinned(scene, "More", root, {1, 1}, {-20, -20}, {80, 80});
+    auto* more = MakePinned(scene, moreName, root, {1, 1}, {-20, -20}, {80, 80});
     AddImage(more, "badge_plus", {0.3f, 0.78f, 0.36f});
     AddText(MakeRect(scene, "Plus", more->gameObject(), {0, 0}, {1, 1}), "+", 56, WHITE);
     return {button, {locked->gameObject(), unlocked->gameObject()}, count, badge->gameObject(), more->gameObject()};
@@ -115,9 +115,14 @@ BoosterButtonParts BuildBoosterButton(Scene& scene, GameObject* parent, const ch
     // Booster buttons, bottom corners, in one group that fades and takes touches as a whole.
     auto* boosters = MakeRect(scene, "Boosters", hud, {0, 0}, {1, 0.12f});
     state->BoosterCanvasGroup = boosters->gameObject()->AddComponent<CanvasGroup>();
-    BoosterButtonParts hint = BuildBoosterButton(scene, boosters->gameObject(), "Hint", {0.2f, 0.5f}, "icon_hint");
+    BoosterButtonParts hint =
+        BuildBoosterButton(scene, boosters->gameObject(), "ButtonHint", "btnMoreHint", {0.2f, 0.5f}, "icon_hint");
     BoosterButtonParts freeze =
-        BuildBoosterButton(scene, boosters->gameObject(), "Freeze", {0.8f, 0.5f}, "icon_freeze");
+        BuildBoosterButton(scene, boosters->gameObject(), "ButtonFreeze", "btnMoreFreeze", {0.8f, 0.5f}, "icon_freeze");
+    hint.button->onClick += [state] { state->OnHintClicked(); };
+    freeze.button->onClick += [state] { state->OnFreezeTimeClicked(); };
+    state->hintInfo = {"HINT", "Finds a pair and matches it for you.", "icon_hint", BoosterType::hint};
+    state->freezeInfo = {"FREEZE", "Stops the clock for 10 seconds.", "icon_freeze", BoosterType::freeze};
     state->ButtonHint = hint.button;
     state->Hints = hint.looks;
     state->HintQuanlity = hint.count;

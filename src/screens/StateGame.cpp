@@ -1,18 +1,24 @@
 #include "screens/StateGame.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "board/BoardFeedback.h"
+#include "board/ClockController.h"
 #include "board/ComboBar.h"
 #include "board/GameManager.h"
 #include "screens/FindBoard.h"
+#include "boosters/BoosterManager.h"
 #include "data/GameData.h"
 #include "data/SaveLoadManager.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/ParticleBurst.h"
+#include "engine/tween/CatmullRomPath.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -22,8 +28,10 @@
 #include "engine/ui/Text.h"
 #include "framework/ExtensionMethods.h"
 #include "framework/GPoolManager.h"
+#include "screens/Constant.h"
 #include "screens/StateManager.h"
 #include "services/FirebaseRemoteConfigMgr.h"
+#include "services/GameEventLog.h"
 
 using AFramework::eDirection;
 using AFramework::ExtensionMethods;
@@ -48,12 +56,28 @@ constexpr Vec2 MATCH_STAR_BEND{-100, -100};
 constexpr Vec2 CLEAR_STAR_BEND{0, -200};
 // The time between the stars of one match is this divided by the combo multiplier.
 constexpr float MATCH_STAR_SPACING = 0.5f;
+// Stars launched together bend their curves apart by this much per step to either side.
+constexpr float STAR_ARC_STEP = 90;
+// The extra-time token: grows in, then shrinks on its way to the clock.
+constexpr float TOKEN_GROW_SCALE = 2.0f;
+constexpr float TOKEN_GROW_SECONDS = 0.3f;
+constexpr float TOKEN_LAND_SCALE = 0.5f;
+constexpr float TOKEN_FLIGHT_SECONDS = 0.5f;
 
 int BoardLevel()
 {
     GameManager* board = FindBoard();
     return board ? board->currentLevel : 0;
 }
+
+ClockController* BoardClock()
+{
+    GameManager* board = FindBoard();
+    return board ? board->ClockController : nullptr;
+}
+
+/// The side step of star k of a launch: 0, +1, -1, +2, -2, ...
+int ArcOf(int k) { return k == 0 ? 0 : ((k % 2 == 1) ? (k + 1) / 2 : -(k / 2)); }
 
 void SetActive(engine::GameObject* go, bool active)
 {
@@ -113,6 +137,7 @@ void StateGame::OnDisable()
 void StateGame::OnEnter(bool isAnim)
 {
     const int level = GameData::GetCurrentLevel();
+    _entered = true;
 
     if (BoosterCanvasGroup) {
         engine::tween::DOKill(*BoosterCanvasGroup);
@@ -137,20 +162,38 @@ void StateGame::OnEnter(bool isAnim)
 
     ExtensionMethods::Show(TransformTextLevel, eDirection::Left, TransformTextLevelAnchorMin,
                            TransformTextLevelAnchorMax, {}, {}, Ease::OutCirc, PANEL_SLIDE_SECONDS);
+    _timePanelShown = false;
+    FollowLevelTimePanel(level);
+
+    // The booster tutorials of levels 4 and 9 come with the tutorial manager's booster lessons.
+    UpdateBoosterUI();
+}
+
+void StateGame::FollowLevelTimePanel(int level)
+{
     if (level == 0) {
         // The first level has no visible clock.
         ExtensionMethods::HideNoAnim(TransformTimeProgress, eDirection::Top, TransformTimeProgressAnchorMin,
                                      TransformTimeProgressAnchorMax);
+        _timePanelShown = false;
     } else {
-        ExtensionMethods::Show(TransformTimeProgress, eDirection::Top, TransformTimeProgressAnchorMin,
-                               TransformTimeProgressAnchorMax, {}, {}, Ease::OutCirc, PANEL_SLIDE_SECONDS);
+        SlideTimePanelIn();
     }
+}
 
-    UpdateBoosterUI();
+void StateGame::ShowTimePanel() { SlideTimePanelIn(); }
+
+void StateGame::SlideTimePanelIn()
+{
+    if (_timePanelShown) return;
+    ExtensionMethods::Show(TransformTimeProgress, eDirection::Top, TransformTimeProgressAnchorMin,
+                           TransformTimeProgressAnchorMax, {}, {}, Ease::OutCirc, PANEL_SLIDE_SECONDS);
+    _timePanelShown = true;
 }
 
 void StateGame::OnExit(bool isAnim)
 {
+    _entered = false;
     if (BoosterCanvasGroup) {
         BoosterCanvasGroup->blocksRaycasts = false;
         engine::tween::DOFade(*BoosterCanvasGroup, 0.0f, 0.1f);
@@ -159,9 +202,11 @@ void StateGame::OnExit(bool isAnim)
     if (ImagePause) engine::tween::DOFade(*ImagePause, 0.0f, 0.3f);
     ExtensionMethods::Hide(TransformTextLevel, eDirection::Left, TransformTextLevelAnchorMin,
                            TransformTextLevelAnchorMax, {}, Ease::InCirc, {}, 0, durationIn);
-    if (BoardLevel() != 0)
+    // A panel that never came in (the first level) is not brought on screen to leave it.
+    if (_timePanelShown)
         ExtensionMethods::Hide(TransformTimeProgress, eDirection::Top, TransformTimeProgressAnchorMin,
                                TransformTimeProgressAnchorMax, {}, Ease::InCirc, {}, 0, durationIn);
+    _timePanelShown = false;
     // The layer stays on: the state machine never hides this screen's layer.
 }
 
@@ -194,7 +239,9 @@ void StateGame::UpdateBoosterUI()
         const int freezes = GameData::GetFreeze();
         if (FreezeQuanlity) FreezeQuanlity->SetText(std::to_string(freezes));
         SetActive(Freeze[1], true);
-        if (ButtonFreeze) ButtonFreeze->interactable = true;
+        // A running freeze keeps the button off until it ends (the clock redraws the buttons then).
+        const ClockController* clock = BoardClock();
+        if (ButtonFreeze) ButtonFreeze->interactable = !(clock && clock->IsFreeze());
         SetActive(btnMoreFreeze, freezes <= 0);
         SetBadgeActive(freezeCountBadge, FreezeQuanlity, freezes > 0);
         if (GameData::ShouldShowFreezeBoosterAnim()) GameData::ShowFreezeBoosterAnim();
@@ -230,14 +277,70 @@ void StateGame::OnPauseClicked()
     if (SaveLoadManager* save = SaveLoadManager::instance()) save->CheckAndSaveGame();
 }
 
+void StateGame::OnHintClicked()
+{
+    if (GameData::GetCurrentLevel() < HINT_UNLOCK_LEVEL) return;
+    if (GameData::GetHint() > 0) {
+        GameManager* board = FindBoard();
+        BoosterManager* boosters = BoosterManager::instance();
+        // A booster already running, the pile still dropping or touch off: the tap does nothing.
+        if (!board || !boosters || !boosters->CanUseBooster() || board->disableTouch) return;
+        GameEventLog::TrackWithCoinAndLevel("useHint");
+        boosterClicked.Invoke();
+        if (ClockController* clock = board->ClockController) clock->EndFreezeWithoutEfx();
+        GameData::IncreaseHint(-1);
+        boosters->OnHint();
+        UpdateBoosterUI();
+        return;
+    }
+    // The buy-booster popup offers Constant::HINT_AMOUNT hints for Constant::HINT_PRICE coins; its
+    // offer is set up by the popup itself.
+    StateManager::instance()->LoadPopup("BuyBooster", false, true, true);
+}
+
+void StateGame::OnFreezeTimeClicked()
+{
+    if (GameData::GetCurrentLevel() < FREEZE_UNLOCK_LEVEL) return;
+    if (GameData::GetFreeze() > 0) {
+        GameManager* board = FindBoard();
+        BoosterManager* boosters = BoosterManager::instance();
+        ClockController* clock = board ? board->ClockController : nullptr;
+        if (!board || !clock || !boosters || !boosters->CanUseBooster() || board->disableTouch || clock->IsFreeze())
+            return;
+        GameEventLog::TrackWithCoinAndLevel("useFreeze");
+        boosterClicked.Invoke();
+        clock->EndFreezeWithoutEfx();
+        GameData::IncreaseFreeze(-1);
+        boosters->OnFreeze();
+        UpdateBoosterUI();
+        return;
+    }
+    // Constant::FREEZE_AMOUNT freezes for Constant::FREEZE_PRICE coins, offered by the popup.
+    StateManager::instance()->LoadPopup("BuyBooster", false, true, true);
+}
+
 // [SECTION] Levels and stars
 
 void StateGame::OnStartNewLevel()
 {
     StarCount = 0;
+    ++_starGeneration;
     UpdateStarQuanlityText();
+
+    // Every way into a level passes here (new, next, restart, skip, a restored board), while only
+    // the first one enters the screen: the display follows the level from here.
+    const int level = BoardLevel();
+    UpdateLevelText();
+    if (level == 0) {
+        HideTopRightFunctionButton();
+    } else if (_entered) {
+        StateManager* states = StateManager::IsInstanceValid() ? StateManager::instance() : nullptr;
+        if (!states || states->ShowingPopups().empty()) ShowTopRightFunctionButton();
+    }
+    if (_entered) FollowLevelTimePanel(level);
+
     if (!ComboBar) return;
-    if (BoardLevel() < COMBO_FIRST_LEVEL || !FirebaseRemoteConfigMgr::EnableCombo) {
+    if (level < COMBO_FIRST_LEVEL || !FirebaseRemoteConfigMgr::EnableCombo) {
         ComboBar->gameObject()->SetActive(false);
     } else {
         ComboBar->gameObject()->SetActive(true);
@@ -255,13 +358,24 @@ void StateGame::OnMatch(Vec3 position)
 {
     const int c = std::max(1, ComboBar ? ComboBar->comboIndex : 1);
     const int n = std::max(c, 2) - 1;
-    for (int i = 0; i < n; ++i) {
-        const float delay = (MATCH_STAR_SPACING / static_cast<float>(c)) * static_cast<float>(i);
+    // Up to the cap every star flies on its own, 0.5 / c s apart. Above it the cap's stars share
+    // the count and the time those stars would have taken, so the counter gets the same stars as
+    // quickly, one by one.
+    const int flights = std::min(n, MAX_MATCH_STARS_IN_FLIGHT);
+    const float spacing = flights == n ? MATCH_STAR_SPACING / static_cast<float>(c)
+                                       : (MATCH_STAR_SPACING / static_cast<float>(c)) * static_cast<float>(n - 1) /
+                                             static_cast<float>(flights - 1);
+    const int generation = _starGeneration;
+    for (int k = 0; k < flights; ++k) {
+        const int carried = n / flights + (k < n % flights ? 1 : 0);
+        const float delay = spacing * static_cast<float>(k);
         // Every star after the first gets its own click.
-        const bool withSound = i >= 1;
-        engine::tween::DOVirtual::DelayedCall(delay, [this, position, withSound] {
+        const bool withSound = k >= 1;
+        const int arc = flights > 1 ? ArcOf(k) : 0;
+        engine::tween::DOVirtual::DelayedCall(delay, [this, position, withSound, carried, arc, generation] {
+            if (generation != _starGeneration) return;  // a new level began before this star left
             if (withSound) BoardFeedback::Current().PlayEffect("Put", 1);
-            engine::StartRoutine(this, IAddStar(true, position));
+            engine::StartRoutine(this, IAddStar(true, position, carried, arc));
         }).SetLink(this);
     }
 }
@@ -274,7 +388,7 @@ float StateGame::PixelsPerUnit() const
     return layer ? layer->scaleFactor() : 1.0f;
 }
 
-engine::Routine StateGame::IAddStar(bool fromMatching, Vec3 startPos)
+engine::Routine StateGame::IAddStar(bool fromMatching, Vec3 startPos, int carried, int arc)
 {
     if (!Star || !RectTo) {
         engine::Log::Warning("StateGame: no star template or star counter to fly to");
@@ -282,6 +396,7 @@ engine::Routine StateGame::IAddStar(bool fromMatching, Vec3 startPos)
     }
     engine::GameObject* star = AFramework::GPoolManager::instance()->Spawn(Star);
     if (!star) co_return;
+    const int generation = _starGeneration;
     star->SetActive(true);
     engine::tween::DOKill(star->transform());
     star->transform().SetParent(&transform(), false);
@@ -300,6 +415,12 @@ engine::Routine StateGame::IAddStar(bool fromMatching, Vec3 startPos)
             start = rect->screenPosition();
         }
         bend = start + MATCH_STAR_BEND * ppu;
+        if (arc != 0) {
+            // Sideways to the line towards the counter, so stars of one launch take arcs of their own.
+            Vec2 along = RectTo->screenPosition() - start;
+            const float length = std::sqrt(along.x * along.x + along.y * along.y);
+            if (length > 1e-3f) bend = bend + Vec2{-along.y / length, along.x / length} * (STAR_ARC_STEP * ppu * static_cast<float>(arc));
+        }
     } else {
         BoardFeedback::Current().PlayEffect("Counter_one_shot", 1);
         start = RectStart01 ? RectStart01->screenPosition() : rect->screenPosition();
@@ -309,17 +430,104 @@ engine::Routine StateGame::IAddStar(bool fromMatching, Vec3 startPos)
     engine::tween::DOScale(star->transform(), STAR_REST_SCALE, flight);
 
     engine::WeakRef<engine::GameObject> starRef = star;
+    ++_starsInFlight;
     float elapsed = 0;
     while (elapsed < flight) {
-        if (!starRef || !RectTo) co_return;
+        if (!starRef || !RectTo) {
+            --_starsInFlight;
+            co_return;
+        }
         rect->SetScreenPosition(CalculateQuadraticBezierPoint(elapsed / flight, start, bend, RectTo->screenPosition()));
         co_await engine::NextFrame{};
         elapsed += engine::Time::Current().unscaledDeltaTime;
     }
-
-    engine::tween::DOComplete(RectTo->transform());
-    engine::tween::DOPunchScale(RectTo->transform(), Vec3{0, 0.1f, 0}, 0.1f, 10, 1);
-    ++StarCount;
-    UpdateStarQuanlityText();
+    --_starsInFlight;
     if (starRef) AFramework::GPoolManager::instance()->Despawn(star);
+
+    for (int i = 0; i < carried; ++i) {
+        if (generation != _starGeneration) co_return;  // the level it was earned in is over
+        engine::tween::DOComplete(RectTo->transform());
+        engine::tween::DOPunchScale(RectTo->transform(), Vec3{0, 0.1f, 0}, 0.1f, 10, 1);
+        ++StarCount;
+        UpdateStarQuanlityText();
+        if (i + 1 < carried) co_await engine::WaitForSecondsRealtime(STAR_COUNT_STEP);
+    }
+}
+
+// [SECTION] Extra time
+
+void StateGame::OnUsePreboosterTime() { engine::StartRoutine(this, C_UsePreboosterTime()); }
+
+engine::Routine StateGame::C_UsePreboosterTime()
+{
+    GameManager* board = FindBoard();
+    if (board && board->isSpawning) {
+        engine::WaitWhile spawning([] {
+            GameManager* b = FindBoard();
+            return b && b->isSpawning;
+        });
+        co_await spawning;
+    }
+    board = FindBoard();
+    BoosterManager* boosters = BoosterManager::instance();
+    const bool lightning = boosters && boosters->UseLightning;
+    if (board && !lightning) board->disableTouch = true;
+
+    ClockController* clockController = board ? board->ClockController : nullptr;
+    if (!preboosterTimeImage || !clock) {
+        // Nothing to fly: the minute is added all the same.
+        engine::Log::Warning("StateGame: no extra-time token or clock to fly it to");
+        if (clockController) clockController->AddTime(PREBOOSTER_TIME_SECONDS);
+        if (board && !lightning && board->CurrentState() == GameManager::GamePlayState::play) board->disableTouch = false;
+        co_return;
+    }
+
+    engine::ui::RectTransform* token = preboosterTimeImage;
+    token->gameObject()->SetActive(true);
+    engine::tween::DOKill(token->transform());
+    token->SetAnchoredPosition({0, 0});
+    token->transform().SetLocalScale({0, 0, 0});
+    auto toVec3 = [](Vec2 v) { return Vec3{v.x, v.y, 0}; };
+    std::vector<Vec3> waypoints{toVec3(token->screenPosition())};
+    if (magicPos) waypoints.push_back(toVec3(magicPos->screenPosition()));
+    waypoints.push_back(toVec3(clock->screenPosition()));
+    auto path = std::make_shared<engine::tween::CatmullRomPath>(waypoints, engine::tween::PathType::CatmullRom, 10);
+
+    engine::WeakRef<engine::ui::RectTransform> tokenRef = token;
+    engine::WeakRef<StateGame> self = this;
+    engine::tween::DOTween::Sequence()
+        .Append(engine::tween::DOScale(token->transform(), TOKEN_GROW_SCALE, TOKEN_GROW_SECONDS).SetEase(Ease::OutBack))
+        .Append(engine::tween::DOScale(token->transform(), TOKEN_LAND_SCALE, TOKEN_FLIGHT_SECONDS).SetEase(Ease::InSine))
+        .Join(engine::tween::DOVirtual::Float(0, 1, TOKEN_FLIGHT_SECONDS,
+                                              [tokenRef, path](float f) {
+                                                  if (auto* t = tokenRef.Get()) {
+                                                      Vec3 p = path->PointAtFraction(f);
+                                                      t->SetScreenPosition({p.x, p.y});
+                                                  }
+                                              })
+                  .SetEase(Ease::InSine))
+        .OnComplete([self, tokenRef, lightning] {
+            StateGame* screen = self.Get();
+            if (!screen) return;
+            GameManager* gm = FindBoard();
+            // A level left during the flight gets no time: the token just goes.
+            const bool playing = gm && gm->CurrentState() != GameManager::GamePlayState::none;
+            if (playing) {
+                for (engine::ParticleBurst* fx : screen->LightEffectNoLoops)
+                    if (fx) {
+                        fx->gameObject()->SetActive(true);
+                        fx->Play();
+                    }
+                BoardFeedback::Current().PlayEffect("Game Efx Time", 1);
+                if (gm->ClockController) gm->ClockController->AddTime(PREBOOSTER_TIME_SECONDS);
+                if (screen->clock) {
+                    engine::tween::DOComplete(screen->clock->transform());
+                    engine::tween::DOPunchScale(screen->clock->transform(), Vec3{0.2f, 0.2f, 0.2f}, 0.3f, 10, 1);
+                }
+            }
+            if (auto* t = tokenRef.Get()) t->gameObject()->SetActive(false);
+            // Paused meanwhile: the resume gives touch back, not this.
+            if (gm && !lightning && gm->CurrentState() == GameManager::GamePlayState::play) gm->disableTouch = false;
+        })
+        .SetLink(this);
 }

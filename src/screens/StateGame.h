@@ -9,6 +9,7 @@
 #include <array>
 #include <vector>
 
+#include "boosters/BoosterInfo.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
@@ -30,7 +31,18 @@ class ComboBar;
 
 class StateGame : public GameState {
 public:
+    /// At most this many match stars are in the air at once; at higher combos each one counts for
+    /// several, so they still read as separate stars and leave the counter in sight.
+    static constexpr int MAX_MATCH_STARS_IN_FLIGHT = 6;
+    /// Seconds (real time) between the counts one landing star adds when it carries several.
+    static constexpr float STAR_COUNT_STEP = 0.04f;
+    /// Seconds the extra-time booster adds to the clock.
+    static constexpr float PREBOOSTER_TIME_SECONDS = 60;
+
     // [SECTION] Scene data
+    /// What the buy-booster popup shows of the two boosters.
+    BoosterInfo hintInfo;
+    BoosterInfo freezeInfo;
     /// Flashes played when extra time lands; hidden at start.
     std::vector<engine::ParticleBurst*> LightEffectNoLoops;
     /// Buy badges shown instead of the count when a booster count is 0.
@@ -90,6 +102,11 @@ public:
     void OnExit(bool isAnim) override;
 
     void OnPauseClicked();
+    /// Uses a hint when one is held and the board can take it; with none left, offers 3 for 90 coins.
+    void OnHintClicked();
+    /// Uses a freeze when one is held, the board can take it and the clock is not frozen already;
+    /// with none left, offers 3 for 150 coins.
+    void OnFreezeTimeClicked();
     /// Redraws both booster buttons from the level and the counts.
     void UpdateBoosterUI();
     void OnHintChange() { UpdateBoosterUI(); }
@@ -103,8 +120,15 @@ public:
     void OnMatch(engine::Vec3 position);
     /// Launches one end-of-level star.
     void AddStarOnClear();
-    /// A new or restored level: no stars yet, combo meter shown and reset where it applies.
+    /// A new or restored level: no stars yet, combo meter shown and reset where it applies, and the
+    /// caption, the time panel, the top-right buttons and the boosters follow the level now played
+    /// (a next level or a restart does not enter the screen again).
     void OnStartNewLevel();
+    /// The extra-time booster: once the pile is down, the token flies to the clock and adds a minute.
+    void OnUsePreboosterTime();
+    /// Brings the time panel in from the top over 1 s unless it is marked as showing (the
+    /// pre-level popup's Play).
+    void ShowTimePanel();
     /// (1−t)²·p0 + 2(1−t)t·p1 + t²·p2.
     static engine::Vec2 CalculateQuadraticBezierPoint(float t, engine::Vec2 p0, engine::Vec2 p1, engine::Vec2 p2);
 
@@ -112,13 +136,30 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    /// Whether the screen is entered (between OnEnter and OnExit) and whether its time panel is in.
+    bool IsEntered() const { return _entered; }
+    bool IsTimePanelShown() const { return _timePanelShown; }
+    /// Stars in the air right now.
+    int StarsInFlight() const { return _starsInFlight; }
+
 private:
-    /// One star's flight to the counter, a step per frame.
-    engine::Routine IAddStar(bool fromMatching, engine::Vec3 startPos);
+    /// One star's flight to the counter, a step per frame. It adds `carried` stars when it lands
+    /// (one every STAR_COUNT_STEP); `arc` bends its curve to one side or the other (0: the plain
+    /// curve), so stars launched together fly apart.
+    engine::Routine IAddStar(bool fromMatching, engine::Vec3 startPos, int carried = 1, int arc = 0);
+    engine::Routine C_UsePreboosterTime();
+    /// Brings the time panel in from the top or takes it away at once, as the level asks.
+    void FollowLevelTimePanel(int level);
+    void SlideTimePanelIn();
     /// Layout units of the screen to window pixels (the star flight works in pixels).
     float PixelsPerUnit() const;
 
     bool _firstEnableDone = false;
+    bool _entered = false;
+    bool _timePanelShown = false;
+    /// Bumped by every level start: stars still in the air from the level before count for nothing.
+    int _starGeneration = 0;
+    int _starsInFlight = 0;
     engine::EventToken _hintToken = 0;
     engine::EventToken _freezeToken = 0;
     bool _subscribed = false;
