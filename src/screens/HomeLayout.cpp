@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "screens/StateHome.h"
+#include "screens/StateManager.h"
 
 namespace layout {
 
@@ -19,6 +20,9 @@ StateHome* BuildHome(Scene& scene)
     MakeLabel(scene, "Title", panel->gameObject(), {0.1f, 0.62f}, {0.9f, 0.74f}, "DUOMIRA 3D", 120, WHITE);
     auto* tr = MakeRect(scene, "TRButton", panel->gameObject(), {0.55f, 0.9f}, {0.97f, 0.97f});
     state->TRButton = tr->gameObject();
+    // The settings button, top right.
+    Button* setting = MakeButton(scene, "Setting", tr->gameObject(), {1, 0.5f}, {-70, 0}, {130, 130}, "btn_settings", WHITE);
+    setting->onClick += [] { StateManager::instance()->LoadPopup("Setting", false, true, false); };
     return state;
 }
 

@@ -86,5 +86,10 @@ StateHome* BuildHome(Scene& scene);
 ::StateGame* BuildGame(Scene& scene, ScreenStatesParts& parts);
 /// A popup whose own content comes with a later part of the game: its title and a close button.
 GameState* BuildPlainPopup(Scene& scene, const PopupSpec& spec);
+GameState* BuildPause(Scene& scene, const PopupSpec& spec);
+GameState* BuildSetting(Scene& scene, const PopupSpec& spec);
+GameState* BuildRating(Scene& scene, const PopupSpec& spec);
+GameState* BuildAdbreak(Scene& scene, const PopupSpec& spec);
+GameState* BuildStarter(Scene& scene, const PopupSpec& spec);
 
 }  // namespace layout

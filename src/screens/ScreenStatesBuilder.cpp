@@ -23,7 +23,7 @@ const PopupSpec POPUPS[] = {
     {"Prebooster", "LEVEL", 20, BuildPlainPopup},
     {"Shop", "SHOP", 31, BuildPlainPopup},
     {"BuyBooster", "BOOSTER", 30, BuildPlainPopup},
-    {"Pause", "PAUSED", 20, BuildPlainPopup},
+    {"Pause", "PAUSED", 20, BuildPause},
     {"TimeUp", "TIME'S UP!", 21, BuildPlainPopup},
     {"Fail", "LEVEL FAILED", 22, BuildPlainPopup},
     {"Clear", "LEVEL COMPLETE", 25, BuildPlainPopup},
@@ -31,15 +31,15 @@ const PopupSpec POPUPS[] = {
     {"StatePiggyBankAnimation", "PIGGY BANK", 21, BuildPlainPopup},
     {"NewPackProgress", "NEW PACK", 23, BuildPlainPopup},
     {"NewPack", "NEW PACK UNLOCKED", 24, BuildPlainPopup},
-    {"Rating", "ENJOYING THE GAME?", 26, BuildPlainPopup},
-    {"Setting", "SETTINGS", 20, BuildPlainPopup},
+    {"Rating", "ENJOYING THE GAME?", 26, BuildRating},
+    {"Setting", "SETTINGS", 20, BuildSetting},
     {"OpenChest", "CHEST", 21, BuildPlainPopup},
     {"ChestDetail", "CHEST", 21, BuildPlainPopup},
     {"StatePiggyBank", "PIGGY BANK", 21, BuildPlainPopup},
     {"StateSpecialOffer", "SPECIAL OFFER", 21, BuildPlainPopup},
     {"StateEventOffer", "EVENT OFFER", 21, BuildPlainPopup},
-    {"Starter", "STARTER PACK", 21, BuildPlainPopup},
-    {"StateAdbreak", "AD BREAK", 40, BuildPlainPopup},
+    {"Starter", "STARTER PACK", 21, BuildStarter},
+    {"StateAdbreak", "AD BREAK", 40, BuildAdbreak},
 };
 
 }  // namespace

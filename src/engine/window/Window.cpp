@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/device/LinkOpener.h"
 #include "engine/runtime/Engine.h"
 
 namespace engine::window {
@@ -101,11 +102,14 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     Log::Info(Log::Format("Window: ", w->_renderer, ", ", version ? reinterpret_cast<const char*>(version) : "?",
                           samples > 1 ? ", multisampled" : "", w->_vsync ? ", vsync" : ""));
     w->UpdateSize();
+    // Mail and web links go to the desktop's opener (started directly, never through a shell).
+    LinkOpener::SetHandler([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     return w;
 }
 
 Window::~Window()
 {
+    LinkOpener::SetHandler(nullptr);
     if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
     if (_window) SDL_DestroyWindow(Sdl(_window));
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

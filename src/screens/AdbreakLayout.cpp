@@ -1,0 +1,31 @@
+// The ad-break popup: a short message and the bar that counts down to the ad.
+#include "screens/ScreenLayout.h"
+
+#include "engine/core/Scene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "screens/StateAdbreak.h"
+
+namespace layout {
+
+GameState* BuildAdbreak(Scene& scene, const PopupSpec& spec)
+{
+    GameObject* layer = MakeLayer(scene, spec.name, spec.sortingOrder);
+    auto* state = layer->AddComponent<StateAdbreak>();
+    RectTransform* panel = AddBackdropAndPanel(scene, state, layer, "popup_dim", DIM, {0.12f, 0.4f}, {0.88f, 0.6f},
+                                               "panel_rounded", PANEL);
+    GameObject* box = panel->gameObject();
+    auto* icon = MakePinned(scene, "Icon", box, {0.5f, 1}, {0, 0}, {150, 150});
+    AddImage(icon, "icon_video", WHITE);
+    MakeLabel(scene, "Title", box, {0.05f, 0.5f}, {0.95f, 0.78f}, "AD BREAK", 72, INK);
+    MakeLabel(scene, "Message", box, {0.05f, 0.32f}, {0.95f, 0.5f}, "Your game goes on right after", 42, INK);
+    auto* track = MakeRect(scene, "Track", box, {0.12f, 0.12f}, {0.88f, 0.24f});
+    AddImage(track, "bar_track", {0.12f, 0.16f, 0.35f, 0.25f});
+    auto* fill = MakeRect(scene, "Fill", track->gameObject(), {0, 0}, {1, 1});
+    state->Fill = AddImage(fill, "bar_fill", ACCENT);
+    state->Fill->type = Image::Type::Filled;
+    state->Fill->SetFillAmount(0);
+    return state;
+}
+
+}  // namespace layout

@@ -1,0 +1,63 @@
+#include "screens/PopupActions.h"
+
+#include "ads/AdsManager.h"
+#include "data/GameData.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Image.h"
+#include "framework/VibrateManager.h"
+#include "screens/ButtonSound.h"
+#include "screens/ButtonVibrate.h"
+#include "screens/StateManager.h"
+#include "services/GameEventLog.h"
+
+namespace popup_actions {
+
+void AfterInterstitial(const std::string& placement, std::function<void()> then)
+{
+    StateManager* states = StateManager::instance();
+    if (!states || !states->CanShowInterGeneral()) {
+        if (then) then();
+        return;
+    }
+    // The façade always answers, shown or not (at once when no ad is ready).
+    AFramework::Ads::AdsManager::instance()->ShowInterstitial(
+        [then = std::move(then)](bool shown) {
+            if (shown) GameEventLog::LogFirstInterAdShown();
+            if (then) then();
+        },
+        placement, true);
+}
+
+void OpenLeaderboards()
+{
+    // The session flag is cleared only when the player is really sent to the leaderboard screen,
+    // which comes with the games service's screens: until then the press is only logged.
+    engine::Log::Warning("The leaderboard screen is not part of this build yet");
+}
+
+void ShowSwitch(engine::ui::Image* image, bool on, const std::string& onSprite, const std::string& offSprite)
+{
+    if (image) image->sprite = on ? onSprite : offSprite;
+}
+
+void FlipSound(engine::ui::Image* soundImage)
+{
+    if (auto* toggle = soundImage ? soundImage->GetComponent<ButtonSound>() : nullptr) {
+        toggle->OnClicked();
+        return;
+    }
+    GameData::SetIsSound(!GameData::GetIsSound());
+}
+
+void FlipVibrate(engine::ui::Image* vibrateImage)
+{
+    if (auto* toggle = vibrateImage ? vibrateImage->GetComponent<ButtonVibrate>() : nullptr) {
+        toggle->OnClicked();
+        return;
+    }
+    const bool on = !GameData::GetIsVibrate();
+    GameData::SetIsViBrate(on);
+    if (on) AFramework::VibrateManager::instance()->Haptic(AFramework::HapticTypes::LightImpact);
+}
+
+}  // namespace popup_actions

@@ -1,0 +1,41 @@
+// The rating popup.
+#include "screens/ScreenLayout.h"
+
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "screens/SmallPopupParts.h"
+#include "screens/StateRating.h"
+
+namespace layout {
+
+namespace {
+constexpr Color RIBBON_ORANGE{1.0f, 0.6f, 0.2f};
+}
+
+GameState* BuildRating(Scene& scene, const PopupSpec& spec)
+{
+    using namespace small_popup;
+    GameObject* layer = MakeLayer(scene, spec.name, spec.sortingOrder);
+    auto* state = layer->AddComponent<StateRating>();
+    RectTransform* panel = AddBackdropAndPanel(scene, state, layer, "popup_dim", DIM, {0.07f, 0.33f}, {0.93f, 0.67f},
+                                               "panel_rounded", PANEL);
+    GameObject* box = panel->gameObject();
+    AddTitleRibbon(scene, box, spec.title, RIBBON_ORANGE);
+    MakeCloseButton(scene, box)->onClick += [state] { state->OnCloseClicked(); };
+
+    // Five gold stars, the middle one raised.
+    for (int i = 0; i < 5; ++i) {
+        const float x = 0.18f + 0.16f * static_cast<float>(i);
+        const float lift = i == 2 ? 30.0f : (i == 1 || i == 3 ? 15.0f : 0.0f);
+        auto* star = MakePinned(scene, "Star", box, {x, 0.62f}, {0, lift}, {130, 130});
+        AddImage(star, "star", WHITE);
+    }
+    MakeLabel(scene, "Message", box, {0.08f, 0.33f}, {0.92f, 0.47f}, "Tell us how you like it!", 50, INK);
+    MakeTextButton(scene, "Rate", box, {0.5f, 0.16f}, {480, 140}, "btn_green", "RATE")->onClick +=
+        [state] { state->OnRateClicked(); };
+    return state;
+}
+
+}  // namespace layout

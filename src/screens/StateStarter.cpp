@@ -1,0 +1,28 @@
+#include "screens/StateStarter.h"
+
+#include "data/GameData.h"
+#include "engine/core/Log.h"
+#include "screens/StateManager.h"
+#include "services/TrackingManager.h"
+
+void StateStarter::OnEnter(bool isAnim) { GameState::OnEnter(isAnim); }
+
+void StateStarter::OnBuyClicked()
+{
+    // In-app purchases come with the shop; nothing is charged or granted before it exists.
+    engine::Log::Warning("StateStarter: the shop is not built yet, so the starter pack cannot be bought");
+}
+
+void StateStarter::OnCloseClicked()
+{
+    if (StateManager* states = StateManager::instance()) states->ExitPopUp(true, true, true);
+}
+
+void StateStarter::OnPackGranted()
+{
+    if (auto* tracking = AFramework::Analytics::TrackingManager::instance())
+        tracking->TrackEvent("boughtBeginnerSpecial", "location", "sceneSpecialOffer");
+    OnCloseClicked();
+    // The coins are added at once; their fly-in to the counter comes with the coin counter.
+    GameData::IncreaseGem(PACK_COINS);
+}
