@@ -15,8 +15,10 @@ GameState* BuildAdbreak(Scene& scene, const PopupSpec& spec)
     RectTransform* panel = AddBackdropAndPanel(scene, state, layer, "popup_dim", DIM, {0.12f, 0.4f}, {0.88f, 0.6f},
                                                "panel_rounded", PANEL);
     GameObject* box = panel->gameObject();
-    auto* icon = MakePinned(scene, "Icon", box, {0.5f, 1}, {0, 0}, {150, 150});
-    AddImage(icon, "icon_video", WHITE);
+    // A blue disc on the panel's top edge holds the video sign.
+    auto* disc = MakePinned(scene, "Badge", box, {0.5f, 1}, {0, 0}, {170, 170});
+    AddImage(disc, "circle", {0.3f, 0.55f, 0.98f});
+    AddImage(MakeRect(scene, "Icon", disc->gameObject(), {0.18f, 0.18f}, {0.82f, 0.82f}), "icon_video", WHITE);
     MakeLabel(scene, "Title", box, {0.05f, 0.5f}, {0.95f, 0.78f}, "AD BREAK", 72, INK);
     MakeLabel(scene, "Message", box, {0.05f, 0.32f}, {0.95f, 0.5f}, "Your game goes on right after", 42, INK);
     auto* track = MakeRect(scene, "Track", box, {0.12f, 0.12f}, {0.88f, 0.24f});
