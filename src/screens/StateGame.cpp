@@ -263,6 +263,7 @@ void StateGame::ShowTopRightFunctionButton() { SetActive(TRButton, true); }
 
 void StateGame::UpdateStarQuanlityText()
 {
+    _shownStars = StarCount;
     if (StarQuanlity) StarQuanlity->SetText(std::to_string(StarCount));
 }
 
@@ -444,14 +445,23 @@ engine::Routine StateGame::IAddStar(bool fromMatching, Vec3 startPos, int carrie
     --_starsInFlight;
     if (starRef) AFramework::GPoolManager::instance()->Despawn(star);
 
-    for (int i = 0; i < carried; ++i) {
-        if (generation != _starGeneration) co_return;  // the level it was earned in is over
+    if (generation != _starGeneration) co_return;  // the level it was earned in is over
+    // The count is kept at once (the result popups read it); the counter shows it one by one.
+    StarCount += carried;
+    if (!_countingUp) engine::StartRoutine(this, C_CountUpStars());
+}
+
+engine::Routine StateGame::C_CountUpStars()
+{
+    _countingUp = true;
+    while (_shownStars < StarCount && RectTo) {
+        ++_shownStars;
+        if (StarQuanlity) StarQuanlity->SetText(std::to_string(_shownStars));
         engine::tween::DOComplete(RectTo->transform());
         engine::tween::DOPunchScale(RectTo->transform(), Vec3{0, 0.1f, 0}, 0.1f, 10, 1);
-        ++StarCount;
-        UpdateStarQuanlityText();
-        if (i + 1 < carried) co_await engine::WaitForSecondsRealtime(STAR_COUNT_STEP);
+        if (_shownStars < StarCount) co_await engine::WaitForSecondsRealtime(STAR_COUNT_STEP);
     }
+    _countingUp = false;
 }
 
 // [SECTION] Extra time

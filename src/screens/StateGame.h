@@ -34,8 +34,8 @@ public:
     /// At most this many match stars are in the air at once; at higher combos each one counts for
     /// several, so they still read as separate stars and leave the counter in sight.
     static constexpr int MAX_MATCH_STARS_IN_FLIGHT = 6;
-    /// Seconds (real time) between the counts one landing star adds when it carries several.
-    static constexpr float STAR_COUNT_STEP = 0.04f;
+    /// Seconds (real time) between the steps of the star counter when it counts up several.
+    static constexpr float STAR_COUNT_STEP = 0.03f;
     /// Seconds the extra-time booster adds to the clock.
     static constexpr float PREBOOSTER_TIME_SECONDS = 60;
 
@@ -143,10 +143,12 @@ public:
     int StarsInFlight() const { return _starsInFlight; }
 
 private:
-    /// One star's flight to the counter, a step per frame. It adds `carried` stars when it lands
-    /// (one every STAR_COUNT_STEP); `arc` bends its curve to one side or the other (0: the plain
-    /// curve), so stars launched together fly apart.
+    /// One star's flight to the counter, a step per frame. It adds `carried` stars to StarCount when
+    /// it lands; `arc` bends its curve to one side or the other (0: the plain curve), so stars
+    /// launched together fly apart.
     engine::Routine IAddStar(bool fromMatching, engine::Vec3 startPos, int carried = 1, int arc = 0);
+    /// The counter catches up with StarCount one star per STAR_COUNT_STEP, punching each time.
+    engine::Routine C_CountUpStars();
     engine::Routine C_UsePreboosterTime();
     /// Brings the time panel in from the top or takes it away at once, as the level asks.
     void FollowLevelTimePanel(int level);
@@ -160,6 +162,9 @@ private:
     /// Bumped by every level start: stars still in the air from the level before count for nothing.
     int _starGeneration = 0;
     int _starsInFlight = 0;
+    /// What the star counter shows; it counts up to StarCount.
+    int _shownStars = 0;
+    bool _countingUp = false;
     engine::EventToken _hintToken = 0;
     engine::EventToken _freezeToken = 0;
     bool _subscribed = false;

@@ -2,10 +2,12 @@
 // stars that fly to its counter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "board/BoardFeedback.h"
+#include "board/ClockController.h"
 #include "board/ComboBar.h"
 #include "board/GameManager.h"
 #include "engine/ui/Button.h"
@@ -177,19 +179,29 @@ TEST_F(InLevelScreen, BoosterButtonsFollowCountChangesWhileTheScreenIsEnabled)
     EXPECT_EQ(game->HintQuanlity->text(), "4") << "unsubscribed while disabled";
 }
 
-TEST_F(InLevelScreen, AMatchLaunchesStarsByTheComboMultiplier)
+TEST_F(InLevelScreen, AMatchAddsOneStarPerComboStepAboveOneWithAFewStarsInTheAir)
 {
+    // c − 1 stars from a multiplier of 2 up (one at 1 and 2); never more than the cap in the air,
+    // each with its own click after the first.
+    const int cap = ::StateGame::MAX_MATCH_STARS_IN_FLIGHT;
     struct Case { int combo; int stars; int puts; };
-    for (auto [multiplier, expectedStars, expectedPuts] : {Case{1, 1, 0}, {2, 1, 0}, {5, 4, 3}}) {
+    for (auto [multiplier, expectedStars, expectedPuts] :
+         {Case{1, 1, 0}, {2, 1, 0}, {5, 4, 3}, {7, 6, 5}, {8, 7, cap - 1}, {20, 19, cap - 1}, {30, 29, cap - 1}}) {
         SCOPED_TRACE(multiplier);
         if (!game) Build(6);
         sounds.sounds.clear();
         game->StarCount = 0;
         combo->comboIndex = multiplier;
         game->OnMatch({0, 0, 0});
-        RunFor(0.9);
+        int mostInFlight = 0;
+        for (int f = 0; f < 54; ++f) {  // 0.9 s
+            RunFrame();
+            mostInFlight = std::max(mostInFlight, game->StarsInFlight());
+        }
         EXPECT_EQ(game->StarCount, 0) << "a match star flies for 1 s";
-        RunFor(0.6);
+        EXPECT_LE(mostInFlight, cap);
+        EXPECT_EQ(mostInFlight, std::min(expectedStars, cap)) << "all of them leave within half a second";
+        RunFor(0.9);
         EXPECT_EQ(game->StarCount, expectedStars);
         EXPECT_EQ(game->StarQuanlity->text(), std::to_string(expectedStars));
         EXPECT_EQ(sounds.Count("Put"), expectedPuts);
@@ -198,6 +210,97 @@ TEST_F(InLevelScreen, AMatchLaunchesStarsByTheComboMultiplier)
     ASSERT_NE(pool, nullptr);
     EXPECT_EQ(pool->SpawnedCount(), 0u) << "every star went back to the pool";
     EXPECT_GE(pool->ParkedCount(), 4u);
+}
+
+TEST_F(InLevelScreen, AStarThatLandsCountingSeveralCountsUpOneByOne)
+{
+    Build(6);
+    combo->comboIndex = 20;  // 19 stars on 6 flights: the first carries 4
+    game->OnMatch({0, 0, 0});
+    ASSERT_TRUE(engine->RunUntil([&] { return game->StarCount > 0; }, 2.0));
+    EXPECT_EQ(game->StarCount, 4) << "the count itself is kept at once";
+    EXPECT_EQ(game->StarQuanlity->text(), "1") << "the counter shows the first at once";
+    std::vector<int> shown{1};
+    while (shown.back() < 19 && shown.size() < 200) {
+        RunFrame();
+        shown.push_back(std::stoi(game->StarQuanlity->text()));
+    }
+    for (size_t i = 1; i < shown.size(); ++i) EXPECT_LE(shown[i] - shown[i - 1], 1) << "the counter never jumps";
+    EXPECT_EQ(shown.back(), 19);
+    EXPECT_EQ(game->StarCount, 19);
+    EXPECT_LT(shown.size(), 50u) << "all counted within about 0.8 s of the first landing";
+}
+
+TEST_F(InLevelScreen, StarsStillInTheAirWhenANewLevelStartsCountForNothing)
+{
+    Build(6);
+    combo->comboIndex = 5;
+    game->OnMatch({0, 0, 0});
+    RunFor(0.5);
+    game->OnStartNewLevel();
+    RunFor(1.5);
+    EXPECT_EQ(game->StarCount, 0);
+    EXPECT_EQ(game->StarQuanlity->text(), "0");
+    EXPECT_EQ(AFramework::GPoolManager::instance()->FindPool(game->Star)->SpawnedCount(), 0u);
+}
+
+TEST_F(InLevelScreen, ALevelStartedWithoutEnteringTheScreenAgainBringsItsCaptionClockAndButtons)
+{
+    EnterLevel(0);
+    RunFor(1.2);
+    ASSERT_FALSE(game->IsTimePanelShown());
+    ASSERT_FALSE(game->TRButton->activeSelf());
+
+    // The next level starts on the same screen (as after the tutorial's Next).
+    GameData::ForceUpdateLevel(1);
+    board->currentLevel = 1;
+    game->OnStartNewLevel();
+    EXPECT_EQ(game->TextLevel->text(), "LEVEL 2");
+    EXPECT_TRUE(game->TRButton->activeSelf());
+    EXPECT_TRUE(game->IsTimePanelShown());
+    RunFor(1.1);
+    EXPECT_NEAR(game->TransformTimeProgress->anchorMin().y, game->TransformTimeProgressAnchorMin.y, 1e-4f)
+        << "the time panel slid in from the top";
+    EXPECT_FALSE(combo->gameObject()->activeSelf()) << "no combo meter before level index 2";
+
+    GameData::ForceUpdateLevel(4);
+    board->currentLevel = 4;
+    game->OnStartNewLevel();
+    EXPECT_EQ(game->TextLevel->text(), "LEVEL 5");
+    EXPECT_TRUE(game->Hints[1]->activeSelf()) << "the hint opens on the fifth level";
+    EXPECT_TRUE(combo->gameObject()->activeSelf());
+    RunFor(0.1);
+    EXPECT_NEAR(game->TransformTimeProgress->anchorMin().y, game->TransformTimeProgressAnchorMin.y, 1e-4f)
+        << "a panel already in stays where it is";
+}
+
+TEST_F(InLevelScreen, TheExtraTimeTokenWaitsForThePileThenAddsExactlyAMinuteOnce)
+{
+    EnterLevel(6);
+    ClockController* clock = parts.clockController;
+    board->ClockController = clock;
+    clock->Init(100, 100);
+    board->ChangeGameState(GameManager::GamePlayState::play);
+    board->isSpawning = true;
+    game->OnUsePreboosterTime();
+    RunFor(1.5);
+    EXPECT_FALSE(game->preboosterTimeImage->gameObject()->activeSelf()) << "nothing flies while the pile drops";
+    EXPECT_FLOAT_EQ(clock->RemainTime(), 100);
+
+    board->isSpawning = false;
+    RunFor(0.3);
+    EXPECT_TRUE(game->preboosterTimeImage->gameObject()->activeSelf());
+    EXPECT_TRUE(board->disableTouch) << "the board waits for the token";
+    EXPECT_FLOAT_EQ(clock->RemainTime(), 100) << "no time before the token lands";
+    EXPECT_EQ(sounds.Count("Game Efx Time"), 0);
+
+    RunFor(0.6);  // the 0.8 s sequence is over
+    EXPECT_FALSE(game->preboosterTimeImage->gameObject()->activeSelf());
+    EXPECT_EQ(sounds.Count("Game Efx Time"), 1);
+    EXPECT_FALSE(board->disableTouch);
+    board->disableTouch = true;  // keep the clock still while the minute is counted in
+    RunFor(1.2);
+    EXPECT_NEAR(clock->RemainTime(), 160, 0.01f);
 }
 
 TEST_F(InLevelScreen, StarsOfOneMatchLandATenthOfASecondApartAtMultiplierFive)
