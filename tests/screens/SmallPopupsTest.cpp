@@ -98,6 +98,13 @@ protected:
     {
         std::ofstream(dataDir.File("services.json")) << json;
     }
+    /// The install-id request is answered on the service's thread: wait for it, then let the
+    /// dispatcher hand the answer to the frame loop.
+    void LetTheMailBeComposed()
+    {
+        sdk::firebase::Analytics::Flush();
+        RunFrames(3);
+    }
     std::vector<std::string> PopupNames() const
     {
         std::vector<std::string> names;
@@ -289,7 +296,8 @@ TEST_F(SmallPopups, TheFeedbackMailGoesToTheSupportAddressWithTheGamesFactsEscap
     ASSERT_TRUE(Tap("Home", "Setting"));
     RunFor(0.5);
     ASSERT_TRUE(Tap("Setting", "MailUs"));
-    ASSERT_TRUE(engine->RunUntil([&] { return !links.empty(); }, 3.0));
+    LetTheMailBeComposed();
+    ASSERT_EQ(links.size(), 1u);
     const std::string& link = links.front();
     EXPECT_EQ(link.rfind("mailto:help@example.com?subject=Duomira%203D-%20Feedback&body=", 0), 0u) << link;
     EXPECT_NE(link.find("%0AApp%20name%3A%20Duomira%203D%0AVersion%3A%20"), std::string::npos) << link;
@@ -304,7 +312,8 @@ TEST_F(SmallPopups, AFailedInstallIdStillGivesTheMailWithAnEmptyPseudoId)
     WriteSettings(R"({"app": {"supportMail": "help@example.com"}, "firebase": {"failInstanceId": true}})");
     Start(3);
     static_cast<StateSetting*>(Popup("Setting"))->SendEmail();
-    ASSERT_TRUE(engine->RunUntil([&] { return !links.empty(); }, 3.0));
+    LetTheMailBeComposed();
+    ASSERT_EQ(links.size(), 1u);
     EXPECT_NE(links.front().find("User%20Pseudo%20ID%3A%20%0AAds%20Status"), std::string::npos) << links.front();
 }
 
@@ -318,7 +327,7 @@ TEST_F(SmallPopups, NoMailIsComposedWithoutAPlainSupportAddress)
         if (!board) Start(3);
         links.clear();
         static_cast<StateSetting*>(Popup("Setting"))->SendEmail();
-        RunFor(1.0);
+        LetTheMailBeComposed();
         EXPECT_TRUE(links.empty());
     }
 }
