@@ -68,19 +68,19 @@ void BoosterManager::OnHint()
     board->disableTouch = true;
     // A pause in the half second before the match would find touch switched back on under it.
     GameManager::disablePause = true;
-    if (DragableObject* selected = board->_currentSelectedObject; selected && !selected->isMatching) {
+    if (DragableObject* selected = board->CurrentSelectedObject(); selected && !selected->isMatching) {
         selected->OnDeselect(false);
-        board->_currentSelectedObject = nullptr;
+        board->SetCurrentSelectedObject(nullptr);
     }
 
-    DragableObject* current = board->_currentDragableObject;
+    DragableObject* current = board->CurrentDragableObject();
     DragableObject* first = GetHintObject(current);
     if (!first) {
         AbortHint(*board);
         return;
     }
     first->isMatching = true;
-    board->_currentDragableObject = nullptr;
+    board->SetCurrentDragableObject(nullptr);
 
     DragableObject* other = current;
     if (!other) {

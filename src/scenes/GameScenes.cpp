@@ -186,9 +186,6 @@ void BuildMainScene(Scene& scene)
 {
     ConfigureLayers();
     Board board = BuildBoard(scene);
-    // The interface's buttons hear the pointer through this; a press it takes never reaches the
-    // board, which reads the pointer later in the frame.
-    scene.CreateGameObject("EventSystem")->AddComponent<engine::ui::UIEventSystem>();
 
     scene.CreateGameObject("GPoolManager")->AddComponent<AFramework::GPoolManager>();
     scene.CreateGameObject("BoosterManager")->AddComponent<BoosterManager>();
@@ -202,6 +199,8 @@ void BuildMainScene(Scene& scene)
     loader->_specialPack = packs;
     loaderHolder->SetActive(true);
 
+    // Touches reach the screens' buttons.
+    scene.CreateGameObject("EventSystem")->AddComponent<engine::ui::UIEventSystem>();
     // Screens first: the board reads the in-level screen's layout when it is first enabled.
     GameObject* smHolder = scene.CreateGameObject("StateManager");
     smHolder->SetActive(false);

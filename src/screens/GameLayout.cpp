@@ -121,8 +121,6 @@ BoosterButtonParts BuildBoosterButton(Scene& scene, GameObject* parent, const ch
         BuildBoosterButton(scene, boosters->gameObject(), "ButtonFreeze", "btnMoreFreeze", {0.8f, 0.5f}, "icon_freeze");
     hint.button->onClick += [state] { state->OnHintClicked(); };
     freeze.button->onClick += [state] { state->OnFreezeTimeClicked(); };
-    state->hintInfo = {"HINT", "Finds a pair and matches it for you.", "icon_hint", BoosterType::hint};
-    state->freezeInfo = {"FREEZE", "Stops the clock for 10 seconds.", "icon_freeze", BoosterType::freeze};
     state->ButtonHint = hint.button;
     state->Hints = hint.looks;
     state->HintQuanlity = hint.count;

@@ -4,7 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "screens/FindBoard.h"
 #include "screens/StateManager.h"
+#include "services/GameEventLog.h"
 
 std::function<void(bool)> StateAdbreak::callback;
 
@@ -43,9 +45,12 @@ void StateAdbreak::OnFillComplete()
             callback = nullptr;
             if (done) {
                 done(shown);
-            } else {
-                engine::Log::Warning("StateAdbreak: nobody waits for the break's end");
+                return;
             }
+            // Nobody said how to go on: play resumes all the same, so the level cannot stay paused.
+            engine::Log::Warning("StateAdbreak: no callback for the break's end; the board resumes play");
+            if (shown) GameEventLog::LogFirstInterAdShown();
+            if (GameManager* board = FindBoard()) board->OnResume();
         },
         "Adbreak", false);
 }

@@ -9,7 +9,6 @@
 #include <array>
 #include <vector>
 
-#include "boosters/BoosterInfo.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
@@ -28,6 +27,7 @@ class Text;
 }  // namespace engine
 
 class ComboBar;
+struct BoosterInfo;
 
 class StateGame : public GameState {
 public:
@@ -40,9 +40,9 @@ public:
     static constexpr float PREBOOSTER_TIME_SECONDS = 60;
 
     // [SECTION] Scene data
-    /// What the buy-booster popup shows of the two boosters.
-    BoosterInfo hintInfo;
-    BoosterInfo freezeInfo;
+    /// What the buy-booster popup shows of the two boosters (the shipped booster records).
+    const BoosterInfo* hintInfo = nullptr;
+    const BoosterInfo* freezeInfo = nullptr;
     /// Flashes played when extra time lands; hidden at start.
     std::vector<engine::ParticleBurst*> LightEffectNoLoops;
     /// Buy badges shown instead of the count when a booster count is 0.

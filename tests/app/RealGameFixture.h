@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "app/Profile.h"
 #include "board/GameManager.h"
@@ -63,7 +65,8 @@ protected:
         RunFor(1.0);
     }
 
-    /// Taps the element named `name` on the state `stateName` (a screen or a popup).
+    /// Taps the element named `name` on the state `stateName` (a screen or a popup) and runs the
+    /// frames the tap takes. False, with the reason, when the element is missing, hidden or covered.
     bool Tap(const char* stateName, const char* name)
     {
         GameState* state = States()->FindStateByName(stateName);
@@ -72,7 +75,25 @@ protected:
             ADD_FAILURE() << "no state " << stateName;
             return false;
         }
-        return testing_support::TapNamed(*engine, *pointer, state->gameObject(), name);
+        return TapAndRun(*engine, *pointer, *state->gameObject(), name);
+    }
+
+    /// Queues a tap on the named element under `root`, checks that it would land there and runs
+    /// until it has been played, and a frame more for the click's work.
+    static bool TapAndRun(engine::Engine& engine, engine::PointerScript& pointer, const engine::GameObject& root,
+                          const char* name)
+    {
+        if (!testing_support::TapWouldReach(engine.scene(), root, name)) {
+            ADD_FAILURE() << "a tap on " << name << " under " << root.name() << " would land on something else";
+            return false;
+        }
+        if (std::optional<std::string> why = testing_support::QueueTap(pointer, root, name)) {
+            ADD_FAILURE() << *why;
+            return false;
+        }
+        for (int i = 0; i < 30 && !pointer.Done(); ++i) engine.RunFrame();
+        engine.RunFrame();
+        return true;
     }
 };
 

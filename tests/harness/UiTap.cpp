@@ -1,70 +1,58 @@
 #include "harness/UiTap.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-
-#include "engine/core/Input.h"
 #include "engine/core/Object.h"
-#include "engine/runtime/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/runtime/PointerScript.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIEventSystem.h"
 
 namespace testing_support {
 
-engine::GameObject* FindNamed(engine::GameObject* root, std::string_view name)
+engine::GameObject* FindByName(const engine::GameObject& root, std::string_view name)
 {
-    if (!root) return nullptr;
-    if (root->name() == name) return root;
-    for (engine::Transform* child : root->transform().children())
-        if (engine::GameObject* found = FindNamed(child->gameObject(), name)) return found;
+    for (engine::Transform* child : root.transform().children()) {
+        engine::GameObject* go = child->gameObject();
+        if (go->name() == name) return go;
+        if (engine::GameObject* found = FindByName(*go, name)) return found;
+    }
     return nullptr;
 }
 
-bool ScreenCentre(const engine::GameObject* element, engine::Vec2& centre)
+std::optional<engine::Vec2> CentreOf(const engine::GameObject& root, std::string_view name)
 {
-    auto* rect = element ? element->GetComponent<engine::ui::RectTransform>() : nullptr;
-    if (!rect) return false;
+    engine::GameObject* go = FindByName(root, name);
+    if (!go || !go->activeInHierarchy()) return std::nullopt;
+    auto* rect = go->GetComponent<engine::ui::RectTransform>();
+    if (!rect) return std::nullopt;
     engine::ui::Rect r = rect->ScreenRect();
-    centre = {r.x + r.width / 2, r.y + r.height / 2};
-    return true;
+    return engine::Vec2{r.x + r.width / 2, r.y + r.height / 2};
 }
 
-bool TapElement(engine::Engine& engine, engine::PointerScript& pointer, engine::GameObject* element)
+engine::GameObject* WhatATapReaches(const engine::Scene& scene, engine::Vec2 screen)
 {
-    if (!element) {
-        ADD_FAILURE() << "no element to tap";
-        return false;
-    }
-    if (!element->activeInHierarchy()) {
-        ADD_FAILURE() << element->name() << " is not active: the player cannot see it";
-        return false;
-    }
-    engine::Vec2 centre;
-    if (!ScreenCentre(element, centre)) {
-        ADD_FAILURE() << element->name() << " has no rectangle on screen";
-        return false;
-    }
-    const float w = static_cast<float>(engine::Screen::width), h = static_cast<float>(engine::Screen::height);
-    if (centre.x < 0 || centre.y < 0 || centre.x > w || centre.y > h) {
-        ADD_FAILURE() << element->name() << " is off screen at (" << centre.x << ", " << centre.y << ")";
-        return false;
-    }
-    pointer.Tap(centre);
-    // A tap is a press, a frame at rest and a release; one more frame lets the click's work run.
-    for (int i = 0; i < 30 && !pointer.Done(); ++i) engine.RunFrame();
-    engine.RunFrame();
-    return true;
+    engine::ui::Graphic* hit = engine::ui::UIEventSystem::Raycast(scene, screen);
+    return hit ? hit->gameObject() : nullptr;
 }
 
-bool TapNamed(engine::Engine& engine, engine::PointerScript& pointer, engine::GameObject* root, std::string_view name)
+bool TapWouldReach(const engine::Scene& scene, const engine::GameObject& root, std::string_view name)
 {
-    engine::GameObject* element = FindNamed(root, name);
-    if (!element) {
-        ADD_FAILURE() << "no element named " << name << " under " << (root ? root->name() : std::string("(none)"));
-        return false;
-    }
-    return TapElement(engine, pointer, element);
+    engine::GameObject* target = FindByName(root, name);
+    std::optional<engine::Vec2> centre = CentreOf(root, name);
+    if (!target || !centre) return false;
+    engine::GameObject* hit = WhatATapReaches(scene, *centre);
+    return hit && (hit == target || hit->transform().IsChildOf(&target->transform()));
+}
+
+std::optional<std::string> QueueTap(engine::PointerScript& pointer, const engine::GameObject& root,
+                                    std::string_view name)
+{
+    engine::GameObject* go = FindByName(root, name);
+    if (!go) return "no element named \"" + std::string(name) + "\" under " + root.name();
+    std::optional<engine::Vec2> centre = CentreOf(root, name);
+    if (!centre) return "\"" + std::string(name) + "\" under " + root.name() + " is hidden or has no rectangle";
+    pointer.Tap(*centre);
+    return std::nullopt;
 }
 
 }  // namespace testing_support

@@ -86,7 +86,17 @@ protected:
     {
         GameState* s = manager->FindPopupByName(state);
         if (!s) s = manager->FindStateByName(state);
-        return testing_support::TapNamed(*engine, *pointer, s->gameObject(), element);
+        if (!testing_support::TapWouldReach(scene(), *s->gameObject(), element)) {
+            ADD_FAILURE() << "a tap on " << element << " would land on something else";
+            return false;
+        }
+        if (auto why = testing_support::QueueTap(*pointer, *s->gameObject(), element)) {
+            ADD_FAILURE() << *why;
+            return false;
+        }
+        for (int i = 0; i < 30 && !pointer->Done(); ++i) RunFrame();
+        RunFrame();
+        return true;
     }
     /// Opens the general interstitial gate and has an interstitial ready.
     void GateOpenWithAnAd()
@@ -375,6 +385,22 @@ TEST_F(SmallPopups, AnAdBreakWhoseAdCannotShowStillHandsPlayBack)
     EXPECT_EQ(heard, (std::vector<bool>{false}));
     RunFor(0.5);
     EXPECT_TRUE(manager->ShowingPopups().empty());
+}
+
+TEST_F(SmallPopups, AnAdBreakNobodyWaitsForStillResumesTheBoard)
+{
+    Start(5);
+    manager->LoadState("Game");
+    RunFor(0.5);
+    board->ChangeGameState(GameManager::GamePlayState::pause);  // as the board does before a break
+    board->disableTouch = true;
+    adapter->interstitialAvailable = true;
+    manager->LoadPopup("StateAdbreak", false, true, false);
+    RunFor(1.6);
+    adapter->FinishInterstitial(true);
+    EXPECT_EQ(board->CurrentState(), GameManager::GamePlayState::play);
+    EXPECT_FALSE(board->disableTouch);
+    EXPECT_EQ(GameData::GetInterAdShown(), 1);
 }
 
 }  // namespace
