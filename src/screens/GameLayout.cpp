@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "board/ClockController.h"
 #include "board/ComboBar.h"
+#include "board/LightEffectNoLoop.h"
 #include "engine/ui/CanvasGroup.h"
 #include "screens/StateGame.h"
 
@@ -69,6 +70,14 @@ BoosterButtonParts BuildBoosterButton(Scene& scene, GameObject* parent, const ch
     auto* clock = MakePinned(scene, "Clock", time->gameObject(), {0, 0.5f}, {60, 0}, {100, 100});
     AddImage(clock, "icon_clock", WHITE);
     state->clock = clock;
+    // Glints that flash around the clock when extra time lands on it.
+    for (int i = 0; i < 3; ++i) {
+        auto* glint = MakePinned(scene, "Glint", time->gameObject(), {0, 0.5f}, {60, 0}, {130, 130});
+        AddImage(glint, "glow", {1.0f, 0.95f, 0.7f});
+        auto* fx = glint->gameObject()->AddComponent<LightEffectNoLoop>();
+        fx->randomRange = 70;
+        state->LightEffectNoLoops.push_back(fx);
+    }
     state->RectStart01 = clock;
     auto* clockController = time->gameObject()->AddComponent<ClockController>();
     clockController->TimeText =

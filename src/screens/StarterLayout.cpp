@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "economy/GameServiceHub.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -31,6 +32,7 @@ GameState* BuildStarter(Scene& scene, const PopupSpec& spec)
     using namespace small_popup;
     GameObject* layer = MakeLayer(scene, spec.name, spec.sortingOrder);
     auto* state = layer->AddComponent<StateStarter>();
+    state->gameServiceHub = &GameServiceHub::Shared();
     RectTransform* panel = AddBackdropAndPanel(scene, state, layer, "popup_dim", DIM, {0.06f, 0.3f}, {0.94f, 0.7f},
                                                "panel_rounded", PANEL);
     GameObject* box = panel->gameObject();

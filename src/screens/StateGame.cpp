@@ -9,6 +9,7 @@
 #include "board/BoardFeedback.h"
 #include "board/ClockController.h"
 #include "board/ComboBar.h"
+#include "board/LightEffectNoLoop.h"
 #include "board/GameManager.h"
 #include "screens/FindBoard.h"
 #include "boosters/BoosterManager.h"
@@ -17,7 +18,6 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/render/ParticleBurst.h"
 #include "engine/tween/CatmullRomPath.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -114,7 +114,7 @@ void StateGame::OnEnable()
         }
         if (ButtonHint) ButtonHint->interactable = false;
         if (ButtonFreeze) ButtonFreeze->interactable = false;
-        for (engine::ParticleBurst* fx : LightEffectNoLoops)
+        for (LightEffectNoLoop* fx : LightEffectNoLoops)
             if (fx) fx->gameObject()->SetActive(false);
     }
     if (!_subscribed) {
@@ -523,11 +523,8 @@ engine::Routine StateGame::C_UsePreboosterTime()
             // A level left during the flight gets no time: the token just goes.
             const bool playing = gm && gm->CurrentState() != GameManager::GamePlayState::none;
             if (playing) {
-                for (engine::ParticleBurst* fx : screen->LightEffectNoLoops)
-                    if (fx) {
-                        fx->gameObject()->SetActive(true);
-                        fx->Play();
-                    }
+                for (LightEffectNoLoop* fx : screen->LightEffectNoLoops)
+                    if (fx) fx->DoAnim();
                 BoardFeedback::Current().PlayEffect("Game Efx Time", 1);
                 if (gm->ClockController) gm->ClockController->AddTime(PREBOOSTER_TIME_SECONDS);
                 if (screen->clock) {

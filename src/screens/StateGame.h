@@ -16,7 +16,6 @@
 
 namespace engine {
 class Camera;
-class ParticleBurst;
 namespace ui {
 class Button;
 class CanvasGroup;
@@ -27,6 +26,7 @@ class Text;
 }  // namespace engine
 
 class ComboBar;
+class LightEffectNoLoop;
 struct BoosterInfo;
 
 class StateGame : public GameState {
@@ -44,7 +44,7 @@ public:
     const BoosterInfo* hintInfo = nullptr;
     const BoosterInfo* freezeInfo = nullptr;
     /// Flashes played when extra time lands; hidden at start.
-    std::vector<engine::ParticleBurst*> LightEffectNoLoops;
+    std::vector<LightEffectNoLoop*> LightEffectNoLoops;
     /// Buy badges shown instead of the count when a booster count is 0.
     engine::GameObject* btnMoreHint = nullptr;
     engine::GameObject* btnMoreFreeze = nullptr;

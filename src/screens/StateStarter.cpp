@@ -1,6 +1,7 @@
 #include "screens/StateStarter.h"
 
 #include "data/GameData.h"
+#include "economy/GameServiceHub.h"
 #include "engine/core/Log.h"
 #include "screens/StateManager.h"
 #include "services/TrackingManager.h"
@@ -23,6 +24,6 @@ void StateStarter::OnPackGranted()
     if (auto* tracking = AFramework::Analytics::TrackingManager::instance())
         tracking->TrackEvent("boughtBeginnerSpecial", "location", "sceneSpecialOffer");
     OnCloseClicked();
-    // The coins are added at once; their fly-in to the counter comes with the coin counter.
-    GameData::IncreaseGem(PACK_COINS);
+    // With the coin counter on screen the coins fly in; without one they are added at once.
+    if (!gameServiceHub || !gameServiceHub->AnimateChangeGem(PACK_COINS, true, {})) GameData::IncreaseGem(PACK_COINS);
 }

@@ -4,8 +4,13 @@
 
 #include "screens/GameState.h"
 
+class GameServiceHub;
+
 class StateStarter : public GameState {
 public:
+    /// The coin animation's registry.
+    GameServiceHub* gameServiceHub = nullptr;
+
     /// What the pack holds (the shop's beginner bundle).
     static constexpr int PACK_COINS = 500;
     static constexpr int PACK_BOOSTERS = 5;

@@ -20,6 +20,7 @@
 #include "screens/StateAdbreak.h"
 #include "screens/StatePause.h"
 #include "screens/StateSetting.h"
+#include "screens/StateStarter.h"
 #include "sdk/firebase/FirebaseAnalyticsService.h"
 
 namespace screens_tests {
@@ -384,6 +385,25 @@ TEST_F(SmallPopups, AnAdBreakWhoseAdCannotShowStillHandsPlayBack)
     RunFor(1.6);
     EXPECT_EQ(heard, (std::vector<bool>{false}));
     RunFor(0.5);
+    EXPECT_TRUE(manager->ShowingPopups().empty());
+}
+
+// [SECTION] Starter pack
+
+TEST_F(SmallPopups, TheStarterPackCannotBeBoughtBeforeTheShopAndItsGrantAddsTheCoins)
+{
+    Start(5);
+    const int coins = GameData::GetGem();
+    manager->LoadPopup("Starter", false, true, false);
+    RunFor(0.5);
+    ASSERT_TRUE(Tap("Starter", "Buy"));
+    RunFor(0.5);
+    EXPECT_EQ(GameData::GetGem(), coins) << "nothing is charged or granted";
+    EXPECT_TRUE(manager->IsPopupShowing("Starter"));
+
+    static_cast<StateStarter*>(Popup("Starter"))->OnPackGranted();
+    RunFor(0.5);
+    EXPECT_EQ(GameData::GetGem(), coins + StateStarter::PACK_COINS);
     EXPECT_TRUE(manager->ShowingPopups().empty());
 }
 
