@@ -34,7 +34,7 @@ TEST_F(ScreenShots, HeadUpDisplayOnLevel1)
     Launch(1);
     WaitForPlay();
     RunFor(3);
-    Shoot("hud_level1.png");
+    Shoot("hud-level1.png");
 }
 
 TEST_F(ScreenShots, HeadUpDisplayOnLevel5)
@@ -42,7 +42,7 @@ TEST_F(ScreenShots, HeadUpDisplayOnLevel5)
     Launch(5);
     PlayFromHome();
     RunFor(8);
-    Shoot("hud_level5.png");
+    Shoot("hud-level5.png");
 }
 
 TEST_F(ScreenShots, HeadUpDisplayOnLevel12WithStarsInFlight)
@@ -50,11 +50,11 @@ TEST_F(ScreenShots, HeadUpDisplayOnLevel12WithStarsInFlight)
     Launch(12);
     PlayFromHome();
     RunFor(8);
-    Shoot("hud_level12.png");
+    Shoot("hud-level12.png");
     Game()->ComboBar->comboIndex = 20;
     Game()->OnMatch({0, 0, 0});
     RunFor(0.75);
-    Shoot("hud_level12_combo20.png");
+    Shoot("hud-level12_combo20.png");
 }
 
 TEST_F(ScreenShots, PausePopup)
@@ -63,7 +63,7 @@ TEST_F(ScreenShots, PausePopup)
     PlayFromHome();
     ASSERT_TRUE(Tap("Game", "Pause"));
     RunFor(0.6);
-    Shoot("pause.png");
+    Shoot("hud-pause.png");
 }
 
 TEST_F(ScreenShots, SettingsPopup)
@@ -71,7 +71,7 @@ TEST_F(ScreenShots, SettingsPopup)
     Launch(5);
     ASSERT_TRUE(Tap("Home", "Setting"));
     RunFor(0.6);
-    Shoot("settings.png");
+    Shoot("hud-settings.png");
 }
 
 TEST_F(ScreenShots, RatingAdBreakAndStarterPopups)
@@ -80,7 +80,7 @@ TEST_F(ScreenShots, RatingAdBreakAndStarterPopups)
     for (const char* name : {"Rating", "Starter", "StateAdbreak"}) {
         States()->LoadPopup(name, false, true, false);
         RunFor(name == std::string("StateAdbreak") ? 0.9 : 0.6);
-        Shoot(std::string("popup_") + name + ".png");
+        Shoot(std::string("hud-popup-") + name + ".png");
         States()->ExitPopUpAll();
         RunFor(0.6);
     }
