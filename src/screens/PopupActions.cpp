@@ -3,6 +3,7 @@
 #include "ads/AdsManager.h"
 #include "data/GameData.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
 #include "framework/VibrateManager.h"
 #include "screens/ButtonSound.h"
@@ -12,6 +13,23 @@
 
 namespace popup_actions {
 
+AFramework::Ads::AdsManager* FindAds()
+{
+    using AFramework::Ads::AdsManager;
+    if (AdsManager::IsInstanceValid()) return AdsManager::instance();
+    engine::Scene* scene = engine::Scene::ActivePtr();
+    return scene ? scene->FindObjectOfType<AdsManager>(true) : nullptr;
+}
+
+void ShowInterstitial(std::function<void(bool)> callback, const std::string& placement, bool showLoading)
+{
+    if (AFramework::Ads::AdsManager* ads = FindAds()) {
+        ads->ShowInterstitial(std::move(callback), placement, showLoading);
+        return;
+    }
+    if (callback) callback(false);
+}
+
 void AfterInterstitial(const std::string& placement, std::function<void()> then)
 {
     StateManager* states = StateManager::instance();
@@ -20,7 +38,7 @@ void AfterInterstitial(const std::string& placement, std::function<void()> then)
         return;
     }
     // The façade always answers, shown or not (at once when no ad is ready).
-    AFramework::Ads::AdsManager::instance()->ShowInterstitial(
+    ShowInterstitial(
         [then = std::move(then)](bool shown) {
             if (shown) GameEventLog::LogFirstInterAdShown();
             if (then) then();

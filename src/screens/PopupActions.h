@@ -8,8 +8,17 @@
 namespace engine::ui {
 class Image;
 }
+namespace AFramework::Ads {
+class AdsManager;
+}
 
 namespace popup_actions {
+
+/// The live ads façade, or null: found, never made (the screens do not start the ad system).
+AFramework::Ads::AdsManager* FindAds();
+/// Asks the façade for an interstitial; `callback(shown)` always comes, at once with false when
+/// there is no façade.
+void ShowInterstitial(std::function<void(bool)> callback, const std::string& placement, bool showLoading);
 
 /// Runs `then` at once when the general interstitial counter does not allow an interstitial yet;
 /// otherwise shows one with the given placement (and the loading overlay) and runs `then` when it

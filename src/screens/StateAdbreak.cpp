@@ -1,10 +1,10 @@
 #include "screens/StateAdbreak.h"
 
-#include "ads/AdsManager.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "screens/FindBoard.h"
+#include "screens/PopupActions.h"
 #include "screens/StateManager.h"
 #include "services/GameEventLog.h"
 
@@ -38,7 +38,7 @@ void StateAdbreak::OnKeyBack() {}
 void StateAdbreak::OnFillComplete()
 {
     if (StateManager* states = StateManager::instance()) states->ExitPopUp(true, true, true);
-    AFramework::Ads::AdsManager::instance()->ShowInterstitial(
+    popup_actions::ShowInterstitial(
         [](bool shown) {
             // Taken first: the board sets a new one for its next break.
             std::function<void(bool)> done = std::move(callback);
