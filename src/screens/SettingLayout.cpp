@@ -6,8 +6,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "screens/ButtonSound.h"
-#include "screens/ButtonVibrate.h"
 #include "screens/SmallPopupParts.h"
 #include "screens/StateSetting.h"
 
@@ -31,29 +29,7 @@ GameState* BuildSetting(Scene& scene, const PopupSpec& spec)
     AddTitleRibbon(scene, box, spec.title, RIBBON_PURPLE);
     MakeCloseButton(scene, box)->onClick += [state] { state->OnCloseClicked(); };
 
-    state->SoundOn = "btn_sound_on";
-    state->SoundOff = "btn_sound_off";
-    state->VibrateOn = "btn_vibration_on";
-    state->VibrateOff = "btn_vibration_off";
-    Button* sound = MakeRoundButton(scene, "Sound", box, {0.17f, 0.6f}, 160, "btn_sound_on", nullptr, "SOUND");
-    Button* vibrate =
-        MakeRoundButton(scene, "Vibrate", box, {0.39f, 0.6f}, 160, "btn_vibration_on", nullptr, "VIBRATION");
-    state->Sound = sound->GetComponent<Image>();
-    state->Vibrate = vibrate->GetComponent<Image>();
-    auto* soundSwitch = sound->gameObject()->AddComponent<ButtonSound>();
-    soundSwitch->status = state->Sound;
-    soundSwitch->onSprite = state->SoundOn;
-    soundSwitch->offSprite = state->SoundOff;
-    auto* vibrateSwitch = vibrate->gameObject()->AddComponent<ButtonVibrate>();
-    vibrateSwitch->status = state->Vibrate;
-    vibrateSwitch->onSprite = state->VibrateOn;
-    vibrateSwitch->offSprite = state->VibrateOff;
-    sound->onClick += [state] { state->OnSoundClicked(); };
-    vibrate->onClick += [state] { state->OnVibrateClicked(); };
-    MakeRoundButton(scene, "Rate", box, {0.61f, 0.6f}, 160, "btn_round_yellow", "icon_star", "RATE US")->onClick +=
-        [state] { state->OnRatingClicked(); };
-    MakeRoundButton(scene, "Leaderboard", box, {0.83f, 0.6f}, 160, "btn_round_purple", "icon_trophy", "RANKING")
-        ->onClick += [state] { state->OnLeaderboardClicked(); };
+    AddSwitchRow(scene, box, state, 0.6f);
 
     MakeTextButton(scene, "MailUs", box, {0.5f, 0.17f}, {520, 140}, "btn_green", "CONTACT US")->onClick +=
         [state] { state->OnMailUsClicked(); };

@@ -7,6 +7,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "screens/ButtonSound.h"
+#include "screens/ButtonVibrate.h"
 
 namespace layout::small_popup {
 
@@ -48,6 +50,25 @@ Button* MakeCloseButton(Scene& scene, GameObject* panel)
 {
     // The close sprite carries its red-pink and its cross; white shows it as drawn.
     return MakeButton(scene, "Close", panel, {1, 1}, {-24, -24}, {120, 120}, "btn_close", WHITE);
+}
+
+SwitchRow BuildSwitchRow(Scene& scene, GameObject* panel, float y)
+{
+    SwitchRow row{};
+    row.sound = MakeRoundButton(scene, "Sound", panel, {0.17f, y}, 160, SOUND_ON, nullptr, "SOUND");
+    row.vibrate = MakeRoundButton(scene, "Vibrate", panel, {0.39f, y}, 160, VIBRATE_ON, nullptr, "VIBRATION");
+    row.rate = MakeRoundButton(scene, "Rate", panel, {0.61f, y}, 160, "btn_round_yellow", "icon_star", "RATE US");
+    row.leaderboard =
+        MakeRoundButton(scene, "Leaderboard", panel, {0.83f, y}, 160, "btn_round_purple", "icon_trophy", "RANKING");
+    auto* sound = row.sound->gameObject()->AddComponent<ButtonSound>();
+    sound->status = row.sound->GetComponent<Image>();
+    sound->onSprite = SOUND_ON;
+    sound->offSprite = SOUND_OFF;
+    auto* vibrate = row.vibrate->gameObject()->AddComponent<ButtonVibrate>();
+    vibrate->status = row.vibrate->GetComponent<Image>();
+    vibrate->onSprite = VIBRATE_ON;
+    vibrate->offSprite = VIBRATE_OFF;
+    return row;
 }
 
 }  // namespace layout::small_popup
