@@ -163,7 +163,10 @@ void StateGame::OnEnter(bool isAnim)
     ExtensionMethods::Show(TransformTextLevel, eDirection::Left, TransformTextLevelAnchorMin,
                            TransformTextLevelAnchorMax, {}, {}, Ease::OutCirc, PANEL_SLIDE_SECONDS);
     _timePanelShown = false;
-    FollowLevelTimePanel(level);
+    if (level == 0)
+        FollowLevelTimePanel(level);
+    else
+        SlideTimePanelIn(true);
 
     // The booster tutorials of levels 4 and 9 come with the tutorial manager's booster lessons.
     UpdateBoosterUI();
@@ -177,15 +180,29 @@ void StateGame::FollowLevelTimePanel(int level)
                                      TransformTimeProgressAnchorMax);
         _timePanelShown = false;
     } else {
-        SlideTimePanelIn();
+        SlideTimePanelIn(false);
     }
 }
 
-void StateGame::ShowTimePanel() { SlideTimePanelIn(); }
+void StateGame::ShowTimePanel() { SlideTimePanelIn(false); }
 
-void StateGame::SlideTimePanelIn()
+bool StateGame::IsTimePanelShown() const
 {
-    if (_timePanelShown) return;
+    if (_timePanelShown) return true;
+    if (!TransformTimeProgress || !TransformTimeProgress->gameObject()->activeSelf()) return false;
+    // Sliding, or anywhere but its place above the screen: in, or on its way.
+    if (engine::tween::DOTween::IsTweening(TransformTimeProgress)) return true;
+    const Vec2 away = TransformTimeProgressAnchorMin + Vec2{0, 1};
+    const Vec2 at = TransformTimeProgress->anchorMin();
+    return std::fabs(at.x - away.x) > 1e-3f || std::fabs(at.y - away.y) > 1e-3f;
+}
+
+void StateGame::SlideTimePanelIn(bool force)
+{
+    if (!force && IsTimePanelShown()) {
+        _timePanelShown = true;  // so that leaving the screen takes it away
+        return;
+    }
     ExtensionMethods::Show(TransformTimeProgress, eDirection::Top, TransformTimeProgressAnchorMin,
                            TransformTimeProgressAnchorMax, {}, {}, Ease::OutCirc, PANEL_SLIDE_SECONDS);
     _timePanelShown = true;

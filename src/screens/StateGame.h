@@ -138,7 +138,9 @@ public:
 
     /// Whether the screen is entered (between OnEnter and OnExit) and whether its time panel is in.
     bool IsEntered() const { return _entered; }
-    bool IsTimePanelShown() const { return _timePanelShown; }
+    /// The time panel counts as showing while it is in, on its way in, or brought in by another
+    /// screen (the pre-level popup slides it in itself).
+    bool IsTimePanelShown() const;
     /// Stars in the air right now.
     int StarsInFlight() const { return _starsInFlight; }
 
@@ -152,7 +154,8 @@ private:
     engine::Routine C_UsePreboosterTime();
     /// Brings the time panel in from the top or takes it away at once, as the level asks.
     void FollowLevelTimePanel(int level);
-    void SlideTimePanelIn();
+    /// `force`: whatever it is doing now (entering the screen); otherwise only when not showing.
+    void SlideTimePanelIn(bool force);
     /// Layout units of the screen to window pixels (the star flight works in pixels).
     float PixelsPerUnit() const;
 

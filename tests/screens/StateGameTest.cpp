@@ -14,6 +14,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/ExtensionMethods.h"
 #include "framework/GPoolManager.h"
 #include "screens/ScreensFixture.h"
 #include "screens/StateGame.h"
@@ -272,6 +273,30 @@ TEST_F(InLevelScreen, ALevelStartedWithoutEnteringTheScreenAgainBringsItsCaption
     RunFor(0.1);
     EXPECT_NEAR(game->TransformTimeProgress->anchorMin().y, game->TransformTimeProgressAnchorMin.y, 1e-4f)
         << "a panel already in stays where it is";
+}
+
+TEST_F(InLevelScreen, ATimePanelAnotherScreenBroughtInIsNotSlidAgainWhenTheLevelStarts)
+{
+    EnterLevel(0);
+    RunFor(1.2);
+    GameData::ForceUpdateLevel(1);
+    board->currentLevel = 1;
+    // The pre-level popup's Play slides the panel in itself, half a second before the board starts.
+    AFramework::ExtensionMethods::Show(game->TransformTimeProgress, AFramework::eDirection::Top,
+                                       game->TransformTimeProgressAnchorMin, game->TransformTimeProgressAnchorMax, {},
+                                       {}, engine::tween::Ease::OutCirc, 1.0f);
+    EXPECT_TRUE(game->IsTimePanelShown()) << "on its way in counts as showing";
+    RunFor(0.5);
+    const float before = game->TransformTimeProgress->anchorMin().y;
+    game->OnStartNewLevel();
+    RunFrame();
+    EXPECT_LE(game->TransformTimeProgress->anchorMin().y, before) << "it goes on coming in, never back up";
+    RunFor(0.6);
+    EXPECT_NEAR(game->TransformTimeProgress->anchorMin().y, game->TransformTimeProgressAnchorMin.y, 1e-4f);
+    manager->LoadState("Home");
+    RunFor(0.6);
+    EXPECT_NEAR(game->TransformTimeProgress->anchorMin().y, game->TransformTimeProgressAnchorMin.y + 1, 1e-4f)
+        << "and leaving the screen takes it away";
 }
 
 TEST_F(InLevelScreen, TheExtraTimeTokenWaitsForThePileThenAddsExactlyAMinuteOnce)
