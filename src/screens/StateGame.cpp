@@ -220,7 +220,7 @@ void StateGame::OnExit(bool isAnim)
     ExtensionMethods::Hide(TransformTextLevel, eDirection::Left, TransformTextLevelAnchorMin,
                            TransformTextLevelAnchorMax, {}, Ease::InCirc, {}, 0, durationIn);
     // A panel that never came in (the first level) is not brought on screen to leave it.
-    if (_timePanelShown)
+    if (IsTimePanelShown())
         ExtensionMethods::Hide(TransformTimeProgress, eDirection::Top, TransformTimeProgressAnchorMin,
                                TransformTimeProgressAnchorMax, {}, Ease::InCirc, {}, 0, durationIn);
     _timePanelShown = false;
