@@ -23,7 +23,7 @@ Collider::~Collider()
 void Collider::OnEnable()
 {
     if (_world) return;
-    _world = &PhysicsWorld::Current();
+    _world = &WorldImpl::Of(PhysicsWorld::Current());
     _world->AddCollider(this);
 }
 

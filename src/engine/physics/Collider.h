@@ -57,9 +57,8 @@ protected:
     void ShapeChanged();
 
 private:
-    friend class PhysicsWorld;
-    friend struct PhysicsWorld::Impl;
-    PhysicsWorld* _world = nullptr;
+    friend struct WorldImpl;
+    WorldImpl* _world = nullptr;
     Body* _body = nullptr;
     bool _isTrigger = false;
     float _friction = 0.6f;

@@ -93,13 +93,12 @@ public:
     void OnDestroy() override;
 
 private:
-    friend class PhysicsWorld;
-    friend struct PhysicsWorld::Impl;
+    friend struct WorldImpl;
     /// The live body, built first if needed (null when the object is in no world).
     Body* LiveBody() const;
     void Teleport(const Vec3& p, const Quat& q, bool asMove);
 
-    PhysicsWorld* _world = nullptr;
+    WorldImpl* _world = nullptr;
     Body* _body = nullptr;
     float _mass = 1.0f;
     float _drag = 0.0f;
