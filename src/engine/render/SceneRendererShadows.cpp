@@ -13,21 +13,13 @@ using namespace internal;
 
 namespace {
 
+/// The view of an eye at `eye` looking at target, its up as near `up` as the view allows.
 Mat4 LookAt(const Vec3& eye, const Vec3& target, Vec3 up)
 {
     Vec3 f = (target - eye).Normalized();
     if (std::fabs(Vec3::Dot(f, up.Normalized())) > 0.99f) up = {0, 0, 1};
     Vec3 s = Vec3::Cross(f, up).Normalized();
-    Vec3 u = Vec3::Cross(s, f);
-    Mat4 m;
-    const Vec3 rows[3] = {s, u, -f};
-    for (int i = 0; i < 3; ++i) {
-        m.At(i, 0) = rows[i].x;
-        m.At(i, 1) = rows[i].y;
-        m.At(i, 2) = rows[i].z;
-        m.At(i, 3) = -Vec3::Dot(rows[i], eye);
-    }
-    return m;
+    return Mat4::View(eye, s, Vec3::Cross(s, f), f);
 }
 
 Mat4 Ortho(float l, float r, float b, float t, float n, float f)
