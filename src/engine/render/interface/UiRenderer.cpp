@@ -2,7 +2,7 @@
 //
 // Sections: Resources (shader, buffers, the icon atlas, fonts) · Building the frame (quads for
 // images and texts) · Drawing · Public face
-#include "engine/render/ui/UiRenderer.h"
+#include "engine/render/interface/UiRenderer.h"
 
 #include <GLES3/gl3.h>
 
@@ -19,11 +19,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/gl/GlProgram.h"
-#include "engine/render/ui/Font.h"
-#include "engine/render/ui/Icons.h"
-#include "engine/render/ui/SpriteLibrary.h"
-#include "engine/render/ui/TextLayout.h"
-#include "engine/render/ui/UiShader.h"
+#include "engine/render/interface/Font.h"
+#include "engine/render/interface/Icons.h"
+#include "engine/render/interface/SpriteLibrary.h"
+#include "engine/render/interface/TextLayout.h"
+#include "engine/render/interface/UiShader.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
