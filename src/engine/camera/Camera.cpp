@@ -36,18 +36,18 @@ Camera::~Camera()
     if (_registered) std::erase(Registry(), this);
 }
 
-Camera* Camera::main()
+Camera* Camera::Main()
 {
     Camera* first = nullptr;
     for (Camera* c : Registry()) {
-        if (!c->isActiveAndEnabled()) continue;
+        if (!c->IsActiveAndEnabled()) continue;
         if (c->gameObject()->CompareTag("MainCamera")) return c;
         if (!first) first = c;
     }
     return first;
 }
 
-const std::vector<Camera*>& Camera::allCameras() { return Registry(); }
+const std::vector<Camera*>& Camera::AllCameras() { return Registry(); }
 
 void Camera::OnEnable()
 {

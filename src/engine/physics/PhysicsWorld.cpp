@@ -279,7 +279,7 @@ Body* WorldImpl::Flush(Body* body)
 
 void WorldImpl::Prepare(bool beforeStep)
 {
-    const unsigned mv = Physics::collisionMatrixVersion();
+    const unsigned mv = Physics::CollisionMatrixVersion();
     const bool matrixChanged = mv != matrixVersion;
     matrixVersion = mv;
     anyAwakeBeforeStep = false;

@@ -186,10 +186,10 @@ void WorldImpl::Rebuild(Body& b)
     b.offsetInverse = b.offset.inverse();
 
     Rigidbody* rb = plane ? nullptr : b.rigidbody;
-    b.isDynamic = rb && !rb->isKinematic();
-    b.isKinematic = rb && rb->isKinematic();
-    b.isTrigger = !b.parts.empty() && std::all_of(b.parts.begin(), b.parts.end(), [](Collider* c) { return c->isTrigger(); });
-    if (!b.isTrigger && std::any_of(b.parts.begin(), b.parts.end(), [](Collider* c) { return c->isTrigger(); }))
+    b.isDynamic = rb && !rb->IsKinematic();
+    b.isKinematic = rb && rb->IsKinematic();
+    b.isTrigger = !b.parts.empty() && std::all_of(b.parts.begin(), b.parts.end(), [](Collider* c) { return c->IsTrigger(); });
+    if (!b.isTrigger && std::any_of(b.parts.begin(), b.parts.end(), [](Collider* c) { return c->IsTrigger(); }))
         Log::Warning(Log::Format("PhysicsWorld: '", b.gameObject->name(), "' mixes trigger and solid colliders; all act solid"));
 
     float mass = b.isDynamic ? rb->mass() : 0.0f;

@@ -50,7 +50,7 @@ void ForEachListener(GameObject* go, F&& f)
     list.reserve(go->components().size());
     for (auto& c : go->components()) list.push_back(c.get());
     for (Component* c : list)
-        if (c->IsAlive() && c->isActiveAndEnabled()) f(c);
+        if (c->IsAlive() && c->IsActiveAndEnabled()) f(c);
 }
 
 void Deliver(const Notice& n)

@@ -53,7 +53,7 @@ public:
     bool useGravity() const { return _useGravity; }
     void SetUseGravity(bool on);
     /// A kinematic body is moved only by game code and pushes dynamic bodies out of its way.
-    bool isKinematic() const { return _isKinematic; }
+    bool IsKinematic() const { return _isKinematic; }
     void SetIsKinematic(bool k);
     int constraints() const { return _constraints; }
     /// Locked axes lose their velocity at once.

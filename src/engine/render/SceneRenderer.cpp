@@ -500,7 +500,7 @@ void SceneRenderer::InvalidateStillLayer() { _impl->layerValid = false; }
 void SceneRenderer::Render(int width, int height)
 {
     Scene* scene = Scene::ActivePtr();
-    Camera* camera = Camera::main();
+    Camera* camera = Camera::Main();
     if (scene && camera && camera->gameObject() && camera->gameObject()->scene() != scene) camera = nullptr;
     if (!scene) {
         _impl->stats = {};
