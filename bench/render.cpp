@@ -149,7 +149,7 @@ void Frame(benchmark::State& state, Mode mode, bool multisampled, bool withInter
         if (withInterface)
             f.renderer->Render(W, H);
         else
-            sr.Render(scene, engine::Camera::main(), W, H);
+            sr.Render(scene, engine::Camera::Main(), W, H);
         glFinish();
     };
     auto savedUi = sr.uiPass;

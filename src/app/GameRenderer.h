@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/render/SceneRenderer.h"
-#include "engine/render/ui/UiRenderer.h"
+#include "engine/render/interface/UiRenderer.h"
 
 namespace app {
 

@@ -95,7 +95,7 @@ TEST_F(DragableObjectTest, RecycledCopyStartsAgainHiddenAtRestScaleAndFrozen)
     EXPECT_EQ(d->Rig()->constraints(), RigidbodyConstraints::FreezeAll);
     EXPECT_EQ(again->layer(), DragableObject::DRAGABLE_LAYER);
     EXPECT_EQ(again->tag(), "Dragable");
-    EXPECT_FALSE(d->MeshCollider()->isTrigger());
+    EXPECT_FALSE(d->MeshCollider()->IsTrigger());
     EXPECT_TRUE(d->MeshCollider()->enabled());
     EXPECT_TRUE(d->Rig()->useGravity());
     EXPECT_FLOAT_EQ(d->Rig()->drag(), 1);
@@ -172,9 +172,9 @@ TEST_F(DragableObjectTest, HeldAndDroppedBack)
     EXPECT_EQ(d->Rig()->constraints(), RigidbodyConstraints::FreezeAll);
     EXPECT_TRUE(d->_Outline->enabled());
     EXPECT_EQ(d->_Outline->OutlineColor, gm->Blue);
-    EXPECT_TRUE(d->MeshCollider()->isTrigger());
+    EXPECT_TRUE(d->MeshCollider()->IsTrigger());
     RunFor(0.25);
-    EXPECT_FALSE(d->MeshCollider()->isTrigger()) << "solid again once the scale tween is done";
+    EXPECT_FALSE(d->MeshCollider()->IsTrigger()) << "solid again once the scale tween is done";
     RunFor(0.3);
     EXPECT_FLOAT_EQ(d->_Outline->OutlineWidth, DragableObject::OUTLINE_WIDTH);
 
@@ -279,7 +279,7 @@ TEST_F(DragableObjectTest, MatchingPieceIsFrozenAndTurnedBack)
     EXPECT_EQ(d->gameObject()->layer(), DragableObject::LIFTED_LAYER);
     EXPECT_EQ(d->Rig()->constraints(), RigidbodyConstraints::FreezeRotation);
     EXPECT_FALSE(d->Rig()->useGravity());
-    EXPECT_TRUE(d->MeshCollider()->isTrigger());
+    EXPECT_TRUE(d->MeshCollider()->IsTrigger());
     RunFor(0.35);
     EXPECT_NEAR(Quat::Angle(d->transform().rotation(), Quat::Euler(d->originRot)), 0, 0.1f);
     EXPECT_FLOAT_EQ(d->_Outline->OutlineWidth, DragableObject::OUTLINE_WIDTH);

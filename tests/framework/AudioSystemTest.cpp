@@ -110,13 +110,13 @@ TEST_F(AudioSystemTest, AOneShotEffectLivesTwiceItsClipsLengthUnderTheHolder)
     RunFrame();  // the effect starts its voice
     engine::WeakRef<engine::AudioSource> source = effect->GetComponent<engine::AudioSource>();
     ASSERT_TRUE(source);
-    EXPECT_TRUE(source->isPlaying());
+    EXPECT_TRUE(source->IsPlaying());
     EXPECT_FLOAT_EQ(source->volume(), 0.5f);
     EXPECT_FLOAT_EQ(effect->GetComponent<sfxCtrl>()->totalTime, 2.4f);
 
     RunFor(1.25);
     ASSERT_TRUE(effect) << "its object waits for twice the length";
-    EXPECT_FALSE(source->isPlaying()) << "the clip has ended";
+    EXPECT_FALSE(source->IsPlaying()) << "the clip has ended";
     RunFor(2.3 - 1.25);
     EXPECT_TRUE(effect);
     RunFor(0.15);
@@ -150,7 +150,7 @@ TEST_F(AudioSystemTest, ALoopPlaysUntilItsOwnerDestroysIt)
     ASSERT_TRUE(loop);
     auto* source = loop->GetComponent<engine::AudioSource>();
     ASSERT_NE(source, nullptr);
-    EXPECT_TRUE(source->isPlaying());
+    EXPECT_TRUE(source->IsPlaying());
     engine::Audio::VoiceId voice = source->voice();
 
     scene().Destroy(loop.Get());
@@ -169,7 +169,7 @@ TEST_F(AudioSystemTest, SwitchingSoundOffLetsPlayingEffectsRunOut)
     engine::AudioSource* source = Effect(0)->GetComponent<engine::AudioSource>();
     GameData::SetIsSound(false);
     RunFor(0.5);
-    EXPECT_TRUE(source->isPlaying());
+    EXPECT_TRUE(source->IsPlaying());
     AudioSystem::instance.playEffect("Test 1.0", 1);
     EXPECT_EQ(EffectCount(), 1) << "a later play makes nothing";
 }
@@ -334,13 +334,13 @@ TEST_F(AudioSystemTest, PooledSoundsAreTakenBackOnceTheirClipHasEnded)
     AFramework::AudioPooling pool(source);
     AFramework::SoundSource* a = pool.Spawn();
     ASSERT_NE(a, nullptr);
-    EXPECT_TRUE(a->isPlaying()) << "handed out and shown: it plays";
+    EXPECT_TRUE(a->IsPlaying()) << "handed out and shown: it plays";
     RunFrame();
     EXPECT_NE(pool.Spawn(), a) << "still playing: a second copy is made";
     RunFor(source->clip->length() + 0.05);
     AFramework::SoundSource* again = pool.Spawn();
     EXPECT_TRUE(again == a || pool.IdleCount() == 1) << "an ended sound is reused";
-    EXPECT_TRUE(again->isPlaying());
+    EXPECT_TRUE(again->IsPlaying());
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ public:
     /// Builds the shaders and buffers; needs a current ES 3.0 context. False (logged) on failure,
     /// after which Render only clears.
     bool Init();
-    /// Draws the active scene through Camera::main() into the bound framebuffer, (0, 0)–(width,
+    /// Draws the active scene through Camera::Main() into the bound framebuffer, (0, 0)–(width,
     /// height) in pixels, then calls uiPass. Without a camera it clears to the floor colour.
     void Render(int width, int height);
     void Render(Scene& scene, Camera* camera, int width, int height);

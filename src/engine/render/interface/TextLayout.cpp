@@ -1,4 +1,4 @@
-#include "engine/render/ui/TextLayout.h"
+#include "engine/render/interface/TextLayout.h"
 
 #include <algorithm>
 

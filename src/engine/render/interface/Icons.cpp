@@ -1,4 +1,4 @@
-#include "engine/render/ui/Icons.h"
+#include "engine/render/interface/Icons.h"
 
 #include <cmath>
 #include <utility>

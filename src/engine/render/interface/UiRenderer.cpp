@@ -1,4 +1,8 @@
-#include "engine/render/ui/UiRenderer.h"
+// The interface pass (see UiRenderer.h).
+//
+// Sections: Resources (shader, buffers, the icon atlas, fonts) · Building the frame (quads for
+// images and texts) · Drawing · Public face
+#include "engine/render/interface/UiRenderer.h"
 
 #include <GLES3/gl3.h>
 
@@ -14,11 +18,12 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/render/ui/Font.h"
-#include "engine/render/ui/Icons.h"
-#include "engine/render/ui/SpriteLibrary.h"
-#include "engine/render/ui/TextLayout.h"
-#include "engine/render/ui/UiShader.h"
+#include "engine/render/gl/GlProgram.h"
+#include "engine/render/interface/Font.h"
+#include "engine/render/interface/Icons.h"
+#include "engine/render/interface/SpriteLibrary.h"
+#include "engine/render/interface/TextLayout.h"
+#include "engine/render/interface/UiShader.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -93,23 +98,6 @@ Color Greyed(Color c)
     return {palette::GREY.r * k, palette::GREY.g * k, palette::GREY.b * k, c.a};
 }
 
-GLuint CompileShader(GLenum type, const char* source)
-{
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        Log::Error(Log::Format("UiRenderer: the interface shader does not compile: ", log));
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
 /// 2×2 box filter of a premultiplied RGBA picture.
 std::vector<std::uint8_t> HalfSize(const std::vector<std::uint8_t>& src, int size)
 {
@@ -129,7 +117,8 @@ std::vector<std::uint8_t> HalfSize(const std::vector<std::uint8_t>& src, int siz
 
 struct UiRenderer::Impl {
     bool ready = false;
-    GLuint program = 0, vao = 0, vbo = 0, ibo = 0, iconTex = 0;
+    gl::GlProgram program;
+    GLuint vao = 0, vbo = 0, ibo = 0, iconTex = 0;
     GLint uViewport = -1, uIconInv = -1, uFontInv = -1, uFontSpread = -1;
 
     struct FontTexture {
@@ -171,36 +160,14 @@ struct UiRenderer::Impl {
 bool UiRenderer::Impl::Init()
 {
     if (ready) return true;
-    GLuint vs = CompileShader(GL_VERTEX_SHADER, UI_VERTEX_SHADER);
-    GLuint fs = CompileShader(GL_FRAGMENT_SHADER, UI_FRAGMENT_SHADER);
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return false;
-    }
-    program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        Log::Error(Log::Format("UiRenderer: the interface shader does not link: ", log));
-        glDeleteProgram(program);
-        program = 0;
-        return false;
-    }
-    uViewport = glGetUniformLocation(program, "uViewport");
-    uIconInv = glGetUniformLocation(program, "uIconInv");
-    uFontInv = glGetUniformLocation(program, "uFontInv");
-    uFontSpread = glGetUniformLocation(program, "uFontSpread");
-    glUseProgram(program);
-    glUniform1i(glGetUniformLocation(program, "uIcons"), 0);
-    glUniform1i(glGetUniformLocation(program, "uFont"), 1);
+    if (!program.Build("interface", UI_VERTEX_SHADER, UI_FRAGMENT_SHADER)) return false;
+    uViewport = program.Uniform("uViewport");
+    uIconInv = program.Uniform("uIconInv");
+    uFontInv = program.Uniform("uFontInv");
+    uFontSpread = program.Uniform("uFontSpread");
+    program.Use();
+    glUniform1i(program.Uniform("uIcons"), 0);
+    glUniform1i(program.Uniform("uFont"), 1);
     glUseProgram(0);
 
     glGenVertexArrays(1, &vao);
@@ -240,9 +207,9 @@ bool UiRenderer::Impl::Init()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, ICON_LEVELS - 1);
     glBindTexture(GL_TEXTURE_2D, 0);
 
-    GLenum err = glGetError();
-    if (err != GL_NO_ERROR) {
-        Log::Error(Log::Format("UiRenderer: GL error 0x", std::hex, err, " while setting up"));
+    std::string err = gl::TakeGlError();
+    if (!err.empty()) {
+        Log::Error("UiRenderer: setting up the buffers and atlases failed: " + err);
         Shutdown();
         return false;
     }
@@ -252,14 +219,14 @@ bool UiRenderer::Impl::Init()
 
 void UiRenderer::Impl::Shutdown()
 {
-    if (program) glDeleteProgram(program);
+    program.Reset();
     if (vao) glDeleteVertexArrays(1, &vao);
     if (vbo) glDeleteBuffers(1, &vbo);
     if (ibo) glDeleteBuffers(1, &ibo);
     if (iconTex) glDeleteTextures(1, &iconTex);
     for (auto& [font, t] : fontTextures)
         if (t.tex) glDeleteTextures(1, &t.tex);
-    program = vao = vbo = ibo = iconTex = 0;
+    vao = vbo = ibo = iconTex = 0;
     fontTextures.clear();
     iconCells.clear();
     nextCell = 0;
@@ -599,6 +566,8 @@ void UiRenderer::Impl::DrawText(const engine::ui::Text& text, const Ctx& ctx)
     emit({0, 0}, 0, 0, nullptr);
 }
 
+// [SECTION] Drawing
+
 void UiRenderer::Impl::Draw(const Scene& scene, int width, int height)
 {
     stats = {};
@@ -634,7 +603,7 @@ void UiRenderer::Impl::Draw(const Scene& scene, int width, int height)
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // the shader writes premultiplied colour
-    glUseProgram(program);
+    program.Use();
     glUniform2f(uViewport, static_cast<float>(width), static_cast<float>(height));
     glUniform2f(uIconInv, 1.0f / ICON_ATLAS, 1.0f / ICON_ATLAS);
     glUniform1f(uFontSpread, static_cast<float>(Font::SPREAD));
@@ -681,8 +650,10 @@ UiRenderer::UiRenderer() : _impl(std::make_unique<Impl>()) {}
 
 UiRenderer::~UiRenderer()
 {
-    if (_impl->ready)
+    if (_impl->ready) {
         Log::Warning("UiRenderer: destroyed without Shutdown(); its GL objects are left to the context");
+        _impl->program.Release();
+    }
 }
 
 bool UiRenderer::Init() { return _impl->Init(); }

@@ -1,12 +1,12 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/render/ui/SpriteLibrary.h"
+#include "engine/render/interface/SpriteLibrary.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/UIEventSystem.h"
-#include "engine/render/ui/UiRenderFixture.h"
+#include "engine/render/interface/UiRenderFixture.h"
 
 namespace ui_render_test {
 

@@ -1,4 +1,4 @@
-#include "engine/render/ui/Font.h"
+#include "engine/render/interface/Font.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

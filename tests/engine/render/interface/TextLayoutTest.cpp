@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/render/ui/TextLayout.h"
+#include "engine/render/interface/TextLayout.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <set>
 
-#include "engine/render/ui/Icons.h"
-#include "engine/render/ui/SpriteLibrary.h"
-#include "engine/render/ui/VectorArt.h"
+#include "engine/render/interface/Icons.h"
+#include "engine/render/interface/SpriteLibrary.h"
+#include "engine/render/interface/VectorArt.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/PngFile.h"
-#include "engine/render/ui/UiRenderer.h"
+#include "engine/render/interface/UiRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

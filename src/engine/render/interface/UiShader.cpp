@@ -1,4 +1,4 @@
-#include "engine/render/ui/UiShader.h"
+#include "engine/render/interface/UiShader.h"
 
 namespace engine::render {
 

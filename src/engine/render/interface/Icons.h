@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/ui/VectorArt.h"
+#include "engine/render/interface/VectorArt.h"
 
 namespace engine::render {
 

@@ -1,4 +1,4 @@
-#include "engine/render/ui/VectorArt.h"
+#include "engine/render/interface/VectorArt.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "engine/render/ui/SpriteLibrary.h"
+#include "engine/render/interface/SpriteLibrary.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "engine/render/ui/Icons.h"
+#include "engine/render/interface/Icons.h"
 
 namespace engine::render {
 namespace {

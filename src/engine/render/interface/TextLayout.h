@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/ui/Font.h"
+#include "engine/render/interface/Font.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 
