@@ -1,0 +1,74 @@
+// The piggy-bank animation popup: the pig with its number, the path the coins fly along, and the
+// layer they fly in between the pig's back and its front.
+#include "screens/ScreenLayout.h"
+
+#include "economy/StatePiggyBankAnimation.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace layout {
+
+namespace {
+constexpr Vec2 PIG_CENTRE{0, -60};  // from the panel's middle
+constexpr float PIG_SIZE = 500;
+// Where the slot is on the pig's picture (fractions of its square, from the bottom left).
+constexpr Vec2 SLOT{0.44f, 0.69f};
+}  // namespace
+
+GameState* BuildPiggyBankAnimation(Scene& scene, const PopupSpec& spec)
+{
+    GameObject* layer = MakeLayer(scene, spec.name, spec.sortingOrder);
+    layer->AddComponent<engine::ui::CanvasGroup>();
+    auto* state = layer->AddComponent<StatePiggyBankAnimation>();
+    RectTransform* panel = AddBackdropAndPanel(scene, state, layer, "popup_dim", DIM, {0.07f, 0.31f}, {0.93f, 0.69f},
+                                               "panel_rounded", PANEL);
+    GameObject* content = panel->gameObject();
+
+    auto* ribbon = MakePinned(scene, "Ribbon", content, {0.5f, 1}, {0, 10}, {780, 180});
+    AddImage(ribbon, "ribbon", {1.0f, 0.45f, 0.62f});
+    MakeLabel(scene, "Title", ribbon->gameObject(), {0.1f, 0.28f}, {0.9f, 0.9f}, spec.title, 72, WHITE);
+
+    auto* rays = MakePinned(scene, "Rays", content, {0.5f, 0.5f}, PIG_CENTRE, {760, 760});
+    AddImage(rays, "rays", {1.0f, 0.86f, 0.45f, 0.55f});
+
+    // Back, the coins, then Front: Front is the pig again, cut at the slot, so a coin dropping in
+    // goes behind the pig's body.
+    auto* back = MakePinned(scene, "Back", content, {0.5f, 0.5f}, PIG_CENTRE, {PIG_SIZE, PIG_SIZE});
+    AddImage(back, "icon_piggy_bank", WHITE);
+    auto* coins = MakeRect(scene, "CoinEffectParent", content, {0, 0}, {1, 1});
+    auto* front = MakePinned(scene, "Front", content, {0.5f, 0.5f}, PIG_CENTRE, {PIG_SIZE, PIG_SIZE});
+    auto* cut = MakeRect(scene, "FrontMask", front->gameObject(), {-0.2f, 0}, {1.2f, SLOT.y});
+    cut->gameObject()->AddComponent<engine::ui::RectMask>();
+    // The picture fills Front again: its mask is the lower part of it, widened for the snout.
+    auto* frontImage = MakeRect(scene, "FrontImage", cut->gameObject(), {1.0f / 7, 0}, {6.0f / 7, 1 / SLOT.y});
+    AddImage(frontImage, "icon_piggy_bank", WHITE);
+
+    auto* holder = MakePinned(scene, "CoinTextHolder", content, {0.5f, 0.5f}, PIG_CENTRE + Vec2{-20, -25}, {250, 104});
+    AddImage(holder, "plate", {1, 1, 1, 0.92f});
+    state->PiggyQuantity = AddText(MakeRect(scene, "PiggyQuantity", holder->gameObject(), {0, 0}, {1, 1}), "0", 66, INK);
+
+    // The coins' path: in from the left, over the slot, into the pig, away to the right.
+    const Vec2 slot = PIG_CENTRE + Vec2{(SLOT.x - 0.5f) * PIG_SIZE, (SLOT.y - 0.5f) * PIG_SIZE};
+    state->LeftBorder = MakePinned(scene, "LeftBorder", content, {0, 0.5f}, {-30, slot.y + 40}, {10, 10});
+    state->OutsidePB = MakePinned(scene, "OutsidePB", content, {0.5f, 0.5f}, slot + Vec2{0, 90}, {10, 10});
+    state->InsidePB = MakePinned(scene, "InsidePB", content, {0.5f, 0.5f}, slot + Vec2{0, -110}, {10, 10});
+    state->RightBorder = MakePinned(scene, "RightBorder", content, {1, 0.5f}, {30, slot.y + 40}, {10, 10});
+
+    state->Front = front;
+    state->Back = back;
+    state->CoinTextHolder = holder;
+    state->CoinEffectParent = coins->gameObject();
+
+    // The flying coin's template: kept inactive, copied through the pool.
+    auto* coin = MakePinned(scene, "Coin", layer, {0.5f, 0.5f}, {0, 0}, {96, 96});
+    AddImage(coin, "coin", WHITE);
+    coin->gameObject()->SetActive(false);
+    state->Coin = coin->gameObject();
+    return state;
+}
+
+}  // namespace layout
