@@ -21,6 +21,7 @@ namespace {
 constexpr int COLUMNS = 4;
 constexpr Color PEDESTAL_TOP{0.86f, 0.84f, 1.0f};
 constexpr Color PEDESTAL_SIDE{0.62f, 0.56f, 0.9f};
+constexpr float PEDESTAL_SQUASH = 0.34f;
 // The preview camera looks down on the stage at this angle, through a narrow lens.
 constexpr float PREVIEW_PITCH = 50;
 constexpr float PREVIEW_FOV = 30;
@@ -37,7 +38,7 @@ GameState* BuildNewPack(Scene& scene, const PopupSpec& spec)
 
     auto* ribbon = MakePinned(scene, "Ribbon", content, {0.5f, 1}, {0, 10}, {900, 180});
     AddImage(ribbon, "ribbon", {0.34f, 0.78f, 0.4f});
-    MakeLabel(scene, "Title", ribbon->gameObject(), {0.08f, 0.28f}, {0.92f, 0.9f}, spec.title, 64, WHITE);
+    MakeLabel(scene, "Title", ribbon->gameObject(), {0.08f, 0.28f}, {0.92f, 0.9f}, spec.title, 60, WHITE);
 
     // Two rows of four pedestals; each one's middle is where its object's middle shows.
     auto* area = MakeRect(scene, "PreviewArea", content, {0.03f, 0.22f}, {0.97f, 0.84f});
@@ -49,9 +50,13 @@ GameState* BuildNewPack(Scene& scene, const PopupSpec& spec)
         const std::string name = "Pedestal" + std::to_string(i);
         const Vec2 at{(static_cast<float>(column) + 0.5f) / COLUMNS, row == 0 ? 0.73f : 0.27f};
         auto* pedestal = MakePinned(scene, name.c_str(), area->gameObject(), at, {0, 0}, {200, 200});
-        auto* side = MakePinned(scene, "Side", pedestal->gameObject(), {0.5f, 0.5f}, {0, -74}, {180, 70});
+        // A puck seen from above at an angle (discs squashed into ellipses): its side, then its
+        // top, under the object's foot.
+        auto* side = MakePinned(scene, "Side", pedestal->gameObject(), {0.5f, 0.5f}, {0, -94}, {190, 190});
+        side->transform().SetLocalScale({1, PEDESTAL_SQUASH, 1});
         AddImage(side, "circle", PEDESTAL_SIDE);
-        auto* top = MakePinned(scene, "Top", pedestal->gameObject(), {0.5f, 0.5f}, {0, -62}, {180, 62});
+        auto* top = MakePinned(scene, "Top", pedestal->gameObject(), {0.5f, 0.5f}, {0, -80}, {190, 190});
+        top->transform().SetLocalScale({1, PEDESTAL_SQUASH, 1});
         AddImage(top, "circle", PEDESTAL_TOP);
         state->Pedestals.push_back(pedestal);
     }

@@ -13,7 +13,7 @@
 namespace layout {
 
 namespace {
-constexpr Vec2 PIG_CENTRE{0, -60};  // from the panel's middle
+constexpr Vec2 PIG_CENTRE{0, -95};  // from the panel's middle
 constexpr float PIG_SIZE = 500;
 // Where the slot is on the pig's picture (fractions of its square, from the bottom left).
 constexpr Vec2 SLOT{0.44f, 0.69f};
@@ -24,7 +24,7 @@ GameState* BuildPiggyBankAnimation(Scene& scene, const PopupSpec& spec)
     GameObject* layer = MakeLayer(scene, spec.name, spec.sortingOrder);
     layer->AddComponent<engine::ui::CanvasGroup>();
     auto* state = layer->AddComponent<StatePiggyBankAnimation>();
-    RectTransform* panel = AddBackdropAndPanel(scene, state, layer, "popup_dim", DIM, {0.07f, 0.31f}, {0.93f, 0.69f},
+    RectTransform* panel = AddBackdropAndPanel(scene, state, layer, "popup_dim", DIM, {0.07f, 0.28f}, {0.93f, 0.72f},
                                                "panel_rounded", PANEL);
     GameObject* content = panel->gameObject();
 
@@ -33,7 +33,7 @@ GameState* BuildPiggyBankAnimation(Scene& scene, const PopupSpec& spec)
     MakeLabel(scene, "Title", ribbon->gameObject(), {0.1f, 0.28f}, {0.9f, 0.9f}, spec.title, 72, WHITE);
 
     auto* rays = MakePinned(scene, "Rays", content, {0.5f, 0.5f}, PIG_CENTRE, {760, 760});
-    AddImage(rays, "rays", {1.0f, 0.86f, 0.45f, 0.55f});
+    AddImage(rays, "rays", {1.0f, 0.78f, 0.3f, 0.8f});
 
     // Back, the coins, then Front: Front is the pig again, cut at the slot, so a coin dropping in
     // goes behind the pig's body.
@@ -47,16 +47,17 @@ GameState* BuildPiggyBankAnimation(Scene& scene, const PopupSpec& spec)
     auto* frontImage = MakeRect(scene, "FrontImage", cut->gameObject(), {1.0f / 7, 0}, {6.0f / 7, 1 / SLOT.y});
     AddImage(frontImage, "icon_piggy_bank", WHITE);
 
-    auto* holder = MakePinned(scene, "CoinTextHolder", content, {0.5f, 0.5f}, PIG_CENTRE + Vec2{-20, -25}, {250, 104});
+    auto* holder = MakePinned(scene, "CoinTextHolder", content, {0.5f, 0.5f}, PIG_CENTRE + Vec2{-30, -48}, {236, 100});
     AddImage(holder, "plate", {1, 1, 1, 0.92f});
     state->PiggyQuantity = AddText(MakeRect(scene, "PiggyQuantity", holder->gameObject(), {0, 0}, {1, 1}), "0", 66, INK);
 
     // The coins' path: in from the left, over the slot, into the pig, away to the right.
     const Vec2 slot = PIG_CENTRE + Vec2{(SLOT.x - 0.5f) * PIG_SIZE, (SLOT.y - 0.5f) * PIG_SIZE};
-    state->LeftBorder = MakePinned(scene, "LeftBorder", content, {0, 0.5f}, {-30, slot.y + 40}, {10, 10});
+    // The borders sit at the pig's middle height, so the arcs peak below the title.
+    state->LeftBorder = MakePinned(scene, "LeftBorder", content, {0, 0.5f}, {-30, PIG_CENTRE.y}, {10, 10});
     state->OutsidePB = MakePinned(scene, "OutsidePB", content, {0.5f, 0.5f}, slot + Vec2{0, 90}, {10, 10});
     state->InsidePB = MakePinned(scene, "InsidePB", content, {0.5f, 0.5f}, slot + Vec2{0, -110}, {10, 10});
-    state->RightBorder = MakePinned(scene, "RightBorder", content, {1, 0.5f}, {30, slot.y + 40}, {10, 10});
+    state->RightBorder = MakePinned(scene, "RightBorder", content, {1, 0.5f}, {30, PIG_CENTRE.y}, {10, 10});
 
     state->Front = front;
     state->Back = back;
