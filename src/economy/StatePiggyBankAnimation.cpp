@@ -6,7 +6,6 @@
 #include "board/BoardFeedback.h"
 #include "economy/FindLive.h"
 #include "economy/PiggyBankController.h"
-#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/tween/CatmullRomPath.h"
 #include "engine/tween/Tweens.h"
@@ -33,12 +32,6 @@ constexpr float FLIGHT_SECONDS = 0.8f;
 constexpr float ARC_RISE = 250;
 constexpr float PULSE = 0.06f;
 constexpr float PULSE_SECONDS = 0.15f;
-
-Vec3 ScreenOf(const engine::ui::RectTransform* rect)
-{
-    const Vec2 p = rect->screenPosition();
-    return {p.x, p.y, 0};
-}
 
 }  // namespace
 
@@ -114,8 +107,24 @@ void StatePiggyBankAnimation::Beat(int n, bool full)
 
 Vec3 StatePiggyBankAnimation::RaisedMidpoint(Vec2 a, Vec2 b)
 {
+    // In the layout's units of the 1080-wide reference: ARC_RISE of them is ARC_RISE × (screen
+    // width / 1080) pixels.
     const Vec2 mid = (a + b) * 0.5f;
-    return {mid.x, mid.y + ARC_RISE * static_cast<float>(engine::Screen::width) / 1080.0f, 0};
+    return {mid.x, mid.y + ARC_RISE, 0};
+}
+
+engine::ui::RectTransform* StatePiggyBankAnimation::CoinSpace() const
+{
+    engine::GameObject* parent = CoinEffectParent ? CoinEffectParent : gameObject();
+    return parent->GetComponent<engine::ui::RectTransform>();
+}
+
+Vec2 StatePiggyBankAnimation::PointOf(const engine::ui::RectTransform* mark) const
+{
+    // Coins fly in the local space of their parent, so a panel still zooming in carries them along.
+    Vec2 local = mark->screenPosition();
+    if (engine::ui::RectTransform* space = CoinSpace()) space->ScreenPointToLocalPoint(mark->screenPosition(), local);
+    return local;
 }
 
 engine::GameObject* StatePiggyBankAnimation::SpawnCoin()
@@ -132,7 +141,8 @@ engine::GameObject* StatePiggyBankAnimation::SpawnCoin()
     coin->transform().SetLocalScale({1, 1, 1});
     auto* rect = coin->GetComponent<engine::ui::RectTransform>();
     if (!rect) rect = coin->AddComponent<engine::ui::RectTransform>();
-    rect->SetScreenPosition(LeftBorder->screenPosition());
+    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect->SetAnchoredPosition(PointOf(LeftBorder));
     _flying.push_back(coin);
     return coin;
 }
@@ -147,7 +157,8 @@ void StatePiggyBankAnimation::Release(engine::GameObject* coin)
 
 namespace {
 
-/// Moves a coin along a path over seconds, its screen position following the eased distance.
+/// Moves a coin along a path over seconds (in its parent's space, about the parent's middle), its
+/// position following the eased distance.
 engine::tween::Tweener<float> AlongPath(engine::GameObject* coin, CatmullRomPath path, float seconds, Ease ease)
 {
     auto* rect = coin->GetComponent<engine::ui::RectTransform>();
@@ -156,7 +167,7 @@ engine::tween::Tweener<float> AlongPath(engine::GameObject* coin, CatmullRomPath
                              [progress, rect, path](float f) {
                                  *progress = f;
                                  const Vec3 p = path.PointAtFraction(f);
-                                 rect->SetScreenPosition({p.x, p.y});
+                                 rect->SetAnchoredPosition({p.x, p.y});
                              },
                              1.0f, seconds);
     tween.SetEase(ease).SetTarget(&coin->transform());
@@ -169,9 +180,9 @@ void StatePiggyBankAnimation::FlyIn()
 {
     engine::GameObject* coin = SpawnCoin();
     if (!coin) return;
-    const Vec2 from = LeftBorder->screenPosition(), over = OutsidePB->screenPosition();
-    const Vec3 inside = InsidePB ? ScreenOf(InsidePB) : Vec3{over.x, over.y, 0};
-    CatmullRomPath path({{from.x, from.y, 0}, RaisedMidpoint(from, over), {over.x, over.y, 0}, inside});
+    const Vec2 from = PointOf(LeftBorder), over = PointOf(OutsidePB);
+    const Vec2 inside = InsidePB ? PointOf(InsidePB) : over;
+    CatmullRomPath path({{from.x, from.y, 0}, RaisedMidpoint(from, over), {over.x, over.y, 0}, {inside.x, inside.y, 0}});
     AlongPath(coin, std::move(path), FLIGHT_SECONDS, Ease::OutSine).OnComplete([this, coin] { Release(coin); });
 }
 
@@ -179,8 +190,8 @@ void StatePiggyBankAnimation::BounceOff()
 {
     engine::GameObject* coin = SpawnCoin();
     if (!coin) return;
-    const Vec2 from = LeftBorder->screenPosition(), over = OutsidePB->screenPosition();
-    const Vec2 away = RightBorder ? RightBorder->screenPosition() : Vec2{from.x + 2 * (over.x - from.x), from.y};
+    const Vec2 from = PointOf(LeftBorder), over = PointOf(OutsidePB);
+    const Vec2 away = RightBorder ? PointOf(RightBorder) : Vec2{from.x + 2 * (over.x - from.x), from.y};
     CatmullRomPath in({{from.x, from.y, 0}, RaisedMidpoint(from, over), {over.x, over.y, 0}});
     CatmullRomPath out({{over.x, over.y, 0}, RaisedMidpoint(over, away), {away.x, away.y, 0}});
     engine::WeakRef<StatePiggyBankAnimation> self = this;

@@ -59,8 +59,12 @@ private:
     /// A pooled coin at LeftBorder under CoinEffectParent; null without a template.
     engine::GameObject* SpawnCoin();
     void Release(engine::GameObject* coin);
-    /// The point half-way between a and b raised by 250 reference pixels' worth of the screen.
+    /// The point half-way between a and b raised by 250 units of the 1080-wide layout.
     static engine::Vec3 RaisedMidpoint(engine::Vec2 a, engine::Vec2 b);
+    /// Where coins fly: CoinEffectParent's rectangle.
+    engine::ui::RectTransform* CoinSpace() const;
+    /// A marker's place in that space.
+    engine::Vec2 PointOf(const engine::ui::RectTransform* mark) const;
     void StopSequence();
 
     std::vector<engine::GameObject*> _flying;
