@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsManager.h"
+#include "ads/ScriptedAdapter.h"
 #include "app/GameRenderer.h"
 #include "economy/NewPackController.h"
 #include "economy/PiggyBankController.h"
@@ -141,6 +143,30 @@ TEST_F(AfterWinPopupsLook, PicturesOfThePopups)
     Shoot("StarMultiple");
     manager->ExitPopUpAll();
     RunFor(0.6);
+
+    // With a video ready, and its payout.
+    ads_tests::ScriptedAdapter* adapter = nullptr;
+    AFramework::Ads::AdsManager::createAdapter = [&adapter](engine::GameObject& host) {
+        adapter = host.AddComponent<ads_tests::ScriptedAdapter>();
+        return adapter;
+    };
+    scene().CreateGameObject("AdsManager")->AddComponent<AFramework::Ads::AdsManager>()->SetData("");
+    adapter->rewardAvailable = true;
+    AFramework::Ads::BaseAdsAdapter::InternalEventOnRewardAdsChanged.Invoke(true);
+    manager->LoadPopup("StarMultiple", false, true, false);
+    RunFor(0.8);
+    Shoot("StarMultiple_video");
+    ASSERT_TRUE(testing_support::TapByName(*pointer, Popup("StarMultiple")->gameObject(), "ButtonMultiple"));
+    RunFrames(3);
+    adapter->FinishReward(true);
+    RunFor(0.45);
+    Shoot("StarMultiple_payout");
+    RunFor(0.4);
+    Shoot("StarMultiple_count");
+    RunFor(1.5);
+    manager->ExitPopUpAll();
+    RunFor(0.6);
+    AFramework::Ads::AdsManager::createAdapter = nullptr;
 
     PiggyBankController::IncreaseProgress(250);
     manager->LoadPopup("StatePiggyBankAnimation", false, true, false);
