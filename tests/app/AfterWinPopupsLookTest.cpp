@@ -156,7 +156,7 @@ TEST_F(AfterWinPopupsLook, PicturesOfThePopups)
     manager->LoadPopup("StarMultiple", false, true, false);
     RunFor(0.8);
     Shoot("StarMultiple_video");
-    ASSERT_TRUE(testing_support::TapByName(*pointer, Popup("StarMultiple")->gameObject(), "ButtonMultiple"));
+    ASSERT_FALSE(testing_support::QueueTap(*pointer, *Popup("StarMultiple")->gameObject(), "ButtonMultiple"));
     RunFrames(3);
     adapter->FinishReward(true);
     RunFor(0.45);

@@ -40,7 +40,10 @@ protected:
     }
     void Tap(const char* popup, const char* button)
     {
-        ASSERT_TRUE(testing_support::TapByName(*pointer, manager->FindPopupByName(popup)->gameObject(), button));
+        const auto failed = testing_support::QueueTap(*pointer, *manager->FindPopupByName(popup)->gameObject(), button);
+        ASSERT_FALSE(failed) << *failed;
+        EXPECT_TRUE(testing_support::TapWouldReach(scene(), *manager->FindPopupByName(popup)->gameObject(), button))
+            << button << " is covered";
         RunFrames(3);
     }
     static void PacksDue(int total, int progress)

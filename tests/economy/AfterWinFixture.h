@@ -89,13 +89,14 @@ protected:
     /// Taps the named element of a popup through the pointer and lets the tap land.
     void Tap(const char* popup, std::string_view element)
     {
-        ASSERT_TRUE(testing_support::TapByName(*pointer, Popup(popup)->gameObject(), element));
+        const auto failed = testing_support::QueueTap(*pointer, *Popup(popup)->gameObject(), element);
+        ASSERT_FALSE(failed) << *failed;
         RunFrames(3);
     }
     template <class T>
     T* Find(const char* popup, std::string_view name) const
     {
-        engine::GameObject* go = testing_support::FindByName(Popup(popup)->gameObject(), name);
+        engine::GameObject* go = testing_support::FindByName(*Popup(popup)->gameObject(), name);
         return go ? go->GetComponent<T>() : nullptr;
     }
     /// The one popup on show, or "" when none or several are.
