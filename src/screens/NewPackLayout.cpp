@@ -61,7 +61,8 @@ GameState* BuildNewPack(Scene& scene, const PopupSpec& spec)
         state->Pedestals.push_back(pedestal);
     }
 
-    Button* ok = MakeButton(scene, "OK", content, {0.5f, 0}, {0, 115}, {420, 150}, "btn_green", WHITE);
+    // Named after what it does (on to the level-cleared popup); it reads OK.
+    Button* ok = MakeButton(scene, "Continue", content, {0.5f, 0}, {0, 115}, {420, 150}, "btn_green", WHITE);
     AddText(MakeRect(scene, "Label", ok->gameObject(), {0, 0}, {1, 1}, {0, 6}), "OK", 72, WHITE);
     ok->onClick += [state] { state->OnOKClicked(); };
 

@@ -105,7 +105,7 @@ TEST_F(AfterWinChain, TheLevelThatCompletesAPackShowsItsProgressAndItsObjectsBef
     auto* unlock = dynamic_cast<StateNewPack*>(manager->FindPopupByName("NewPack"));
     ASSERT_EQ(unlock->ShowingObjects.size(), 8u);
     for (engine::GameObject* copy : unlock->ShowingObjects) EXPECT_TRUE(pack01.count(copy->name())) << copy->name();
-    Tap("NewPack", "OK");
+    Tap("NewPack", "Continue");
     WaitFor("Clear", 2);
 }
 

@@ -98,7 +98,7 @@ TEST_F(NewPackPopupsTest, TheBarFillsFromTheLastCountToThisOneAndUnlocksThePackW
     }
 }
 
-TEST_F(NewPackPopupsTest, TheUnlockShowsThePacksEightObjectsTurningTogetherUntilOkLeadsToClear)
+TEST_F(NewPackPopupsTest, TheUnlockShowsThePacksEightObjectsTurningTogetherUntilItsButtonLeadsToClear)
 {
     StartAfterWin(2);
     SetPacks(23, 0);  // the 23rd pack unlocked is the folder Pack24
@@ -143,7 +143,7 @@ TEST_F(NewPackPopupsTest, TheUnlockShowsThePacksEightObjectsTurningTogetherUntil
         EXPECT_NEAR(slot->localEulerAngles().y, popup->NewObjectsParent[0]->localEulerAngles().y, 1e-3f);
 
     std::vector<engine::GameObject*> shown = popup->ShowingObjects;
-    Tap("NewPack", "OK");
+    Tap("NewPack", "Continue");
     EXPECT_TRUE(popup->ShowingObjects.empty());
     for (engine::GameObject* copy : shown) EXPECT_FALSE(copy->activeSelf()) << "back in the pool";
     EXPECT_FALSE(popup->CameraPreview->gameObject()->activeInHierarchy());
@@ -152,7 +152,7 @@ TEST_F(NewPackPopupsTest, TheUnlockShowsThePacksEightObjectsTurningTogetherUntil
     EXPECT_EQ(OnlyPopup(), "Clear");
 }
 
-TEST_F(NewPackPopupsTest, WithNoPackToShowThePedestalsStayEmptyAndOkStillLeads)
+TEST_F(NewPackPopupsTest, WithNoPackToShowThePedestalsStayEmptyAndItsButtonStillLeads)
 {
     StartAfterWin(2);
     SetPacks(0, 0);
@@ -160,7 +160,7 @@ TEST_F(NewPackPopupsTest, WithNoPackToShowThePedestalsStayEmptyAndOkStillLeads)
     Open("NewPack");
     EXPECT_TRUE(Unlock()->ShowingObjects.empty());
     EXPECT_TRUE(log.Contains("pedestals stay empty", engine::LogLevel::Warning));
-    Tap("NewPack", "OK");
+    Tap("NewPack", "Continue");
     RunFor(0.6);
     EXPECT_EQ(OnlyPopup(), "Clear");
 }
