@@ -1,6 +1,6 @@
 // The unlock popup of a new object pack: eight pedestals in the panel, the stage far below the
 // board where the pack's objects stand, and the camera that draws them into the popup.
-#include "screens/ScreenLayout.h"
+#include "screens/RibbonPopup.h"
 
 #include <string>
 
@@ -10,7 +10,6 @@
 #include "engine/core/Scene.h"
 #include "engine/render/OverlayCamera.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -29,16 +28,10 @@ constexpr float PREVIEW_FOV = 30;
 
 GameState* BuildNewPack(Scene& scene, const PopupSpec& spec)
 {
-    GameObject* layer = MakeLayer(scene, spec.name, spec.sortingOrder);
-    layer->AddComponent<engine::ui::CanvasGroup>();
-    auto* state = layer->AddComponent<StateNewPack>();
-    RectTransform* panel = AddBackdropAndPanel(scene, state, layer, "popup_dim", DIM, {0.05f, 0.25f}, {0.95f, 0.75f},
-                                               "panel_rounded", PANEL);
-    GameObject* content = panel->gameObject();
-
-    auto* ribbon = MakePinned(scene, "Ribbon", content, {0.5f, 1}, {0, 10}, {900, 180});
-    AddImage(ribbon, "ribbon", {0.34f, 0.78f, 0.4f});
-    MakeLabel(scene, "Title", ribbon->gameObject(), {0.08f, 0.28f}, {0.92f, 0.9f}, spec.title, 60, WHITE);
+    auto popup = BuildRibbonPopup<StateNewPack>(scene, spec, {0.05f, 0.25f}, {0.95f, 0.75f}, {0.34f, 0.78f, 0.4f},
+                                                900, 60);
+    StateNewPack* state = popup.state;
+    GameObject* content = popup.content;
 
     // Two rows of four pedestals; each one's middle is where its object's middle shows.
     auto* area = MakeRect(scene, "PreviewArea", content, {0.03f, 0.22f}, {0.97f, 0.84f});

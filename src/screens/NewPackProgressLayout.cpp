@@ -1,5 +1,5 @@
 // The new-pack progress popup: the pack to come and the bar of cleared levels toward it.
-#include "screens/ScreenLayout.h"
+#include "screens/RibbonPopup.h"
 
 #include "economy/StateNewPackProgress.h"
 #include "engine/core/Scene.h"
@@ -12,16 +12,10 @@ namespace layout {
 
 GameState* BuildNewPackProgress(Scene& scene, const PopupSpec& spec)
 {
-    GameObject* layer = MakeLayer(scene, spec.name, spec.sortingOrder);
-    layer->AddComponent<engine::ui::CanvasGroup>();
-    auto* state = layer->AddComponent<StateNewPackProgress>();
-    RectTransform* panel = AddBackdropAndPanel(scene, state, layer, "popup_dim", DIM, {0.08f, 0.34f}, {0.92f, 0.66f},
-                                               "panel_rounded", PANEL);
-    GameObject* content = panel->gameObject();
-
-    auto* ribbon = MakePinned(scene, "Ribbon", content, {0.5f, 1}, {0, 10}, {760, 180});
-    AddImage(ribbon, "ribbon", {0.58f, 0.42f, 0.98f});
-    MakeLabel(scene, "Title", ribbon->gameObject(), {0.1f, 0.28f}, {0.9f, 0.9f}, spec.title, 72, WHITE);
+    auto popup = BuildRibbonPopup<StateNewPackProgress>(scene, spec, {0.08f, 0.34f}, {0.92f, 0.66f},
+                                                        {0.58f, 0.42f, 0.98f}, 760, 72);
+    StateNewPackProgress* state = popup.state;
+    GameObject* content = popup.content;
 
     // The pack to come, wrapped.
     auto* glow = MakePinned(scene, "Glow", content, {0.5f, 0.5f}, {0, 40}, {360, 360});

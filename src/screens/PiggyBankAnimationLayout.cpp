@@ -1,10 +1,9 @@
 // The piggy-bank animation popup: the pig with its number, the path the coins fly along, and the
 // layer they fly in between the pig's back and its front.
-#include "screens/ScreenLayout.h"
+#include "screens/RibbonPopup.h"
 
 #include "economy/StatePiggyBankAnimation.h"
 #include "engine/core/Scene.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
@@ -21,16 +20,11 @@ constexpr Vec2 SLOT{0.44f, 0.69f};
 
 GameState* BuildPiggyBankAnimation(Scene& scene, const PopupSpec& spec)
 {
-    GameObject* layer = MakeLayer(scene, spec.name, spec.sortingOrder);
-    layer->AddComponent<engine::ui::CanvasGroup>();
-    auto* state = layer->AddComponent<StatePiggyBankAnimation>();
-    RectTransform* panel = AddBackdropAndPanel(scene, state, layer, "popup_dim", DIM, {0.07f, 0.28f}, {0.93f, 0.72f},
-                                               "panel_rounded", PANEL);
-    GameObject* content = panel->gameObject();
-
-    auto* ribbon = MakePinned(scene, "Ribbon", content, {0.5f, 1}, {0, 10}, {780, 180});
-    AddImage(ribbon, "ribbon", {1.0f, 0.45f, 0.62f});
-    MakeLabel(scene, "Title", ribbon->gameObject(), {0.1f, 0.28f}, {0.9f, 0.9f}, spec.title, 72, WHITE);
+    auto popup = BuildRibbonPopup<StatePiggyBankAnimation>(scene, spec, {0.07f, 0.28f}, {0.93f, 0.72f},
+                                                           {1.0f, 0.45f, 0.62f}, 780, 72);
+    GameObject* layer = popup.layer;
+    StatePiggyBankAnimation* state = popup.state;
+    GameObject* content = popup.content;
 
     auto* rays = MakePinned(scene, "Rays", content, {0.5f, 0.5f}, PIG_CENTRE, {760, 760});
     AddImage(rays, "rays", {1.0f, 0.78f, 0.3f, 0.8f});

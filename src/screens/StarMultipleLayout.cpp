@@ -1,13 +1,12 @@
 // The star multiplier popup: the level's stars, the bar of multiplier zones with its swinging
 // marker, the video claim and the plain claim.
-#include "screens/ScreenLayout.h"
+#include "screens/RibbonPopup.h"
 
 #include <array>
 
 #include "economy/StateStarMultiple.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -84,17 +83,12 @@ RectTransform* BuildZoneBar(Scene& scene, GameObject* panel, StateStarMultiple* 
 
 GameState* BuildStarMultiple(Scene& scene, const PopupSpec& spec)
 {
-    GameObject* layer = MakeLayer(scene, spec.name, spec.sortingOrder);
-    layer->AddComponent<engine::ui::CanvasGroup>();
-    auto* state = layer->AddComponent<StateStarMultiple>();
     // 880 units tall, in the middle of the reference height.
-    RectTransform* panel = AddBackdropAndPanel(scene, state, layer, "popup_dim", DIM, {0.06f, 0.27f}, {0.94f, 0.73f},
-                                               "panel_rounded", PANEL);
-    GameObject* content = panel->gameObject();
-
-    auto* ribbon = MakePinned(scene, "Ribbon", content, {0.5f, 1}, {0, 10}, {800, 180});
-    AddImage(ribbon, "ribbon", {1.0f, 0.62f, 0.2f});
-    MakeLabel(scene, "Title", ribbon->gameObject(), {0.1f, 0.28f}, {0.9f, 0.9f}, spec.title, 72, WHITE);
+    auto popup = BuildRibbonPopup<StateStarMultiple>(scene, spec, {0.06f, 0.27f}, {0.94f, 0.73f}, {1.0f, 0.62f, 0.2f},
+                                                     800, 72);
+    GameObject* layer = popup.layer;
+    StateStarMultiple* state = popup.state;
+    GameObject* content = popup.content;
 
     // The level's stars: the glow and the icon to the left, the number to the right.
     auto* row = MakePinned(scene, "StarRow", content, {0.5f, 1}, {0, -235}, {600, 200});
