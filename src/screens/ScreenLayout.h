@@ -86,5 +86,10 @@ StateHome* BuildHome(Scene& scene);
 ::StateGame* BuildGame(Scene& scene, ScreenStatesParts& parts);
 /// A popup whose own content comes with a later part of the game: its title and a close button.
 GameState* BuildPlainPopup(Scene& scene, const PopupSpec& spec);
+// The popups after a won level.
+GameState* BuildStarMultiple(Scene& scene, const PopupSpec& spec);
+GameState* BuildPiggyBankAnimation(Scene& scene, const PopupSpec& spec);
+GameState* BuildNewPackProgress(Scene& scene, const PopupSpec& spec);
+GameState* BuildNewPack(Scene& scene, const PopupSpec& spec);
 
 }  // namespace layout

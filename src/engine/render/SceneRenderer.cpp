@@ -448,6 +448,27 @@ void SceneRenderer::Impl::DrawMeshes(const RenderSettings& rs, bool still, bool 
     glDepthMask(GL_TRUE);
 }
 
+void SceneRenderer::Impl::DrawOverlay(const RenderSettings& rs)
+{
+    // Everything counts as moving and nothing is cached: an overlay is small and short-lived.
+    for (Item& it : items) it.still = false;
+    UploadInstances();
+    stats.meshGroups = static_cast<int>(groups.size());
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, vy, vw, vh);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    for (GLenum unit : {STILL_SHADOW_UNIT, MOVING_SHADOW_UNIT, LAYER_DEPTH_UNIT}) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    if (!items.empty()) DrawMeshes(rs, false, false, false);
+    glDisable(GL_SCISSOR_TEST);
+}
+
 void SceneRenderer::Impl::DrawSparkles(Scene& scene, const Camera& camera, int cullMask)
 {
     // Every burst in flight: camera-facing stars, one draw for all.
@@ -567,6 +588,11 @@ void SceneRenderer::Render(Scene& scene, Camera* camera, int width, int height)
 
     im.Gather(scene, *camera);
     im.ComputeLight(*camera, rs);
+    if (rs.overlay) {
+        im.DrawOverlay(rs);
+        finish();
+        return;
+    }
     im.FindPlayArea(scene);
 
     // The still layer: drawn again when what it was drawn with has changed.

@@ -59,6 +59,11 @@ struct RenderSettings {
     /// Multisampling of the still layer (clamped to what the driver offers).
     int stillLayerSamples = 4;
 
+    /// Draws the camera's meshes over what the target already holds: only the depth inside the
+    /// camera's pixel rect is cleared, and there is no floor, shadow, still layer or outline (an
+    /// OverlayCamera's picture over the interface).
+    bool overlay = false;
+
     bool operator==(const RenderSettings&) const = default;
 };
 

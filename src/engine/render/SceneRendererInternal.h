@@ -222,6 +222,7 @@ struct SceneRenderer::Impl {
     void FindPlayArea(Scene& scene);
     void DrawFloor(const RenderSettings& rs, bool stillMap, bool movingMap);
     void DrawMeshes(const RenderSettings& rs, bool still, bool stillMap, bool movingMap);
+    void DrawOverlay(const RenderSettings& rs);
     void DrawSparkles(Scene& scene, const Camera& camera, int cullMask);
 
     // Light and shadows (SceneRendererShadows.cpp).

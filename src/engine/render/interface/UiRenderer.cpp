@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -140,7 +141,7 @@ struct UiRenderer::Impl {
 
     bool Init();
     void Shutdown();
-    void Draw(const Scene& scene, int width, int height);
+    void Draw(const Scene& scene, int width, int height, int minOrder, int maxOrder);
 
     const SpriteDef* Sprite(const std::string& name);
     Font* FontNamed(const std::string& name);
@@ -568,7 +569,7 @@ void UiRenderer::Impl::DrawText(const engine::ui::Text& text, const Ctx& ctx)
 
 // [SECTION] Drawing
 
-void UiRenderer::Impl::Draw(const Scene& scene, int width, int height)
+void UiRenderer::Impl::Draw(const Scene& scene, int width, int height, int minOrder, int maxOrder)
 {
     stats = {};
     if (!ready || width <= 0 || height <= 0) return;
@@ -580,6 +581,11 @@ void UiRenderer::Impl::Draw(const Scene& scene, int width, int height)
         Log::Warning(Log::Format("UiRenderer: drawing ", width, "x", height, " while the interface is laid out for ",
                                  Screen::width, "x", Screen::height));
     auto layers = engine::ui::Canvas::CollectLayers(scene);
+    layers.erase(std::remove_if(layers.begin(), layers.end(),
+                                [&](const engine::ui::Canvas::Layer& l) {
+                                    return l.canvas->sortingOrder < minOrder || l.canvas->sortingOrder > maxOrder;
+                                }),
+                 layers.end());
     stats.layers = static_cast<int>(layers.size());
     for (const auto& layer : layers)
         for (engine::ui::Graphic* g : layer.graphics) {
@@ -658,7 +664,14 @@ UiRenderer::~UiRenderer()
 
 bool UiRenderer::Init() { return _impl->Init(); }
 bool UiRenderer::initialized() const { return _impl->ready; }
-void UiRenderer::Draw(const Scene& scene, int width, int height) { _impl->Draw(scene, width, height); }
+void UiRenderer::Draw(const Scene& scene, int width, int height)
+{
+    _impl->Draw(scene, width, height, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+void UiRenderer::Draw(const Scene& scene, int width, int height, int minOrder, int maxOrder)
+{
+    _impl->Draw(scene, width, height, minOrder, maxOrder);
+}
 void UiRenderer::Shutdown() { _impl->Shutdown(); }
 const UiRenderer::Stats& UiRenderer::lastFrame() const { return _impl->stats; }
 

@@ -34,6 +34,9 @@ public:
     /// Draws the scene's canvases into the bound framebuffer of `width` × `height` pixels.
     /// Leaves blending, scissor and depth testing off.
     void Draw(const Scene& scene, int width, int height);
+    /// Draws only the layers whose sorting order lies in [minOrder, maxOrder] (the frame draws
+    /// an overlay camera's picture between two such slices).
+    void Draw(const Scene& scene, int width, int height, int minOrder, int maxOrder);
     /// Frees the GL objects; safe to call twice, and before Init.
     void Shutdown();
 
