@@ -609,7 +609,7 @@ void GameManager::StartNewLevel()
 
     const int n = currentLevel + 1;
     const int boosters = GameData::GetAllBoosterCount();
-    CountAndTimeByBooster* scaling = FirebaseRemoteConfigMgr::CountAndTimeByBooster();
+    CountAndTimeByBooster* scaling = CountAndTimeByBooster::Current();
     float countPercent = scaling ? scaling->GetCountPercentByBooster(boosters) : 1.0f;
     float timePercent = scaling ? scaling->GetTimePercentByBooster(boosters) : 1.0f;
 
