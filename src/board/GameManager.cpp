@@ -13,6 +13,7 @@
 #include "board/SpecialPack.h"
 #include "boosters/CountAndTimeByBooster.h"
 #include "boosters/TutorialManager.h"
+#include "data/BoardSnapshot.h"
 #include "data/GameData.h"
 #include "data/SaveLoadManager.h"
 #include "economy/NewPackController.h"
@@ -141,6 +142,16 @@ void GameManager::Awake()
     if (PileParent) PileParent->SetActive(false);
 
     NewPackController::UpdateNewPackForOldUser();
+
+    // The save of a level in progress knows the record, not the board: the board fills and applies it.
+    SaveLoadManager::board = {[this] { return CaptureBoard(); }, [this] { return CanSaveBoard(); },
+                              [this](const BoardSnapshot& saved) { RestoreBoard(saved); }, [this] { StartNewLevel(); },
+                              this};
+}
+
+void GameManager::OnDestroy()
+{
+    if (SaveLoadManager::board.owner == this) SaveLoadManager::board = {};
 }
 
 void GameManager::OnEnable()
@@ -624,6 +635,78 @@ void GameManager::StartNewLevel()
     float bonus = currentLevel == fails.FailLevel ? static_cast<float>(fails.TimeBonus()) : 0.0f;
     if (ClockController) ClockController->Init(time + bonus, time + bonus);
     if (pairCountText) pairCountText->SetText(std::to_string(pairs));
+}
+
+// [SECTION] Level flow: the save of a level in progress
+
+BoardSnapshot GameManager::CaptureBoard() const
+{
+    BoardSnapshot snapshot;
+    StateGame* sg = LiveStateGame();
+    snapshot.timeToComplete = GameEventLog::TimeToComplete;
+    snapshot.remainTime = ClockController ? ClockController->RemainTime() : 0.0f;
+    snapshot.maxTime = ClockController ? ClockController->MAXTime() : 0.0f;
+    snapshot.starCount = sg ? sg->StarCount : 0;
+    for (DragableObject* d : dragableObjects) {
+        if (!d || !d->IsAlive()) continue;
+        int pack = d->FromSpecificPackIndex();
+        snapshot.pieces.push_back({d->transform().position(), d->transform().localEulerAngles(), d->Index(), pack >= 0 ? pack : -1});
+    }
+    return snapshot;
+}
+
+bool GameManager::CanSaveBoard() const
+{
+    if (!isStarted || isComplete || isSpawning || currentLevel <= 0) return false;
+    return !(ClockController && ClockController->IsTimeUp());
+}
+
+void GameManager::RestoreBoard(const BoardSnapshot& saved)
+{
+    isSpawning = true;
+    _mouseState = false;
+    currentLevel = GameData::GetCurrentLevel();
+    OnStartNewLevel();
+    disableTouch = false;
+    GameEventLog::TimeToComplete = saved.timeToComplete;
+    if (StateGame* sg = LiveStateGame()) sg->OnStartNewLevel();
+
+    ClearBoardForNewLevel();
+    _currentDragableObject = nullptr;
+    _currentSelectedObject = nullptr;
+    isComplete = false;
+    ObjectLoader* loader = ObjectLoader::instance();
+    if (loader) loader->CheckAndMergePrefabsAndTempPrefabs(true);
+
+    if (currentLevel == 0) {
+        // Only an older build could have saved the tutorial level: it is dealt again.
+        if (TutorialManager* tut = TutorialManager::instance()) tut->SpawnTutorial();
+        Track("StartTutorial");
+        isSpawning = false;
+        return;
+    }
+
+    const int startIndex = GameData::GetCurrentStartIndex();
+    auto* pool = AFramework::GPoolManager::instance();
+    const std::vector<BoardSnapshot::Piece> none;
+    for (const BoardSnapshot::Piece& piece : loader ? saved.pieces : none) {
+        GameObject* prefab = loader->TemplateFor(piece.index, startIndex, piece.fromSpecificPackIndex);
+        GameObject* copy = prefab ? pool->Spawn(prefab) : nullptr;
+        if (!copy) continue;
+        AddToBoard(copy, piece.index, piece.fromSpecificPackIndex);
+        copy->transform().SetPosition(piece.position);
+        copy->transform().SetLocalEulerAngles(piece.rotation);
+        dragableObjects.back()->InitStep2(piece.position, piece.rotation, nullptr, false);
+    }
+
+    if (ClockController) ClockController->Init(saved.remainTime, saved.maxTime);
+    if (StateGame* sg = LiveStateGame()) {
+        sg->StarCount = saved.starCount;
+        sg->UpdateStarQuanlityText();
+    }
+    if (TutorialManager* tut = TutorialManager::instance()) tut->SetIsStartTutorial(false);
+    UpdatePairCount();
+    isSpawning = false;
 }
 
 // [SECTION] Level flow: winning

@@ -34,6 +34,7 @@ class Text;
 
 class ClockController;
 class DragableObject;
+struct BoardSnapshot;
 
 class GameManager : public AFramework::SingletonMono<GameManager> {
 public:
@@ -141,6 +142,7 @@ public:
     // [SECTION] Life cycle
     void Awake() override;
     void OnEnable() override;
+    void OnDestroy() override;
     void Update() override;
     /// The app goes to the background (true) or comes back (false).
     void OnApplicationPause(bool paused) override;
@@ -185,6 +187,12 @@ public:
     void OnGameToHome();
     void OnGameToNext();
     void CheckInternetAndTrack();
+    /// The board as the save of a level in progress keeps it.
+    BoardSnapshot CaptureBoard() const;
+    /// A started, unfinished, settled level past the tutorial whose clock still runs.
+    bool CanSaveBoard() const;
+    /// Rebuilds the level from a save: the clock, the stars and every object where it lay.
+    void RestoreBoard(const BoardSnapshot& saved);
     /// Development shortcut (nothing in the game calls it): the clock runs out.
     void CheatEndTime();
 
