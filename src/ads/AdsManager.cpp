@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/tween/DOVirtual.h"
+#include "services/GameEventLog.h"
 #include "services/TrackingManager.h"
 
 using engine::Log;
@@ -52,6 +53,8 @@ std::optional<AdsManager::SaveData> AdsManager::SaveData::FromJson(std::string_v
 
 void AdsManager::Awake()
 {
+    // The revenue event of an impression names the placement the façade last started.
+    GameEventLog::lastAdPlacement = [] { return LastLocationShowAds; };
     _Config = IronSourceAdapterConfig::Load();
     engine::GameObject* host = gameObject();
     if (host && host->scene() && !host->transform().parent()) host->scene()->DontDestroyOnLoad(host);

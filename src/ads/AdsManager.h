@@ -18,11 +18,11 @@
 #include <string_view>
 
 #include "ads/AdBannerActionList.h"
-#include "ads/AdsType.h"
 #include "ads/BaseAdsAdapter.h"
 #include "ads/IronSourceAdapterConfig.h"
 #include "engine/core/Event.h"
 #include "framework/SingletonMono.h"
+#include "services/AdsType.h"
 
 namespace AFramework::Ads {
 
