@@ -69,18 +69,6 @@ constexpr float PICK_SPHERE_RADIUS = 0.4f;
 /// Special packs of the special levels, in turn.
 constexpr int SPECIAL_PACK_TURNS[11] = {3, 1, 2, 4, 3, 1, 4, 3, 2, 1, 4};
 
-/// The singleton of T without making one: tests and partial scenes may lack it. An inactive one
-/// counts too, since the scene may switch the screens on only after the board.
-template <class T>
-T* Live()
-{
-    if (T::IsInstanceValid()) return T::instance();
-    engine::Scene* scene = engine::Scene::ActivePtr();
-    if (!scene) return nullptr;
-    if (scene->FindObjectOfType<T>()) return T::instance();
-    return scene->FindObjectOfType<T>(true);
-}
-
 /// An event through the analytics fan-out, which makes itself when missing.
 void Track(const std::string& eventName)
 {
@@ -89,7 +77,7 @@ void Track(const std::string& eventName)
 
 StateGame* LiveStateGame()
 {
-    StateManager* sm = Live<StateManager>();
+    StateManager* sm = StateManager::Find();
     return sm ? sm->StateGame : nullptr;
 }
 
@@ -131,7 +119,7 @@ void GameManager::Awake()
     Log::SetEnabled(false);
 
     BoardFeedback::Current().Init();
-    if (AdsManager* ads = Live<AdsManager>()) ads->RegisterSaveData();
+    if (AdsManager* ads = AdsManager::Find()) ads->RegisterSaveData();
 
     engine::Application::multiTouchEnabled = false;
     engine::Application::targetFrameRate = 60;
@@ -206,7 +194,7 @@ void GameManager::Update()
     if (input.PointerDown() && !input.PointerOverUI()) {
         GameObject* picked = GetClickedObject();
         target = picked;
-        if (TutorialManager* tut = Live<TutorialManager>()) {
+        if (TutorialManager* tut = TutorialManager::Find()) {
             tut->KillTutorialMainSequence();
             if (tut->HandImage) tut->HandImage->SetEnabled(false);
         }
@@ -223,7 +211,7 @@ void GameManager::Update()
     if (input.PointerUp()) {
         if (currentLevel == 0) {
             tw::DOVirtual::DelayedCall(0.1f, [] {
-                if (TutorialManager* tut = Live<TutorialManager>()) tut->PlayAnimHand();
+                if (TutorialManager* tut = TutorialManager::Find()) tut->PlayAnimHand();
             }).SetTarget(this);
         }
         _mouseState = false;
@@ -355,7 +343,7 @@ void GameManager::Match(DragableObject* dragable0, DragableObject* dragable2, st
     }
     dragable2->isMatching = true;
     _currentDragableObject = nullptr;
-    if (TutorialManager* tut = Live<TutorialManager>()) tut->SetIsStartTutorial(false);
+    if (TutorialManager* tut = TutorialManager::Find()) tut->SetIsStartTutorial(false);
 
     if (_currentSelectedObject) {
         if (_currentSelectedObject != dragable0 && !_currentSelectedObject->isMatching) {
@@ -423,7 +411,7 @@ void GameManager::OnDragableObjectsRemove(bool disableCombo)
         if (ComboBar* combo = LiveComboBar()) combo->IncreaseCombo();
 
     // The in-level ad break, after long enough play and only with plenty of level left.
-    StateManager* sm = Live<StateManager>();
+    StateManager* sm = StateManager::Find();
     if (!(intersTimeCounter > FirebaseRemoteConfigMgr::timeBetween2IntersGameplay)) return;
     if (dragableObjects.size() <= 6) return;
     if (!sm || !sm->CanShowInterGeneral()) return;
@@ -436,7 +424,7 @@ void GameManager::OnDragableObjectsRemove(bool disableCombo)
     if (ComboBar* combo = LiveComboBar()) combo->PauseComboBar();
 
 #ifdef BOARD_HAS_ADBREAK
-    AdsManager* ads = Live<AdsManager>();
+    AdsManager* ads = AdsManager::Find();
     StateAdbreak::callback = [this](bool shown) {
         if (shown && GameData::GetInterAdShown() == 0) GameData::SetInterAdShown(1);
         ChangeGameState(GamePlayState::play);
@@ -466,7 +454,7 @@ bool GameManager::CanShowIntersGame() const
 void GameManager::ResetInterTimeCounter()
 {
     intersTimeCounter = 0;
-    if (StateManager* sm = Live<StateManager>()) sm->ResetInterGeneralTimerCounter();
+    if (StateManager* sm = StateManager::Find()) sm->ResetInterGeneralTimerCounter();
 }
 
 // [SECTION] Pair count
@@ -560,7 +548,7 @@ void GameManager::OnStartNewLevel()
 {
     GameEventLog::TimeToComplete = 0;
     intersTimeCounter = 0;
-    if (StateManager* sm = Live<StateManager>()) sm->ResetInterGeneralTimerCounter();
+    if (StateManager* sm = StateManager::Find()) sm->ResetInterGeneralTimerCounter();
 }
 
 void GameManager::ClearBoardForNewLevel()
@@ -718,7 +706,7 @@ void GameManager::CompleteLevel()
     isComplete = true;
 
     if (SaveLoadManager* save = SaveLoadManager::instance()) save->ClearSaveGame();
-    if (StateManager* sm = Live<StateManager>()) sm->EnableShield();
+    if (StateManager* sm = StateManager::Find()) sm->EnableShield();
 
     OnClear();
     if (ClockController) ClockController->OnClear();
@@ -752,7 +740,7 @@ void GameManager::AfterClockAddStar()
 {
     const int level = currentLevel;
     tw::DOVirtual::DelayedCall(0.5f, [this, level] {
-        StateManager* sm = Live<StateManager>();
+        StateManager* sm = StateManager::Find();
         if (level >= 4) {
             if (sm) sm->LoadPopup("StatePiggyBankAnimation", false, true, false);
         } else if (level == 2 || level == 3) {
@@ -766,7 +754,7 @@ void GameManager::AfterClockAddStar()
 
 void GameManager::DecideWhereToGo()
 {
-    StateManager* sm = Live<StateManager>();
+    StateManager* sm = StateManager::Find();
     if (!sm) return;
     if (NewPackController::HasPackToUnlock()) {
         NewPackController::IncreaseLevelProgressUnlockPack();
@@ -859,7 +847,7 @@ void GameManager::OnApplicationPause(bool paused)
         return;
     }
 
-    AdsManager* ads = Live<AdsManager>();
+    AdsManager* ads = AdsManager::Find();
     // The game itself sent the player out (an ad, the consent form, the leaderboard): not a new session.
     if (!GameEventLog::sessionFlag || (ads && ads->IsRewardShowing())) {
         GameEventLog::sessionFlag = true;
@@ -881,7 +869,7 @@ void GameManager::OnApplicationPause(bool paused)
 
 void GameManager::ResumeFromSplashAd()
 {
-    StateManager* sm = Live<StateManager>();
+    StateManager* sm = StateManager::Find();
     if (!sm || !sm->IsAvailableToResumeGameplay()) return;
     ChangeGameState(GamePlayState::play);
     disableTouch = false;

@@ -4,7 +4,6 @@
 
 #include "ads/AdsManager.h"
 #include "board/GameManager.h"
-#include "screens/FindBoard.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -29,12 +28,7 @@ constexpr std::string_view HOME_STATE_NAME = "Home";
 /// façade is found, never made: the screens do not start the ad system.
 AFramework::Ads::AdBannerActionList* BannerActions()
 {
-    using AFramework::Ads::AdsManager;
-    AdsManager* ads = AdsManager::IsInstanceValid() ? AdsManager::instance() : nullptr;
-    if (!ads) {
-        engine::Scene* scene = engine::Scene::ActivePtr();
-        ads = scene ? scene->FindObjectOfType<AdsManager>(true) : nullptr;
-    }
+    AFramework::Ads::AdsManager* ads = AFramework::Ads::AdsManager::Find();
     return ads ? ads->AdBannerActOnPopupInOut() : nullptr;
 }
 
@@ -312,7 +306,7 @@ bool StateManager::CanShowInterGeneral() const
 
 bool StateManager::IsAvailableToResumeGameplay() const
 {
-    GameManager* board = FindBoard();
+    GameManager* board = GameManager::Find();
     if (!board || board->CurrentState() == GameManager::GamePlayState::none) return false;
     if (!_currentGameState || _currentGameState != StateGame) return false;
     for (GameState* p : _showingPopups) {
