@@ -38,10 +38,6 @@
 #include "ads/AdsManager.h"
 #include "framework/ExtensionMethods.h"
 #include "framework/GPoolManager.h"
-#if __has_include("screens/StateAdbreak.h")  // INTERIM: until the ad-break popup lands
-#include "screens/StateAdbreak.h"
-#define BOARD_HAS_ADBREAK 1
-#endif
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
 #include "services/EmbraceManager.h"
@@ -423,27 +419,25 @@ void GameManager::OnDragableObjectsRemove(bool disableCombo)
     disableTouch = true;
     if (ComboBar* combo = LiveComboBar()) combo->PauseComboBar();
 
-#ifdef BOARD_HAS_ADBREAK
     AdsManager* ads = AdsManager::Find();
-    StateAdbreak::callback = [this](bool shown) {
-        if (shown && GameData::GetInterAdShown() == 0) GameData::SetInterAdShown(1);
-        ChangeGameState(GamePlayState::play);
-        disableTouch = false;
-        if (ComboBar* combo = LiveComboBar()) combo->ResumeCombo();
-    };
-    const bool interstitialReady = ads && ads->IsInterstitialAvailabie();
-#else
-    // Without the ad-break popup nothing would show the ad and resume play: play goes on.
-    const bool interstitialReady = false;
-#endif
-    if (!interstitialReady) {
-        ChangeGameState(GamePlayState::play);
-        disableTouch = false;
-        if (ComboBar* combo = LiveComboBar()) combo->ResumeCombo();
+    if (!ads || !ads->IsInterstitialAvailabie()) {
+        // Nothing to show: the break is over at once.
+        OnAdBreakEnd(false);
         return;
     }
+    // The popup counts down, shows the interstitial and hands its result to OnAdBreakEnd (the
+    // generic popup that stands for it today has no countdown and does not call back yet). The
+    // board is saved first: the player may leave the app during the ad.
     if (SaveLoadManager* save = SaveLoadManager::instance()) save->UpdateGameData();
     sm->LoadPopup("StateAdbreak", false, true, false);
+}
+
+void GameManager::OnAdBreakEnd(bool shown)
+{
+    if (shown && GameData::GetInterAdShown() == 0) GameData::SetInterAdShown(1);
+    ChangeGameState(GamePlayState::play);
+    disableTouch = false;
+    if (ComboBar* combo = LiveComboBar()) combo->ResumeCombo();
 }
 
 bool GameManager::CanShowIntersGame() const

@@ -154,6 +154,10 @@ public:
     void OnDragableObjectsRemove(bool disableCombo);
     /// Recounts the complete pairs by index and refreshes the in-level counters.
     void UpdatePairCount();
+    /// The end of the in-level ad break: the "StateAdbreak" popup's completion, called with the
+    /// interstitial's result (true when one was shown). Counts the first interstitial and resumes
+    /// play whatever the result.
+    void OnAdBreakEnd(bool shown);
     bool CanShowIntersGame() const;
     void ResetInterTimeCounter();
     float TopLimit() const;

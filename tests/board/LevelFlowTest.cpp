@@ -1,6 +1,8 @@
 #include <cmath>
 
 #include "LevelFlowFixture.h"
+#include "ads/AdsManager.h"
+#include "ads/ScriptedAdapter.h"
 #include "engine/device/DeviceClock.h"
 #include "engine/storage/DataFolder.h"
 #include "harness/TempDir.h"
@@ -14,6 +16,7 @@
 namespace board_test {
 namespace {
 
+using AFramework::Ads::AdsManager;
 using Project::Scripts::Manager::LevelManager;
 using State = GameManager::GamePlayState;
 
@@ -409,6 +412,80 @@ TEST_F(LevelFlowTest, AdBreakOnlyAfterLongPlayWithPlentyLeft)
             EXPECT_TRUE(log.changes.empty());
         }
         EXPECT_FALSE(gm->disableTouch);
+    }
+}
+
+/// The ad façade with a network that always has an interstitial ready.
+class AdBreakTest : public LevelFlowTest {
+protected:
+    void SetUp() override
+    {
+        LevelFlowTest::SetUp();
+        AdsManager::createAdapter = [this](engine::GameObject& host) {
+            adapter = host.AddComponent<ads_tests::ScriptedAdapter>();
+            adapter->interstitialAvailable = true;
+            return adapter;
+        };
+        AdsManager::instance()->SetData("");
+    }
+    void TearDown() override
+    {
+        LevelFlowTest::TearDown();
+        AdsManager::createAdapter = nullptr;
+    }
+    /// Every condition of the break holds: long play, plenty of objects and time left.
+    void ReadyForABreak()
+    {
+        SetRemote({{"DifficultyByBooster", std::string(R"({"from0": [50, 100]})")}});
+        StartLevel(5);
+        ASSERT_GT(gm->dragableObjects.size(), 8u);
+        gm->intersTimeCounter = 101;
+        manager->intersGeneralTimeCounter = 100;
+        clock->Init(200, 300);
+        ASSERT_FALSE(GameData::HasSaveGame());
+    }
+    ads_tests::ScriptedAdapter* adapter = nullptr;
+};
+
+TEST_F(AdBreakTest, WithAnInterstitialReadyTheBoardPausesSavesAndOpensTheBreakUntilItEnds)
+{
+    ReadyForABreak();
+    GameData::SetInterAdShown(0);
+    StateLog log;
+    MatchAPair();
+    EXPECT_EQ(log.To(), std::vector<State>{State::pause});
+    EXPECT_TRUE(gm->disableTouch);
+    EXPECT_TRUE(manager->IsPopupShowing("StateAdbreak")) << "the break opens when every condition holds";
+    EXPECT_TRUE(GameData::HasSaveGame()) << "the board is saved before the ad";
+    RunFor(3);
+    EXPECT_EQ(gm->CurrentState(), State::pause) << "play waits for the break's end";
+
+    gm->OnAdBreakEnd(true);
+    EXPECT_EQ(log.To(), (std::vector<State>{State::pause, State::play}));
+    EXPECT_FALSE(gm->disableTouch);
+    EXPECT_EQ(GameData::GetInterAdShown(), 1) << "the first interstitial is counted";
+}
+
+TEST_F(AdBreakTest, ItsEndResumesPlayWhateverTheAdDidAndCountsOnlyTheFirstInterstitial)
+{
+    struct Case {
+        bool shown;
+        int interShownBefore, interShownAfter;
+    };
+    for (auto [shown, before, after] : {Case{false, 0, 0}, {true, -1, -1}, {true, 1, 1}}) {
+        SCOPED_TRACE(testing::Message() << "shown " << shown << ", InterShown " << before);
+        ReadyForABreak();
+        GameData::SetInterAdShown(before);
+        MatchAPair();
+        ASSERT_TRUE(manager->IsPopupShowing("StateAdbreak"));
+        gm->OnAdBreakEnd(shown);
+        EXPECT_EQ(gm->CurrentState(), State::play);
+        EXPECT_FALSE(gm->disableTouch);
+        EXPECT_EQ(GameData::GetInterAdShown(), after);
+        manager->ExitPopUpAll();
+        RunFor(0.5);
+        gm->OnGameToHome();
+        GameData::SaveGame("");
     }
 }
 
