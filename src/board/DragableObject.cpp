@@ -184,7 +184,7 @@ void DragableObject::EnableDrag() { gameObject()->SetLayer(DRAGABLE_LAYER); }
 void DragableObject::OnSelect()
 {
     GameManager* gm = GameManager::instance();
-    DragableObject* held = gm ? gm->_currentDragableObject : nullptr;
+    DragableObject* held = gm ? gm->CurrentDragableObject() : nullptr;
     if (!_Outline) return;
     if (held && held->name() == name()) {
         OutlineOn();

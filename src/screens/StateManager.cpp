@@ -307,7 +307,7 @@ bool StateManager::CanShowInterGeneral() const
 bool StateManager::IsAvailableToResumeGameplay() const
 {
     GameManager* board = GameManager::Find();
-    if (!board || board->CurrentState() == GameManager::GamePlayState::none) return false;
+    if (!board || board->currentState == GameManager::GamePlayState::none) return false;
     if (!_currentGameState || _currentGameState != StateGame) return false;
     for (GameState* p : _showingPopups) {
         const std::string& n = p->StateName();

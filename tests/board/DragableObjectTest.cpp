@@ -119,7 +119,7 @@ TEST_F(DragableObjectTest, HeldPieceSpinsTwoDegreesEveryFrameWhateverTheFrameTim
 {
     StartPlaying();
     DragableObject* d = Place(0, 0, {0, 3.5f, 0});
-    gm->_currentDragableObject = d;
+    gm->SetCurrentDragableObject(d);
     d->OnDrag();
     for (double frameTime : {1.0 / 60, 1.0 / 30, 1.0 / 20}) {
         engine->simulatedClock()->SetFrameTime(frameTime);
@@ -138,7 +138,7 @@ TEST_F(DragableObjectTest, CandidateOutline)
     DragableObject* twin = Place(0, 0, {0, 1, 0});
     DragableObject* other = Place(1, 1, {2, 1, 0});
     RunFor(0.5);
-    gm->_currentDragableObject = held;
+    gm->SetCurrentDragableObject(held);
     held->OnDrag();
 
     // A wrong candidate turns red without showing its outline.

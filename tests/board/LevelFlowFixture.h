@@ -165,7 +165,7 @@ protected:
     {
         auto [a, b] = SomePair();
         ASSERT_NE(a, nullptr);
-        gm->_currentDragableObject = a;
+        gm->SetCurrentDragableObject(a);
         a->OnDrag();
         ASSERT_TRUE(gm->CheckMatch(b, nullptr));
         RunFor(0.7);
