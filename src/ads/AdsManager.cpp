@@ -55,7 +55,7 @@ void AdsManager::Awake()
 {
     // The revenue event of an impression names the placement the façade last started.
     GameEventLog::lastAdPlacement = [] { return LastLocationShowAds; };
-    _Config = IronSourceAdapterConfig::Load();
+    _config = IronSourceAdapterConfig::Load();
     engine::GameObject* host = gameObject();
     if (host && host->scene() && !host->transform().parent()) host->scene()->DontDestroyOnLoad(host);
 }
@@ -118,9 +118,9 @@ void AdsManager::Init()
         scene->Destroy(child);
         return;
     }
-    _Adapter = adapter;
-    adapter->Init({&_Config});
-    adapter->SetBannerPosition(_DefaultBannerPosition);
+    _adapter = adapter;
+    adapter->Init({&_config});
+    adapter->SetBannerPosition(_defaultBannerPosition);
     _rewardToken = BaseAdsAdapter::InternalEventOnRewardAdsChanged.Subscribe(
         [this](bool available) { isRewardedVideoAvailable = available; });
     _rewardSubscribed = true;

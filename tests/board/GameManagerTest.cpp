@@ -232,8 +232,8 @@ TEST_F(GameManagerTest, CandidateLeftBeforeTheRestIsDeselectedAndTheDelayStartsO
     EXPECT_EQ(gm->CurrentSelectedObject(), c);
     EXPECT_LT(gm->currentDelay, 0.05f) << "counting again for the new candidate";
     RunFor(0.3);
-    EXPECT_FALSE(b->_Outline->enabled()) << "the left candidate is deselected";
-    EXPECT_EQ(c->_Outline->OutlineColor, gm->Red) << "a wrong candidate rested on shows red";
+    EXPECT_FALSE(b->_outline->enabled()) << "the left candidate is deselected";
+    EXPECT_EQ(c->_outline->OutlineColor, gm->Red) << "a wrong candidate rested on shows red";
     EXPECT_FALSE(c->IsMatching());
 }
 
