@@ -6,7 +6,6 @@
 #include "board/BoardFeedback.h"
 #include "board/DragableObject.h"
 #include "board/ObjectTemplates.h"
-#include "economy/FindLive.h"
 #include "economy/NewPackController.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
@@ -142,7 +141,7 @@ void StateNewPack::PlaceStage()
 void StateNewPack::OnOKClicked()
 {
     if (!_shown) return;
-    StateManager* sm = FindLive<StateManager>();
+    StateManager* sm = StateManager::Find();
     if (!sm) return;
     sm->ExitPopUp(true, true, true);
     sm->LoadPopup("Clear", false, true, false);

@@ -4,16 +4,15 @@
 #include <memory>
 #include <string>
 
+#include "board/GameManager.h"
 #include "board/ObjectLoader.h"
 #include "data/GameData.h"
-#include "economy/FindLive.h"
 #include "economy/NewPackController.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "screens/FindBoard.h"
 #include "screens/StateManager.h"
 
 using engine::tween::DOTween;
@@ -71,7 +70,7 @@ void StateNewPackProgress::OnEnter(bool isAnim)
         .SetId(engine::tween::TweenId(this))
         .SetLink(this);
     engine::tween::DOVirtual::DelayedCall(SHOW_SECONDS, [] {
-        StateManager* sm = FindLive<StateManager>();
+        StateManager* sm = StateManager::Find();
         if (!sm) return;
         sm->ExitPopUp(true, true, true);
         sm->LoadPopup("NewPack", false, true, false);
@@ -91,12 +90,12 @@ void StateNewPackProgress::UnlockPack()
 {
     NewPackController::ResetLevelProgressUnlockPack();
     NewPackController::IncreaseTotalPackUnlocked();
-    GameManager* board = FindBoard();
+    GameManager* board = GameManager::Find();
     // The win has already moved the stored level on: the level just played is the one before.
     NewPackController::OnPackUnlock(board ? board->currentLevel : GameData::GetCurrentLevel() - 1);
     const std::string_view pack = NewPackController::LastUnlockedPackName();
     if (pack.empty()) return;
-    if (ObjectLoader* loader = FindLive<ObjectLoader>())
+    if (ObjectLoader* loader = ObjectLoader::Find())
         loader->UpDateTempPrefabs(pack);
     else
         engine::Log::Warning("New pack: no object loader to take the new pack " + std::string(pack));

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "board/BoardFeedback.h"
-#include "economy/FindLive.h"
 #include "economy/PiggyBankController.h"
 #include "engine/core/Log.h"
 #include "engine/tween/CatmullRomPath.h"
@@ -87,7 +86,7 @@ void StatePiggyBankAnimation::RunSequence(bool full)
         sequence.InsertCallback(at + beatDelay, [this, i, full] { Beat(i + 1, full); });
     }
     sequence.InsertCallback(SEQUENCE_SECONDS, [] {
-        StateManager* sm = FindLive<StateManager>();
+        StateManager* sm = StateManager::Find();
         if (!sm) return;
         sm->ExitPopUp(true, true, true);
         sm->LoadPopup("StarMultiple", false, true, false);

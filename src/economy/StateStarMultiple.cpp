@@ -8,7 +8,6 @@
 #include "board/BoardFeedback.h"
 #include "data/AnalyticsBridge.h"
 #include "data/GameData.h"
-#include "economy/FindLive.h"
 #include "economy/NewPackController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -58,7 +57,7 @@ constexpr float COUNT_SECONDS = 0.3f;
 // x3 by video is reported at these counts before the claim (the 3rd, 4th ... claim).
 constexpr std::array<int, 5> VIDEO3_REPORTED = {2, 3, 4, 5, 9};
 
-AdsManager* Ads() { return FindLive<AdsManager>(); }
+AdsManager* Ads() { return AdsManager::Find(); }
 
 void SetX(engine::ui::RectTransform* rect, float x)
 {
@@ -85,7 +84,7 @@ int StateStarMultiple::MultipleIndex() const
 
 int StateStarMultiple::StarCount()
 {
-    StateManager* sm = FindLive<StateManager>();
+    StateManager* sm = StateManager::Find();
     if (!sm || !sm->StateGame) {
         engine::Log::Warning("Star multiplier: no in-level screen to read the level's stars from; counting 0");
         return 0;
@@ -159,7 +158,7 @@ void StateStarMultiple::OnClaimClicked()
     _phase = Phase::PayingOut;
     GameData::IncreaseStarChestProgress(StarCount());
     GameData::IncreaseStarMultipleCount(1);
-    if (StateManager* sm = FindLive<StateManager>()) sm->ExitPopUp(true, true, true);
+    if (StateManager* sm = StateManager::Find()) sm->ExitPopUp(true, true, true);
     DecideWhereToGo();
 }
 
@@ -198,7 +197,7 @@ void StateStarMultiple::OnVideoResult(bool rewarded)
         return;
     }
     _phase = Phase::PayingOut;
-    StateManager* sm = FindLive<StateManager>();
+    StateManager* sm = StateManager::Find();
     if (sm) sm->EnableShield();
     const int m = MultipleIndex();
     GameData::IncreaseStarChestProgress(m * StarCount());
@@ -250,7 +249,7 @@ void StateStarMultiple::LaunchStar(int i)
 
 engine::Routine StateStarMultiple::C_FlyStars(int multiple)
 {
-    StateManager* sm = FindLive<StateManager>();
+    StateManager* sm = StateManager::Find();
     if (sm) sm->EnableShield();
     co_await engine::WaitForSecondsRealtime(0.01f);
 
@@ -281,7 +280,7 @@ engine::Routine StateStarMultiple::C_FlyStars(int multiple)
 
 void StateStarMultiple::DecideWhereToGo()
 {
-    StateManager* sm = FindLive<StateManager>();
+    StateManager* sm = StateManager::Find();
     if (!sm) {
         engine::Log::Error("Star multiplier: no state machine to open the next popup with");
         return;

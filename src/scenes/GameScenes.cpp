@@ -7,6 +7,7 @@
 #include "board/ObjectLoader.h"
 #include "board/SpecialPack.h"
 #include "boosters/TutorialManager.h"
+#include "data/GameData.h"
 #include "data/SaveLoadManager.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Scene.h"
@@ -253,6 +254,8 @@ void BuildMainScene(Scene& scene)
 
 void RegisterGameScenes()
 {
+    // The framework's sound and haptics obey the player's switches from the first scene on.
+    GameData::ConnectFeedbackSettings();
     engine::SceneManager::Register(0, "First", BuildFirstScene);
     engine::SceneManager::Register(Constant::SplashSceneIndex, "Splash", BuildSplashScene);
     engine::SceneManager::Register(Constant::MainSceneIndex, "Main", BuildMainScene);

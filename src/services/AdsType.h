@@ -1,5 +1,6 @@
 // The kinds of advertisement and where a banner sits. The values are fixed: they index per-kind
-// arrays and reach the analytics as numbers.
+// arrays and reach the analytics as numbers. Shared by the ads façade and the analytics, so kept
+// on the analytics' side, which the façade reaches.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "board/TuningText.h"
+#include "services/TuningText.h"
 
 #include <charconv>
 #include <cmath>

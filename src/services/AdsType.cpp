@@ -1,4 +1,4 @@
-#include "ads/AdsType.h"
+#include "services/AdsType.h"
 
 namespace AFramework::Ads {
 
