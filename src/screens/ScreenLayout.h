@@ -86,5 +86,10 @@ StateHome* BuildHome(Scene& scene);
 ::StateGame* BuildGame(Scene& scene, ScreenStatesParts& parts);
 /// A popup whose own content comes with a later part of the game: its title and a close button.
 GameState* BuildPlainPopup(Scene& scene, const PopupSpec& spec);
+GameState* BuildClear(Scene& scene, const PopupSpec& spec);
+GameState* BuildTimeUp(Scene& scene, const PopupSpec& spec);
+GameState* BuildFail(Scene& scene, const PopupSpec& spec);
+GameState* BuildPrebooster(Scene& scene, const PopupSpec& spec);
+GameState* BuildBuyBooster(Scene& scene, const PopupSpec& spec);
 
 }  // namespace layout

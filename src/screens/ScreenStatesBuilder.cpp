@@ -6,10 +6,13 @@
 #include "engine/ui/RectTransform.h"
 #include "screens/GameState.h"
 #include "screens/ScreenLayout.h"
+#include "screens/StateBuyBooster.h"
 #include "screens/StateGame.h"
 #include "screens/StateHome.h"
 #include "screens/StateLoading.h"
 #include "screens/StateManager.h"
+#include "screens/StatePrebooster.h"
+#include "screens/StateTimeUp.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -20,13 +23,13 @@ namespace {
 
 // Popups sort in the order the flows stack them.
 const PopupSpec POPUPS[] = {
-    {"Prebooster", "LEVEL", 20, BuildPlainPopup},
+    {"Prebooster", "LEVEL", 20, BuildPrebooster},
     {"Shop", "SHOP", 31, BuildPlainPopup},
-    {"BuyBooster", "BOOSTER", 30, BuildPlainPopup},
+    {"BuyBooster", "BOOSTER", 30, BuildBuyBooster},
     {"Pause", "PAUSED", 20, BuildPlainPopup},
-    {"TimeUp", "TIME'S UP!", 21, BuildPlainPopup},
-    {"Fail", "LEVEL FAILED", 22, BuildPlainPopup},
-    {"Clear", "LEVEL COMPLETE", 25, BuildPlainPopup},
+    {"TimeUp", "TIME'S UP!", 21, BuildTimeUp},
+    {"Fail", "LEVEL FAILED", 22, BuildFail},
+    {"Clear", "LEVEL COMPLETE", 25, BuildClear},
     {"StarMultiple", "STAR BONUS", 22, BuildPlainPopup},
     {"StatePiggyBankAnimation", "PIGGY BANK", 21, BuildPlainPopup},
     {"NewPackProgress", "NEW PACK", 23, BuildPlainPopup},
@@ -73,10 +76,10 @@ ScreenStatesParts BuildScreenStates(Scene& scene, StateManager& manager)
 
     manager.popups.clear();
     for (const PopupSpec& popup : POPUPS) manager.popups.push_back(popup.build(scene, popup));
-    manager.StatePrebooster = manager.FindPopupByName("Prebooster");
+    manager.StatePrebooster = dynamic_cast<::StatePrebooster*>(manager.FindPopupByName("Prebooster"));
     manager.StateShop = manager.FindPopupByName("Shop");
-    manager.StateTimeUp = manager.FindPopupByName("TimeUp");
-    manager.StateBuyBooster = manager.FindPopupByName("BuyBooster");
+    manager.StateTimeUp = dynamic_cast<::StateTimeUp*>(manager.FindPopupByName("TimeUp"));
+    manager.StateBuyBooster = dynamic_cast<::StateBuyBooster*>(manager.FindPopupByName("BuyBooster"));
 
     GameObject* coinLayer = MakeLayer(scene, "CoinLayer", COIN_LAYER_ORDER);
     coinLayer->SetActive(true);

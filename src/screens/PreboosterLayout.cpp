@@ -1,0 +1,31 @@
+// The pre-level popup: "Level N" on the ribbon, the room of the two pre-level booster holders, Play
+// and the close button.
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "screens/PopupParts.h"
+#include "screens/StatePrebooster.h"
+
+namespace layout {
+
+GameState* BuildPrebooster(Scene& scene, const PopupSpec& spec)
+{
+    GameObject* layer = MakePopupLayer(scene, spec);
+    auto* state = layer->AddComponent<StatePrebooster>();
+    RectTransform* panel = AddPopupPanel(scene, state, layer, {0.08f, 0.33f}, {0.92f, 0.64f});
+    GameObject* p = panel->gameObject();
+    state->title = AddRibbonTitle(scene, p, "Level 1", RIBBON_BLUE);
+
+    // The lightning and extra-time holders go side by side here.
+    state->boosterHolders = MakeRect(scene, "BoosterHolders", p, {0.06f, 0.4f}, {0.94f, 0.84f});
+
+    state->playButton = MakeTextButton(scene, "Play", p, {0.5f, 0.2f}, {0, 0}, {560, 180}, "btn_green", "PLAY", 80);
+    state->playButton->onClick += [state] { state->OnPlayClicked(); };
+
+    state->buttonClose = MakeButton(scene, "Close", p, {1, 1}, {-40, -40}, {110, 110}, "btn_close", WHITE);
+    state->buttonClose->onClick += [state] { state->OnCloseClicked(); };
+    return state;
+}
+
+}  // namespace layout
