@@ -19,6 +19,7 @@ class RectTransform;
 }  // namespace ui
 }  // namespace engine
 class GameState;
+class SceneLoader;
 class StateGame;
 class StateHome;
 class StateLoading;
@@ -82,6 +83,8 @@ struct PopupSpec {
 };
 
 StateLoading* BuildLoading(Scene& scene);
+/// The splash scene's backdrop and its first-launch panel, which becomes the loader's.
+void BuildSplash(Scene& scene, SceneLoader& loader);
 StateHome* BuildHome(Scene& scene);
 ::StateGame* BuildGame(Scene& scene, ScreenStatesParts& parts);
 /// A popup whose own content comes with a later part of the game: its title and a close button.
