@@ -83,6 +83,8 @@ struct PopupSpec {
 };
 
 StateLoading* BuildLoading(Scene& scene);
+/// The coin display (StaticCoinPart with its linker) in the coin layer; starts hidden.
+GameObject* BuildCoinDisplay(Scene& scene, GameObject* coinLayer);
 /// The splash scene's backdrop and its first-launch panel, which becomes the loader's.
 void BuildSplash(Scene& scene, SceneLoader& loader);
 StateHome* BuildHome(Scene& scene);

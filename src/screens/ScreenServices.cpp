@@ -3,6 +3,7 @@
 #include "ads/AdsManager.h"
 #include "board/BoardFeedback.h"
 #include "data/GameData.h"
+#include "economy/GameServiceHub.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "screens/StateManager.h"
@@ -54,6 +55,9 @@ void PlaySound(std::string_view clip, float volume) { BoardFeedback::Current().P
 
 void AnimateChangeGem(int volume, bool addCoinBeforeAnimation, std::function<void()> callBack)
 {
+    if (GameServiceHub::Shared().AnimateChangeGem(volume, addCoinBeforeAnimation, callBack)) return;
+    // No counter on screen (logged by the registry): the purchase still goes through, without the
+    // animation, rather than leaving a reward granted and its price unpaid.
     if (addCoinBeforeAnimation) GameData::IncreaseGem(volume);
     if (callBack) callBack();
 }

@@ -26,7 +26,8 @@ void ShowBanner();
 void OpenShop();
 /// A sound effect through the board's feedback (the player's sound setting applies).
 void PlaySound(std::string_view clip, float volume);
-/// Changes the balance by `volume` with the coin counter's animation, then `callBack`.
+/// Changes the balance by `volume` with the coin counter's animation (GameServiceHub), then
+/// `callBack`; without a counter on screen, at once and without the animation.
 void AnimateChangeGem(int volume, bool addCoinBeforeAnimation, std::function<void()> callBack);
 
 }  // namespace screens

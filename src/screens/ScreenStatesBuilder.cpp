@@ -84,6 +84,7 @@ ScreenStatesParts BuildScreenStates(Scene& scene, StateManager& manager)
     GameObject* coinLayer = MakeLayer(scene, "CoinLayer", COIN_LAYER_ORDER);
     coinLayer->SetActive(true);
     parts.coinDisplayLayer = coinLayer;
+    manager.coinDisplay = BuildCoinDisplay(scene, coinLayer);
 
     GameObject* shieldLayer = MakeLayer(scene, "ShieldLayer", SHIELD_LAYER_ORDER);
     auto* shield = MakeRect(scene, "Shield", shieldLayer, {0, 0}, {1, 1});
