@@ -4,10 +4,15 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Image.h"
+#include "framework/UIChangeAdapterController.h"
+#include "screens/ButtonUIController.h"
 #include "screens/PopupParts.h"
 #include "screens/StatePrebooster.h"
 
 namespace layout {
+
+using Project::Scripts::Manager::HardLevelSpriteData;
 
 GameState* BuildPrebooster(Scene& scene, const PopupSpec& spec)
 {
@@ -22,6 +27,22 @@ GameState* BuildPrebooster(Scene& scene, const PopupSpec& spec)
 
     state->playButton = MakeTextButton(scene, "Play", p, {0.5f, 0.2f}, {0, 0}, {560, 180}, "btn_green", "PLAY", 80);
     state->playButton->onClick += [state] { state->OnPlayClicked(); };
+
+    // On a hard level Play takes a warmer colour and a tag over its corner.
+    static const HardLevelSpriteData HARD_LOOK{"badge", "badge", "btn_orange", "btn_red"};
+    GameObject* play = state->playButton->gameObject();
+    auto* tag = MakePinned(scene, "HardLevelTag", play, {1, 1}, {-40, -10}, {200, 80});
+    Image* tagImage = AddImage(tag, "badge", {0.9f, 0.25f, 0.3f});
+    Text* tagText = AddText(MakeRect(scene, "Text", tag->gameObject(), {0, 0}, {1, 1}), "HARD", 44, WHITE);
+    tagText->effect = Text::Effect::Outline;
+    tagText->effectColor = {0.35f, 0.05f, 0.1f, 0.5f};
+    tag->gameObject()->SetActive(false);
+    auto* look = play->AddComponent<ButtonUIController>();
+    look->hardLevelSpriteData = &HARD_LOOK;
+    look->buttonImg = play->GetComponent<Image>();
+    look->hardLevelTag = tagImage;
+    state->uiChangeAdapterController = layer->AddComponent<AFramework::UIChangeAdapterController>();
+    state->uiChangeAdapterController->adapters = {play};
 
     state->buttonClose = MakeButton(scene, "Close", p, {1, 1}, {-40, -40}, {110, 110}, "btn_close", WHITE);
     state->buttonClose->onClick += [state] { state->OnCloseClicked(); };

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/ExtensionMethods.h"
+#include "framework/UIChangeAdapterController.h"
 #include "screens/FindBoard.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
@@ -34,6 +35,7 @@ bool IsTimePanelShowing(const StateGame& game)
 
 void StatePrebooster::OnEnter(bool isAnim)
 {
+    if (uiChangeAdapterController) uiChangeAdapterController->OnBecomeVisible();
     if (playButton) playButton->interactable = true;
     if (title) title->SetText("Level " + std::to_string(GameData::GetCurrentLevel() + 1));
     if (buttonClose) buttonClose->gameObject()->SetActive(isPlay && shouldShowClose);
@@ -44,6 +46,10 @@ void StatePrebooster::OnExit(bool isAnim)
 {
     shouldShowClose = true;
     GameState::OnExit(isAnim);
+    engine::WeakRef<AFramework::UIChangeAdapterController> adapters = uiChangeAdapterController;
+    engine::tween::DOVirtual::DelayedCall(durationOut, [adapters] {
+        if (auto* a = adapters.Get()) a->OnBecomeInvisible();
+    });
 }
 
 void StatePrebooster::OnPlayClicked()

@@ -13,6 +13,9 @@ class Button;
 class RectTransform;
 class Text;
 }  // namespace engine::ui
+namespace AFramework {
+class UIChangeAdapterController;
+}
 
 class StatePrebooster : public GameState {
 public:
@@ -24,6 +27,8 @@ public:
     engine::ui::Button* playButton = nullptr;
     /// Where the two pre-level booster holders sit.
     engine::ui::RectTransform* boosterHolders = nullptr;
+    /// Told when the popup is shown and gone (the Play button's hard-level look listens).
+    AFramework::UIChangeAdapterController* uiChangeAdapterController = nullptr;
 
     // [SECTION] Mode, set by whoever opens the popup
     /// Offer the close button (the home screen's Play); back to true on every exit.
