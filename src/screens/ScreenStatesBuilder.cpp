@@ -21,9 +21,10 @@ using namespace layout;
 
 namespace {
 
-// Popups sort in the order the flows stack them.
+// Popups sort in the order the flows stack them (the pre-level popup opens over the pause popup,
+// and the buy offer and the shop over it).
 const PopupSpec POPUPS[] = {
-    {"Prebooster", "LEVEL", 20, BuildPrebooster},
+    {"Prebooster", "LEVEL", 27, BuildPrebooster},
     {"Shop", "SHOP", 31, BuildPlainPopup},
     {"BuyBooster", "BOOSTER", 30, BuildBuyBooster},
     {"Pause", "PAUSED", 20, BuildPlainPopup},

@@ -63,15 +63,36 @@ protected:
         engine::GameObject* e = Element(state, name);
         return e && e->activeInHierarchy();
     }
-    /// Taps a button of a state through the pointer, then lets `settle` seconds pass.
-    void Tap(const std::string& state, const std::string& button, double settle = 0.5)
+    /// Taps a button of a state through the pointer, then lets `settle` seconds pass. The tap is
+    /// expected to reach the button unless `mayBeCovered`.
+    void Tap(const std::string& state, const std::string& button, double settle = 0.5, bool mayBeCovered = false)
     {
         engine::GameObject* root = StateObject(state);
         ASSERT_NE(root, nullptr) << "no state " << state;
+        if (!mayBeCovered) {
+            EXPECT_TRUE(testing_support::TapWouldReach(scene(), *root, button))
+                << state << "/" << button << " is covered by "
+                << NameOf(testing_support::WhatATapReaches(scene(), testing_support::CentreOf(*root, button).value_or(engine::Vec2{})));
+        }
         auto problem = testing_support::QueueTap(*pointer, *root, button);
         ASSERT_FALSE(problem) << *problem;
         ASSERT_TRUE(engine->RunUntil([&] { return pointer->Done(); }, 1.0));
         RunFor(settle);
+    }
+    static std::string NameOf(const engine::GameObject* go)
+    {
+        if (!go) return "nothing";
+        std::string path = go->name();
+        for (const engine::Transform* t = go->transform().parent(); t; t = t->parent()) path = t->gameObject()->name() + "/" + path;
+        return path;
+    }
+    /// The label of a button made with a label child.
+    std::string ButtonLabelText(const std::string& state, const std::string& button) const
+    {
+        engine::GameObject* b = Element(state, button);
+        engine::GameObject* label = b ? testing_support::FindByName(*b, "Label") : nullptr;
+        auto* text = label ? label->GetComponent<engine::ui::Text>() : nullptr;
+        return text ? text->text() : "(no label)";
     }
     /// The state on top: the topmost popup, else the current screen.
     std::string Top() const
