@@ -25,7 +25,7 @@ GameState* BuildBuyBooster(Scene& scene, const PopupSpec& spec)
     AddImage(disc, "circle", {0.93f, 0.94f, 0.99f});
     auto* pic = MakeRect(scene, "Icon", disc->gameObject(), {0.14f, 0.14f}, {0.86f, 0.86f});
     state->icon = AddImage(pic, "icon_hint", WHITE);
-    auto* badge = MakePinned(scene, "Amount", disc->gameObject(), {1, 0}, {-10, 40}, {150, 96});
+    auto* badge = MakePinned(scene, "Amount", disc->gameObject(), {1, 0}, {-20, 45}, {120, 120});
     AddImage(badge, "badge", {0.9f, 0.25f, 0.3f});
     state->amountToBuy = AddText(MakeRect(scene, "Value", badge->gameObject(), {0, 0}, {1, 1}), "x3", 56, WHITE);
     state->amountToBuy->effect = Text::Effect::Outline;

@@ -25,7 +25,7 @@ GameState* BuildClear(Scene& scene, const PopupSpec& spec)
     engine::GameObject* ribbon = state->levelCompleteText->transform().parent()->gameObject();
     auto* ready = MakeRect(scene, "RewardReady", ribbon, {0.06f, 0.1f}, {0.94f, 1});
     state->RewardReady = ready->gameObject();
-    AddImage(MakePinned(scene, "Chest", ready->gameObject(), {0, 0.5f}, {70, 0}, {120, 120}), "icon_chest", WHITE);
+    AddImage(MakePinned(scene, "Chest", ready->gameObject(), {0, 0.5f}, {100, 0}, {110, 110}), "icon_chest", WHITE);
     Text* readyText = AddText(MakeRect(scene, "Text", ready->gameObject(), {0.18f, 0}, {1, 1}), "CHEST READY!", 62, WHITE);
     readyText->effect = Text::Effect::Outline;
     readyText->effectColor = {0.35f, 0.05f, 0.12f, 0.6f};

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "framework/SafeAreaPanel.h"
 #include "framework/UIShiny.h"
+#include "screens/CoinDisplayPlacement.h"
 #include "screens/PopupParts.h"
 
 namespace layout {
@@ -44,6 +45,7 @@ GameObject* BuildCoinDisplay(Scene& scene, GameObject* coinLayer)
     counter->parent = burst;
     counter->coinShiny = shine->gameObject()->AddComponent<AFramework::UIShiny>();
     display->AddComponent<GameServiceLinker>();
+    display->AddComponent<CoinDisplayPlacement>();
     plus->onClick += [counter] { counter->ToShop(); };
     return display;
 }

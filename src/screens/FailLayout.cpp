@@ -34,9 +34,9 @@ GameState* BuildFail(Scene& scene, const PopupSpec& spec)
     state->BtnSkipByAds->gameObject()->SetActive(false);
     state->BtnSkipByCoin = MakeTextButton(scene, "BtnSkipByCoin", p, row, left, size, "btn_orange", "SKIP", 56);
     // The label moves left to make room for the price.
-    if (Text* label = ButtonLabel(state->BtnSkipByCoin)) label->rectTransform()->SetAnchors({0.04f, 0}, {0.46f, 1});
+    if (Text* label = ButtonLabel(state->BtnSkipByCoin)) label->rectTransform()->SetAnchors({0.05f, 0}, {0.44f, 1});
     state->SkipByCoinAmountText =
-        AddCoinPrice(scene, state->BtnSkipByCoin->gameObject(), {0.7f, 0.5f}, {0, 11}, 80, "100");
+        AddCoinPrice(scene, state->BtnSkipByCoin->gameObject(), {0.71f, 0.5f}, {0, 11}, 72, "100");
     state->BtnSkipByCoin->onClick += [state] { state->OnSkipByCoin(); };
     state->BtnSkipByCoin->gameObject()->SetActive(false);
     return state;

@@ -69,10 +69,11 @@ Text* ButtonLabel(Button* button)
 Text* AddCoinPrice(Scene& scene, GameObject* parent, Vec2 anchor, Vec2 pos, float height, const std::string& amount,
                    Color ink)
 {
-    auto* group = MakePinned(scene, "Price", parent, anchor, pos, {height * 3.2f, height});
+    // Room for the coin and four digits.
+    auto* group = MakePinned(scene, "Price", parent, anchor, pos, {height * 2.9f, height});
     auto* coin = MakePinned(scene, "Coin", group->gameObject(), {0, 0.5f}, {height * 0.5f, 0}, {height, height});
     AddImage(coin, "coin", WHITE);
-    auto* rect = MakeRect(scene, "Amount", group->gameObject(), {0.36f, 0}, {1, 1});
+    auto* rect = MakeRect(scene, "Amount", group->gameObject(), {0.4f, 0}, {1, 1});
     Text* text = AddText(rect, amount, height * 0.72f, ink, TextAnchor::MiddleLeft);
     if (ink == WHITE) {
         text->effect = Text::Effect::Outline;

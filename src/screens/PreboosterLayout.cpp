@@ -22,8 +22,14 @@ GameState* BuildPrebooster(Scene& scene, const PopupSpec& spec)
     GameObject* p = panel->gameObject();
     state->title = AddRibbonTitle(scene, p, "Level 1", RIBBON_BLUE);
 
-    // The lightning and extra-time holders go side by side here.
-    state->boosterHolders = MakeRect(scene, "BoosterHolders", p, {0.06f, 0.4f}, {0.94f, 0.84f});
+    // The lightning and extra-time holders go side by side on this tray; until then it carries
+    // the level's one rule.
+    state->boosterHolders = MakeRect(scene, "BoosterHolders", p, {0.07f, 0.42f}, {0.93f, 0.82f});
+    AddImage(state->boosterHolders, "panel_inner", WHITE);
+    auto* clock = MakePinned(scene, "Clock", state->boosterHolders->gameObject(), {0, 0.5f}, {110, 0}, {150, 150});
+    AddImage(clock, "icon_clock", WHITE);
+    AddText(MakeRect(scene, "Rule", state->boosterHolders->gameObject(), {0.3f, 0.08f}, {0.96f, 0.92f}),
+            "Match every pair before the clock runs out!", 46, INK, TextAnchor::MiddleLeft);
 
     state->playButton = MakeTextButton(scene, "Play", p, {0.5f, 0.2f}, {0, 0}, {560, 180}, "btn_green", "PLAY", 80);
     state->playButton->onClick += [state] { state->OnPlayClicked(); };

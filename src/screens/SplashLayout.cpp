@@ -30,15 +30,15 @@ void BuildSplash(Scene& scene, SceneLoader& loader)
     GameObject* panelLayer = MakeLayer(scene, "FirstSplash", 10);
     auto* dim = MakeRect(scene, "Background", panelLayer, {0, 0}, {1, 1});
     AddImage(dim, "popup_dim", DIM, true);
-    auto* panel = MakeRect(scene, "Panel", panelLayer, {0.07f, 0.31f}, {0.93f, 0.66f});
+    auto* panel = MakeRect(scene, "Panel", panelLayer, {0.07f, 0.3f}, {0.93f, 0.68f});
     AddImage(panel, "panel_rounded", PANEL, true);
     GameObject* p = panel->gameObject();
     AddRibbonTitle(scene, p, "WELCOME!", RIBBON_BLUE);
-    auto* hand = MakePinned(scene, "Hand", p, {0.5f, 0.74f}, {0, 0}, {170, 170});
-    AddImage(hand, "hand", WHITE);
-    MakeLabel(scene, "Text", p, {0.07f, 0.42f}, {0.93f, 0.6f},
-              "Bring every object to its twin and clear the board before the clock runs out!", 48, INK);
-    MakeLabel(scene, "Terms", p, {0.07f, 0.29f}, {0.93f, 0.39f},
+    // A pair of twins: what the game is about.
+    for (float x : {-85.0f, 85.0f}) AddImage(MakePinned(scene, "Twin", p, {0.5f, 0.75f}, {x, 0}, {150, 150}), "star", WHITE);
+    MakeLabel(scene, "Text", p, {0.07f, 0.45f}, {0.93f, 0.62f},
+              "Bring every object to its twin before the clock runs out!", 48, INK);
+    MakeLabel(scene, "Terms", p, {0.07f, 0.3f}, {0.93f, 0.42f},
               "By playing you accept the terms of use and the privacy policy.", 36, NOTE_INK);
     Button* accept = MakeTextButton(scene, "Accept", p, {0.5f, 0.14f}, {0, 0}, {480, 160}, "btn_green", "ACCEPT", 66);
     SceneLoader* loaderRef = &loader;

@@ -18,7 +18,7 @@ GameState* BuildTimeUp(Scene& scene, const PopupSpec& spec)
 {
     GameObject* layer = MakePopupLayer(scene, spec);
     auto* state = layer->AddComponent<StateTimeUp>();
-    RectTransform* panel = AddPopupPanel(scene, state, layer, {0.07f, 0.3f}, {0.93f, 0.7f});
+    RectTransform* panel = AddPopupPanel(scene, state, layer, {0.07f, 0.285f}, {0.93f, 0.705f});
     GameObject* p = panel->gameObject();
     AddRibbonTitle(scene, p, "TIME'S UP!");
 
@@ -27,9 +27,9 @@ GameState* BuildTimeUp(Scene& scene, const PopupSpec& spec)
     state->ClockPart = clockFace;
     auto* clock = MakePinned(scene, "Clock", clockFace->gameObject(), {0.5f, 0.62f}, {0, 0}, {230, 230});
     AddImage(clock, "icon_clock", WHITE);
-    auto* plus = MakePinned(scene, "Plus", clock->gameObject(), {1, 0}, {30, 30}, {170, 96});
+    auto* plus = MakePinned(scene, "Plus", clock->gameObject(), {1, 0}, {20, 40}, {130, 130});
     AddImage(plus, "badge", BADGE_GREEN);
-    Text* plusText = AddText(MakeRect(scene, "Value", plus->gameObject(), {0, 0}, {1, 1}), "+60", 54, WHITE);
+    Text* plusText = AddText(MakeRect(scene, "Value", plus->gameObject(), {0, 0}, {1, 1}), "+60", 50, WHITE);
     plusText->effect = Text::Effect::Outline;
     plusText->effectColor = {0.05f, 0.25f, 0.08f, 0.5f};
     MakeLabel(scene, "Caption", clockFace->gameObject(), {0.05f, 0}, {0.95f, 0.22f}, "Keep playing with 60 more seconds?",
@@ -50,15 +50,15 @@ GameState* BuildTimeUp(Scene& scene, const PopupSpec& spec)
     starFace->gameObject()->SetActive(false);
 
     // Continue with coins, or by a video.
-    Button* coins = MakeTextButton(scene, "CoinContinue", p, {0.5f, 0.27f}, {-200, 0}, {370, 160}, "btn_orange", "", 60);
+    Button* coins = MakeTextButton(scene, "CoinContinue", p, {0.5f, 0.29f}, {-200, 0}, {370, 160}, "btn_orange", "", 60);
     state->TextCoinToContinue = AddCoinPrice(scene, coins->gameObject(), {0.5f, 0.5f}, {-8, 11}, 96, "100");
     coins->onClick += [state] { state->OnCoinClicked(); };
     state->VideoContinue =
-        MakeTextButton(scene, "VideoContinue", p, {0.5f, 0.27f}, {200, 0}, {370, 160}, state->videoSprite.c_str(), "FREE",
+        MakeTextButton(scene, "VideoContinue", p, {0.5f, 0.29f}, {200, 0}, {370, 160}, state->videoSprite.c_str(), "FREE",
                        60, "icon_video");
     state->VideoContinue->onClick += [state] { state->OnVideoRewardClicked(); };
 
-    Button* no = MakeTextButton(scene, "NoThanks", p, {0.5f, 0.085f}, {0, 0}, {380, 110}, "btn_red", "NO THANKS", 46);
+    Button* no = MakeTextButton(scene, "NoThanks", p, {0.5f, 0.09f}, {0, 0}, {380, 110}, "btn_red", "NO THANKS", 46);
     no->onClick += [state] { state->OnNoThanksClicked(); };
     return state;
 }
