@@ -69,6 +69,7 @@ void StateClear::OnEnter(bool isAnim)
     SetActive(ButtonHomeGreen, chestReady);
     SetActive(ButtonHome, !chestReady);
 
+    SetTakesTouches(true);
     if (NewPackController::HasPackToUnlock()) {
         SetTakesTouches(false);
         IncreaseProgressAnimation();
@@ -111,6 +112,8 @@ std::string StateClear::ProgressLabel(float fraction)
 
 void StateClear::IncreaseProgressAnimation()
 {
+    // A bar still moving from an earlier entry gives way.
+    engine::tween::DOKill(*this);
     const int p = NewPackController::GetLevelProgressUnlockPack();
     const int l = NewPackController::LevelsToUnlockNewPack();
     if (p <= 0 || l <= 0) {
@@ -132,6 +135,7 @@ void StateClear::IncreaseProgressAnimation()
                                         if (popup->ProgressText) popup->ProgressText->SetText(ProgressLabel(v));
                                     })
         .SetDelay(PROGRESS_DELAY_SECONDS)
+        .SetTarget(this)
         .SetLink(this)
         .OnComplete([self] {
             if (StateClear* popup = self.Get()) popup->SetTakesTouches(true);
