@@ -6,6 +6,7 @@
 #include "data/GameData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
@@ -24,10 +25,17 @@ constexpr float SCATTER_SECONDS = 0.3f;
 constexpr float FLY_SECONDS = 0.5f;
 constexpr float FLY_STAGGER = 0.02f;        // seconds between the coins' departures
 
+/// The scene's state machine, never made for the occasion (a made one would have no screens).
+StateManager* States()
+{
+    if (StateManager::IsInstanceValid()) return StateManager::instance();
+    engine::Scene* scene = engine::Scene::ActivePtr();
+    return scene ? scene->FindObjectOfType<StateManager>() : nullptr;
+}
+
 void LowerShield()
 {
-    // Only a state machine that exists: one is made when the shield is raised.
-    if (StateManager::IsInstanceValid()) StateManager::instance()->DisableShield();
+    if (StateManager* states = States()) states->DisableShield();
 }
 
 }  // namespace
@@ -65,14 +73,19 @@ void StaticCoinPart::SetCoinQuantity(int volume)
 
 void StaticCoinPart::ToShop()
 {
-    if (StateManager* states = StateManager::instance()) states->LoadPopup("Shop", true, true, true);
+    StateManager* states = States();
+    if (!states) {
+        engine::Log::Warning("StaticCoinPart: no state machine to open the shop");
+        return;
+    }
+    states->LoadPopup("Shop", true, true, true);
 }
 
 // [SECTION] Animations
 
 void StaticCoinPart::AnimateChangeGem(int volume, bool addCoinBeforeAnimation, std::function<void()> callBack)
 {
-    if (StateManager* states = StateManager::instance()) states->EnableShield();
+    if (StateManager* states = States()) states->EnableShield();
     if (addCoinBeforeAnimation) {
         _ableToChange = false;  // before the store changes, so its notice leaves the number alone
         GameData::IncreaseGem(volume);

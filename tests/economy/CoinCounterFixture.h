@@ -55,6 +55,9 @@ protected:
         shield->Stretch();
         states->Shield = shield->gameObject()->AddComponent<engine::ui::Image>();
         states->Shield->SetColor({0, 0, 0, 0});
+        engine::GameObject* shop = scene().CreateGameObject("Shop");
+        shop->AddComponent<engine::ui::Canvas>();
+        states->popups = {shop->AddComponent<GameState>()};
         host->SetActive(true);  // no screens: it starts with the shield down
     }
 

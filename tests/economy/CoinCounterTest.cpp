@@ -207,6 +207,15 @@ TEST_F(CoinCounterTest, TwoAnimationsAtOnceBothRunAndTheLastToEndShowsTheBalance
     EXPECT_FALSE(Shielded());
 }
 
+TEST_F(CoinCounterTest, TheCountersButtonOpensTheShopWithTheCoinDisplay)
+{
+    counter->ToShop();
+    RunFor(1);
+    EXPECT_TRUE(states->IsPopupShowing("Shop"));
+    ASSERT_FALSE(states->DisplayCoinActions().empty());
+    EXPECT_TRUE(states->DisplayCoinActions().back());
+}
+
 // [SECTION] Registry
 
 TEST_F(CoinCounterTest, WithNoCounterRegisteredTheHubChangesNothing)
