@@ -23,11 +23,13 @@
 #include "engine/runtime/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIEventSystem.h"
 #include "framework/GPoolManager.h"
 #include "framework/MainThreadDispatcher.h"
 #include "scenes/BoardLayout.h"
 #include "screens/Constant.h"
 #include "screens/SceneLoader.h"
+#include "screens/ScreenLayout.h"
 #include "screens/ScreenStatesBuilder.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
@@ -178,7 +180,9 @@ void BuildSplashScene(Scene& scene)
     init->AddComponent<AFramework::FirebaseService::FirebaseInitManager>();
     init->SetActive(true);
 
-    scene.CreateGameObject("SceneLoader")->AddComponent<SceneLoader>();
+    // Touches reach the first-launch panel's button.
+    scene.CreateGameObject("EventSystem")->AddComponent<engine::ui::UIEventSystem>();
+    layout::BuildSplash(scene, *scene.CreateGameObject("SceneLoader")->AddComponent<SceneLoader>());
 }
 
 void BuildMainScene(Scene& scene)
@@ -197,6 +201,8 @@ void BuildMainScene(Scene& scene)
     loader->_specialPack = packs;
     loaderHolder->SetActive(true);
 
+    // Touches reach the screens' buttons.
+    scene.CreateGameObject("EventSystem")->AddComponent<engine::ui::UIEventSystem>();
     // Screens first: the board reads the in-level screen's layout when it is first enabled.
     GameObject* smHolder = scene.CreateGameObject("StateManager");
     smHolder->SetActive(false);

@@ -21,9 +21,12 @@ namespace engine::ui {
 class Image;
 }
 
+class StateBuyBooster;
 class StateGame;
 class StateHome;
 class StateLoading;
+class StatePrebooster;
+class StateTimeUp;
 
 class StateManager : public AFramework::SingletonMono<StateManager> {
 public:
@@ -39,12 +42,12 @@ public:
     // Direct handles on states other code reads. The popups whose own classes come later are held
     // as plain states.
     ::StateLoading* stateLoading = nullptr;
-    GameState* StatePrebooster = nullptr;
+    ::StatePrebooster* StatePrebooster = nullptr;
     GameState* StateShop = nullptr;
     ::StateGame* StateGame = nullptr;
     ::StateHome* StateHome = nullptr;
-    GameState* StateTimeUp = nullptr;
-    GameState* StateBuyBooster = nullptr;
+    ::StateTimeUp* StateTimeUp = nullptr;
+    ::StateBuyBooster* StateBuyBooster = nullptr;
 
     /// Game seconds since the general interstitial counter was last reset.
     float intersGeneralTimeCounter = 0;

@@ -11,7 +11,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "screens/ScreensFixture.h"
+#include "screens/StateBuyBooster.h"
 #include "screens/StateHome.h"
+#include "screens/StatePrebooster.h"
+#include "screens/StateTimeUp.h"
 
 namespace screens_tests {
 namespace {
@@ -57,7 +60,9 @@ TEST_F(ScreensTest, EveryStateOfTheTableIsFoundByNameAndStartsHiddenButTheLoadin
     EXPECT_TRUE(manager->stateLoading->IsLayerVisible());
     EXPECT_FALSE(manager->IsShieldRaised());
     EXPECT_EQ(manager->StateShop, Popup("Shop"));
-    EXPECT_EQ(manager->StateTimeUp, Popup("TimeUp"));
+    EXPECT_EQ(static_cast<GameState*>(manager->StateTimeUp), Popup("TimeUp"));
+    EXPECT_EQ(static_cast<GameState*>(manager->StatePrebooster), Popup("Prebooster"));
+    EXPECT_EQ(static_cast<GameState*>(manager->StateBuyBooster), Popup("BuyBooster"));
 }
 
 TEST_F(ScreensTest, AReturningPlayerGoesFromTheFilledBarToHome)
