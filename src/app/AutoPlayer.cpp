@@ -13,6 +13,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/PointerScript.h"
+#include "engine/ui/RectTransform.h"
+#include "screens/SceneLoader.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
 
@@ -26,6 +28,17 @@ AutoPlayer::AutoPlayer(engine::Engine& engine, engine::PointerScript& pointer, i
 {
 }
 
+namespace {
+engine::Transform* FindChild(engine::Transform& root, std::string_view name)
+{
+    for (engine::Transform* child : root.children()) {
+        if (child->gameObject()->name() == name) return child;
+        if (engine::Transform* found = FindChild(*child, name)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
 int AutoPlayer::RandomInt(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(_rng); }
 
 void AutoPlayer::Tick()
@@ -38,7 +51,16 @@ void AutoPlayer::Tick()
     if (!_sm) _sm = scene.FindObjectOfType<StateManager>();
     GameManager* gm = _gm.Get();
     StateManager* sm = _sm.Get();
-    if (!gm || !sm || !_pointer.Done()) return;
+    if (!_pointer.Done()) return;
+    if (!gm || !sm) {
+        // The splash scene: on a first launch its welcome panel waits for the player's accept.
+        if (auto* loader = scene.FindObjectOfType<SceneLoader>())
+            if (loader->firstSplashPanel && loader->firstSplashPanel->activeInHierarchy())
+                if (auto* accept = FindChild(loader->firstSplashPanel->transform(), "Accept"))
+                    if (auto* rect = accept->gameObject()->GetComponent<engine::ui::RectTransform>())
+                        _pointer.Rest(RandomInt(20, 40)).Tap(rect->screenPosition());
+        return;
+    }
 
     switch (_phase) {
         case Phase::Waiting:
@@ -143,7 +165,7 @@ dig:
 
 engine::GameObject* AutoPlayer::TopAt(DragableObject* d, Vec2& screen) const
 {
-    engine::Camera* cam = engine::Camera::main();
+    engine::Camera* cam = engine::Camera::Main();
     if (!cam) return nullptr;
     Vec3 s = cam->WorldToScreenPoint(d->transform().position());
     screen = {s.x, s.y};

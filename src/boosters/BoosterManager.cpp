@@ -13,14 +13,6 @@
 
 namespace {
 
-/// The board as the boosters reach it: found, never made.
-GameManager* FindBoard()
-{
-    if (GameManager::IsInstanceValid()) return GameManager::instance();
-    engine::Scene* scene = engine::Scene::ActivePtr();
-    return scene ? scene->FindObjectOfType<GameManager>(true) : nullptr;
-}
-
 bool OnBoard(const GameManager& board, const DragableObject* d)
 {
     for (const DragableObject* x : board.dragableObjects)
@@ -32,13 +24,13 @@ bool OnBoard(const GameManager& board, const DragableObject* d)
 
 bool BoosterManager::CanUseBooster() const
 {
-    const GameManager* board = FindBoard();
+    const GameManager* board = GameManager::Find();
     return board && !board->isSpawning && board->pairCount > 0;
 }
 
 DragableObject* BoosterManager::GetHintObject(DragableObject* drag) const
 {
-    GameManager* board = FindBoard();
+    GameManager* board = GameManager::Find();
     if (!board) return nullptr;
     if (!drag) {
         // An object already flying to its twin cannot be handed out again.
@@ -63,7 +55,7 @@ void BoosterManager::AbortHint(GameManager& board)
 
 void BoosterManager::OnHint()
 {
-    GameManager* board = FindBoard();
+    GameManager* board = GameManager::Find();
     if (!board) return;
     board->disableTouch = true;
     // A pause in the half second before the match would find touch switched back on under it.
@@ -109,12 +101,12 @@ void BoosterManager::OnHint()
         } else {
             GameManager::disablePause = false;
         }
-        if (gm->CurrentState() == GameManager::GamePlayState::play) gm->disableTouch = false;
+        if (gm->currentState == GameManager::GamePlayState::play) gm->disableTouch = false;
     }).SetLink(this);
 }
 
 void BoosterManager::OnFreeze()
 {
-    GameManager* board = FindBoard();
+    GameManager* board = GameManager::Find();
     if (board && board->ClockController) board->ClockController->StartFreeze();
 }

@@ -12,7 +12,7 @@ namespace AFramework {
 void ScreenScale::Awake()
 {
     InitScale();
-    if (engine::Camera* cam = engine::Camera::main()) {
+    if (engine::Camera* cam = engine::Camera::Main()) {
         engine::Vec3 p = cam->transform().position();
         p.y = _ratioScale * CAMERA_HEIGHT;
         cam->transform().SetPosition(p);

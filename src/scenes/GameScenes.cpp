@@ -8,6 +8,7 @@
 #include "board/SpecialPack.h"
 #include "boosters/BoosterManager.h"
 #include "boosters/TutorialManager.h"
+#include "data/GameData.h"
 #include "data/SaveLoadManager.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Scene.h"
@@ -29,6 +30,7 @@
 #include "scenes/BoardLayout.h"
 #include "screens/Constant.h"
 #include "screens/SceneLoader.h"
+#include "screens/ScreenLayout.h"
 #include "screens/ScreenStatesBuilder.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
@@ -179,7 +181,9 @@ void BuildSplashScene(Scene& scene)
     init->AddComponent<AFramework::FirebaseService::FirebaseInitManager>();
     init->SetActive(true);
 
-    scene.CreateGameObject("SceneLoader")->AddComponent<SceneLoader>();
+    // Touches reach the first-launch panel's button.
+    scene.CreateGameObject("EventSystem")->AddComponent<engine::ui::UIEventSystem>();
+    layout::BuildSplash(scene, *scene.CreateGameObject("SceneLoader")->AddComponent<SceneLoader>());
 }
 
 void BuildMainScene(Scene& scene)
@@ -258,6 +262,8 @@ void BuildMainScene(Scene& scene)
 
 void RegisterGameScenes()
 {
+    // The framework's sound and haptics obey the player's switches from the first scene on.
+    GameData::ConnectFeedbackSettings();
     engine::SceneManager::Register(0, "First", BuildFirstScene);
     engine::SceneManager::Register(Constant::SplashSceneIndex, "Splash", BuildSplashScene);
     engine::SceneManager::Register(Constant::MainSceneIndex, "Main", BuildMainScene);

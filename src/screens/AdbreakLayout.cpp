@@ -4,16 +4,16 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "screens/PopupParts.h"
 #include "screens/StateAdbreak.h"
 
 namespace layout {
 
 GameState* BuildAdbreak(Scene& scene, const PopupSpec& spec)
 {
-    GameObject* layer = MakeLayer(scene, spec.name, spec.sortingOrder);
+    GameObject* layer = MakePopupLayer(scene, spec);
     auto* state = layer->AddComponent<StateAdbreak>();
-    RectTransform* panel = AddBackdropAndPanel(scene, state, layer, "popup_dim", DIM, {0.12f, 0.4f}, {0.88f, 0.6f},
-                                               "panel_rounded", PANEL);
+    RectTransform* panel = AddPopupPanel(scene, state, layer, {0.12f, 0.4f}, {0.88f, 0.6f});
     GameObject* box = panel->gameObject();
     // A blue disc on the panel's top edge holds the video sign.
     auto* disc = MakePinned(scene, "Badge", box, {0.5f, 1}, {0, 0}, {170, 170});
@@ -21,12 +21,7 @@ GameState* BuildAdbreak(Scene& scene, const PopupSpec& spec)
     AddImage(MakeRect(scene, "Icon", disc->gameObject(), {0.18f, 0.18f}, {0.82f, 0.82f}), "icon_video", WHITE);
     MakeLabel(scene, "Title", box, {0.05f, 0.5f}, {0.95f, 0.78f}, "AD BREAK", 72, INK);
     MakeLabel(scene, "Message", box, {0.05f, 0.32f}, {0.95f, 0.5f}, "Your game goes on right after", 42, INK);
-    auto* track = MakeRect(scene, "Track", box, {0.12f, 0.12f}, {0.88f, 0.24f});
-    AddImage(track, "bar_track", {0.12f, 0.16f, 0.35f, 0.25f});
-    auto* fill = MakeRect(scene, "Fill", track->gameObject(), {0, 0}, {1, 1});
-    state->Fill = AddImage(fill, "bar_fill", ACCENT);
-    state->Fill->type = Image::Type::Filled;
-    state->Fill->SetFillAmount(0);
+    state->Fill = AddProgressBar(scene, "Track", box, {0.12f, 0.12f}, {0.88f, 0.24f}, ACCENT);
     return state;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "board/ClockController.h"
 #include "board/ComboBar.h"
+#include "boosters/BoosterInfo.h"
 #include "board/LightEffectNoLoop.h"
 #include "engine/ui/CanvasGroup.h"
 #include "screens/StateGame.h"
@@ -130,6 +131,8 @@ BoosterButtonParts BuildBoosterButton(Scene& scene, GameObject* parent, const ch
         BuildBoosterButton(scene, boosters->gameObject(), "ButtonFreeze", "btnMoreFreeze", {0.8f, 0.5f}, "icon_freeze");
     hint.button->onClick += [state] { state->OnHintClicked(); };
     freeze.button->onClick += [state] { state->OnFreezeTimeClicked(); };
+    state->hintInfo = &BoosterInfo::Of(StateBuyBooster::Booster::hint);
+    state->freezeInfo = &BoosterInfo::Of(StateBuyBooster::Booster::freeze);
     state->ButtonHint = hint.button;
     state->Hints = hint.looks;
     state->HintQuanlity = hint.count;

@@ -3,35 +3,29 @@
 
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "screens/PopupParts.h"
 #include "screens/SmallPopupParts.h"
 #include "screens/StatePause.h"
 
 namespace layout {
 
-namespace {
-constexpr Color RIBBON_BLUE{0.3f, 0.55f, 0.98f};
-}
-
 GameState* BuildPause(Scene& scene, const PopupSpec& spec)
 {
     using namespace small_popup;
-    GameObject* layer = MakeLayer(scene, spec.name, spec.sortingOrder);
+    GameObject* layer = MakePopupLayer(scene, spec);
     auto* state = layer->AddComponent<StatePause>();
-    layer->AddComponent<engine::ui::CanvasGroup>();
-    RectTransform* panel = AddBackdropAndPanel(scene, state, layer, "popup_dim", DIM, {0.07f, 0.3f}, {0.93f, 0.68f},
-                                               "panel_rounded", PANEL);
+    RectTransform* panel = AddPopupPanel(scene, state, layer, {0.07f, 0.3f}, {0.93f, 0.68f});
     GameObject* box = panel->gameObject();
-    AddTitleRibbon(scene, box, spec.title, RIBBON_BLUE);
+    AddRibbonTitleBesideClose(scene, box, spec.title, RIBBON_BLUE);
     MakeCloseButton(scene, box)->onClick += [state] { state->OnCloseClicked(); };
 
     AddSwitchRow(scene, box, state, 0.62f);
 
-    MakeTextButton(scene, "Restart", box, {0.28f, 0.2f}, {350, 150}, "btn_orange", "RESTART")->onClick +=
+    MakeTextButton(scene, "Restart", box, {0.28f, 0.2f}, {0, 0}, {350, 150}, "btn_orange", "RESTART", 58)->onClick +=
         [state] { state->OnRestartClicked(); };
-    MakeTextButton(scene, "Home", box, {0.72f, 0.2f}, {350, 150}, "btn_blue", "HOME")->onClick +=
+    MakeTextButton(scene, "Home", box, {0.72f, 0.2f}, {0, 0}, {350, 150}, "btn_blue", "HOME", 58, "icon_home")->onClick +=
         [state] { state->OnHomeClicked(); };
     return state;
 }

@@ -3,7 +3,6 @@
 #include "ads/AdsManager.h"
 #include "data/GameData.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
 #include "framework/VibrateManager.h"
 #include "screens/ButtonSound.h"
@@ -13,13 +12,7 @@
 
 namespace popup_actions {
 
-AFramework::Ads::AdsManager* FindAds()
-{
-    using AFramework::Ads::AdsManager;
-    if (AdsManager::IsInstanceValid()) return AdsManager::instance();
-    engine::Scene* scene = engine::Scene::ActivePtr();
-    return scene ? scene->FindObjectOfType<AdsManager>(true) : nullptr;
-}
+AFramework::Ads::AdsManager* FindAds() { return AFramework::Ads::AdsManager::Find(); }
 
 void ShowInterstitial(std::function<void(bool)> callback, const std::string& placement, bool showLoading)
 {
@@ -32,7 +25,7 @@ void ShowInterstitial(std::function<void(bool)> callback, const std::string& pla
 
 void AfterInterstitial(const std::string& placement, std::function<void()> then)
 {
-    StateManager* states = StateManager::instance();
+    StateManager* states = StateManager::Find();
     if (!states || !states->CanShowInterGeneral()) {
         if (then) then();
         return;

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "screens/PopupParts.h"
 #include "screens/SmallPopupParts.h"
 #include "screens/StateRating.h"
 
@@ -17,12 +18,11 @@ constexpr Color RIBBON_ORANGE{1.0f, 0.6f, 0.2f};
 GameState* BuildRating(Scene& scene, const PopupSpec& spec)
 {
     using namespace small_popup;
-    GameObject* layer = MakeLayer(scene, spec.name, spec.sortingOrder);
+    GameObject* layer = MakePopupLayer(scene, spec);
     auto* state = layer->AddComponent<StateRating>();
-    RectTransform* panel = AddBackdropAndPanel(scene, state, layer, "popup_dim", DIM, {0.07f, 0.33f}, {0.93f, 0.67f},
-                                               "panel_rounded", PANEL);
+    RectTransform* panel = AddPopupPanel(scene, state, layer, {0.07f, 0.33f}, {0.93f, 0.67f});
     GameObject* box = panel->gameObject();
-    AddTitleRibbon(scene, box, spec.title, RIBBON_ORANGE);
+    AddRibbonTitleBesideClose(scene, box, spec.title, RIBBON_ORANGE);
     MakeCloseButton(scene, box)->onClick += [state] { state->OnCloseClicked(); };
 
     // Five gold stars, the middle one raised.
@@ -33,7 +33,7 @@ GameState* BuildRating(Scene& scene, const PopupSpec& spec)
         AddImage(star, "star", WHITE);
     }
     MakeLabel(scene, "Message", box, {0.08f, 0.33f}, {0.92f, 0.47f}, "Tell us how you like it!", 50, INK);
-    MakeTextButton(scene, "Rate", box, {0.5f, 0.16f}, {480, 140}, "btn_green", "RATE")->onClick +=
+    MakeTextButton(scene, "Rate", box, {0.5f, 0.16f}, {0, 0}, {480, 140}, "btn_green", "RATE", 64)->onClick +=
         [state] { state->OnRateClicked(); };
     return state;
 }

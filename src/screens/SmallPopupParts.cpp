@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "screens/PopupParts.h"
+
+
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -11,16 +14,6 @@
 #include "screens/ButtonVibrate.h"
 
 namespace layout::small_popup {
-
-Text* AddTitleRibbon(Scene& scene, GameObject* panel, const std::string& title, Color ribbonColor)
-{
-    // Over the panel's top edge, wider than the text so the folded ends show.
-    auto* ribbon = MakeRect(scene, "Ribbon", panel, {0.08f, 1}, {0.92f, 1}, {0, 10}, {0, 170});
-    AddImage(ribbon, "ribbon", ribbonColor);
-    // Long titles get a smaller size so they stay on the ribbon.
-    const float size = title.size() <= 11 ? 76.0f : std::max(48.0f, 76.0f * 11.0f / static_cast<float>(title.size()));
-    return AddText(MakeRect(scene, "Title", ribbon->gameObject(), {0.1f, 0.22f}, {0.9f, 0.92f}), title, size, WHITE);
-}
 
 Button* MakeRoundButton(Scene& scene, const char* name, GameObject* parent, Vec2 anchor, float size,
                         const char* sprite, const char* icon, const std::string& caption)
@@ -35,14 +28,6 @@ Button* MakeRoundButton(Scene& scene, const char* name, GameObject* parent, Vec2
         auto* label = MakePinned(scene, "Caption", button->gameObject(), {0.5f, 0}, {0, -36}, {size + 80, 56});
         AddText(label, caption, 38, INK);
     }
-    return button;
-}
-
-Button* MakeTextButton(Scene& scene, const char* name, GameObject* parent, Vec2 anchor, Vec2 size, const char* sprite,
-                       const std::string& label, float fontSize)
-{
-    Button* button = MakeButton(scene, name, parent, anchor, {0, 0}, size, sprite, WHITE);
-    AddText(MakeRect(scene, "Label", button->gameObject(), {0.06f, 0.16f}, {0.94f, 0.96f}), label, fontSize, WHITE);
     return button;
 }
 
@@ -69,6 +54,18 @@ SwitchRow BuildSwitchRow(Scene& scene, GameObject* panel, float y)
     vibrate->onSprite = VIBRATE_ON;
     vibrate->offSprite = VIBRATE_OFF;
     return row;
+}
+
+Text* AddRibbonTitleBesideClose(Scene& scene, GameObject* panel, const std::string& title, Color ribbon)
+{
+    constexpr float BAND_WIDTH = 660;
+    Text* text = AddRibbonTitle(scene, panel, title, ribbon);
+    if (auto* band = text->transform().parent()->gameObject()->GetComponent<RectTransform>())
+        band->SetSizeDelta({BAND_WIDTH, band->sizeDelta().y});
+    // A long title keeps to one line: its letters are about 0.6 of the size wide.
+    const float fits = BAND_WIDTH * 0.8f / (0.6f * static_cast<float>(std::max<size_t>(title.size(), 1)));
+    text->fontSize = std::min(text->fontSize, std::max(40.0f, fits));
+    return text;
 }
 
 }  // namespace layout::small_popup

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "screens/PopupParts.h"
 #include "screens/SmallPopupParts.h"
 #include "screens/StateStarter.h"
 
@@ -30,13 +31,12 @@ void AddGood(Scene& scene, GameObject* parent, const char* name, Vec2 anchor, co
 GameState* BuildStarter(Scene& scene, const PopupSpec& spec)
 {
     using namespace small_popup;
-    GameObject* layer = MakeLayer(scene, spec.name, spec.sortingOrder);
+    GameObject* layer = MakePopupLayer(scene, spec);
     auto* state = layer->AddComponent<StateStarter>();
     state->gameServiceHub = &GameServiceHub::Shared();
-    RectTransform* panel = AddBackdropAndPanel(scene, state, layer, "popup_dim", DIM, {0.06f, 0.3f}, {0.94f, 0.7f},
-                                               "panel_rounded", PANEL);
+    RectTransform* panel = AddPopupPanel(scene, state, layer, {0.06f, 0.3f}, {0.94f, 0.7f});
     GameObject* box = panel->gameObject();
-    AddTitleRibbon(scene, box, spec.title, RIBBON_GREEN);
+    AddRibbonTitleBesideClose(scene, box, spec.title, RIBBON_GREEN);
     MakeCloseButton(scene, box)->onClick += [state] { state->OnCloseClicked(); };
 
     const std::string boosters = "x" + std::to_string(StateStarter::PACK_BOOSTERS);
@@ -49,7 +49,7 @@ GameState* BuildStarter(Scene& scene, const PopupSpec& spec)
     AddGood(scene, box, "Freeze", {0.39f, 0.43f}, "icon_freeze", boosters);
     AddGood(scene, box, "Lightning", {0.61f, 0.43f}, "icon_lightning", boosters);
     AddGood(scene, box, "ExtraTime", {0.83f, 0.43f}, "icon_time_plus", boosters);
-    MakeTextButton(scene, "Buy", box, {0.5f, 0.12f}, {480, 140}, "btn_orange", "BUY")->onClick +=
+    MakeTextButton(scene, "Buy", box, {0.5f, 0.12f}, {0, 0}, {480, 140}, "btn_orange", "BUY", 64)->onClick +=
         [state] { state->OnBuyClicked(); };
     return state;
 }

@@ -1,12 +1,11 @@
 #include "screens/StateAdbreak.h"
 
+#include "board/GameManager.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
-#include "screens/FindBoard.h"
 #include "screens/PopupActions.h"
 #include "screens/StateManager.h"
-#include "services/GameEventLog.h"
 
 std::function<void(bool)> StateAdbreak::callback;
 
@@ -37,20 +36,22 @@ void StateAdbreak::OnKeyBack() {}
 
 void StateAdbreak::OnFillComplete()
 {
-    if (StateManager* states = StateManager::instance()) states->ExitPopUp(true, true, true);
+    if (StateManager* states = StateManager::Find()) states->ExitPopUp(true, true, true);
     popup_actions::ShowInterstitial(
         [](bool shown) {
-            // Taken first: the board sets a new one for its next break.
+            // Taken first: a caller sets a new one for its next break.
             std::function<void(bool)> done = std::move(callback);
             callback = nullptr;
             if (done) {
                 done(shown);
                 return;
             }
-            // Nobody said how to go on: play resumes all the same, so the level cannot stay paused.
-            engine::Log::Warning("StateAdbreak: no callback for the break's end; the board resumes play");
-            if (shown) GameEventLog::LogFirstInterAdShown();
-            if (GameManager* board = FindBoard()) board->OnResume();
+            // Without a caller of its own, the break belongs to the board, which resumes play.
+            if (GameManager* board = GameManager::Find()) {
+                board->OnAdBreakEnd(shown);
+            } else {
+                engine::Log::Warning("StateAdbreak: no board to hand the break's end to");
+            }
         },
         "Adbreak", false);
 }

@@ -1,6 +1,6 @@
 // The short countdown before an in-level interstitial ("StateAdbreak"): a bar fills over a second,
-// then the popup closes and the interstitial shows; its outcome goes to `callback`, with which the
-// board resumes play.
+// then the popup closes and the interstitial shows; its outcome goes to `callback` when one is set,
+// else to the board (GameManager::OnAdBreakEnd), which resumes play.
 #pragma once
 
 #include <functional>
@@ -16,7 +16,7 @@ public:
     /// Seconds the bar takes to fill, after the popup's entry.
     static constexpr float FILL_SECONDS = 1.0f;
 
-    /// Set by the board before it opens the popup; hears whether the interstitial was shown.
+    /// Set by whoever opens the popup to hear whether the interstitial was shown; taken on use.
     static std::function<void(bool)> callback;
 
     /// scene: the countdown bar (a filled image).

@@ -11,7 +11,6 @@
 #include "board/ComboBar.h"
 #include "board/LightEffectNoLoop.h"
 #include "board/GameManager.h"
-#include "screens/FindBoard.h"
 #include "boosters/BoosterManager.h"
 #include "data/GameData.h"
 #include "data/SaveLoadManager.h"
@@ -28,7 +27,9 @@
 #include "engine/ui/Text.h"
 #include "framework/ExtensionMethods.h"
 #include "framework/GPoolManager.h"
+#include "boosters/BoosterInfo.h"
 #include "screens/Constant.h"
+#include "screens/StateBuyBooster.h"
 #include "screens/StateManager.h"
 #include "services/FirebaseRemoteConfigMgr.h"
 #include "services/GameEventLog.h"
@@ -66,13 +67,13 @@ constexpr float TOKEN_FLIGHT_SECONDS = 0.5f;
 
 int BoardLevel()
 {
-    GameManager* board = FindBoard();
+    GameManager* board = GameManager::Find();
     return board ? board->currentLevel : 0;
 }
 
 ClockController* BoardClock()
 {
-    GameManager* board = FindBoard();
+    GameManager* board = GameManager::Find();
     return board ? board->ClockController : nullptr;
 }
 
@@ -286,20 +287,36 @@ void StateGame::UpdateStarQuanlityText()
 
 void StateGame::OnPauseClicked()
 {
-    GameManager* board = FindBoard();
+    GameManager* board = GameManager::Find();
     if (!board || board->isSpawning || GameManager::disablePause) return;
     if (ComboBar) ComboBar->PauseComboBar();
-    StateManager::instance()->LoadPopup("Pause", false, true, false);
+    if (StateManager* states = StateManager::Find()) states->LoadPopup("Pause", false, true, false);
     board->OnPause();
     // A player who leaves from the pause popup finds the level again at the next start.
     if (SaveLoadManager* save = SaveLoadManager::instance()) save->CheckAndSaveGame();
+}
+
+void StateGame::OfferBoosters(int price, int amount, const BoosterInfo* info, const char* event, void (*grant)(int))
+{
+    StateManager* states = StateManager::Find();
+    if (!states) return;
+    if (states->StateBuyBooster && info) {
+        std::string name = event;
+        states->StateBuyBooster->SetUpData(price, amount, *info, [name, grant, amount] {
+            GameEventLog::TrackWithCoinAndLevel(name);
+            grant(amount);
+        });
+    } else {
+        engine::Log::Warning("StateGame: no buy-booster popup or booster record to make the offer with");
+    }
+    states->LoadPopup("BuyBooster", false, true, true);
 }
 
 void StateGame::OnHintClicked()
 {
     if (GameData::GetCurrentLevel() < HINT_UNLOCK_LEVEL) return;
     if (GameData::GetHint() > 0) {
-        GameManager* board = FindBoard();
+        GameManager* board = GameManager::Find();
         BoosterManager* boosters = BoosterManager::instance();
         // A booster already running, the pile still dropping or touch off: the tap does nothing.
         if (!board || !boosters || !boosters->CanUseBooster() || board->disableTouch) return;
@@ -311,16 +328,14 @@ void StateGame::OnHintClicked()
         UpdateBoosterUI();
         return;
     }
-    // The buy-booster popup offers Constant::HINT_AMOUNT hints for Constant::HINT_PRICE coins; its
-    // offer is set up by the popup itself.
-    StateManager::instance()->LoadPopup("BuyBooster", false, true, true);
+    OfferBoosters(Constant::HINT_PRICE, Constant::HINT_AMOUNT, hintInfo, "buyHint", &GameData::IncreaseHint);
 }
 
 void StateGame::OnFreezeTimeClicked()
 {
     if (GameData::GetCurrentLevel() < FREEZE_UNLOCK_LEVEL) return;
     if (GameData::GetFreeze() > 0) {
-        GameManager* board = FindBoard();
+        GameManager* board = GameManager::Find();
         BoosterManager* boosters = BoosterManager::instance();
         ClockController* clock = board ? board->ClockController : nullptr;
         if (!board || !clock || !boosters || !boosters->CanUseBooster() || board->disableTouch || clock->IsFreeze())
@@ -333,8 +348,7 @@ void StateGame::OnFreezeTimeClicked()
         UpdateBoosterUI();
         return;
     }
-    // Constant::FREEZE_AMOUNT freezes for Constant::FREEZE_PRICE coins, offered by the popup.
-    StateManager::instance()->LoadPopup("BuyBooster", false, true, true);
+    OfferBoosters(Constant::FREEZE_PRICE, Constant::FREEZE_AMOUNT, freezeInfo, "buyFreeze", &GameData::IncreaseFreeze);
 }
 
 // [SECTION] Levels and stars
@@ -352,7 +366,7 @@ void StateGame::OnStartNewLevel()
     if (level == 0) {
         HideTopRightFunctionButton();
     } else if (_entered) {
-        StateManager* states = StateManager::IsInstanceValid() ? StateManager::instance() : nullptr;
+        StateManager* states = StateManager::Find();
         if (!states || states->ShowingPopups().empty()) ShowTopRightFunctionButton();
     }
     if (_entered) FollowLevelTimePanel(level);
@@ -487,15 +501,15 @@ void StateGame::OnUsePreboosterTime() { engine::StartRoutine(this, C_UsePreboost
 
 engine::Routine StateGame::C_UsePreboosterTime()
 {
-    GameManager* board = FindBoard();
+    GameManager* board = GameManager::Find();
     if (board && board->isSpawning) {
         engine::WaitWhile spawning([] {
-            GameManager* b = FindBoard();
+            GameManager* b = GameManager::Find();
             return b && b->isSpawning;
         });
         co_await spawning;
     }
-    board = FindBoard();
+    board = GameManager::Find();
     BoosterManager* boosters = BoosterManager::instance();
     const bool lightning = boosters && boosters->UseLightning;
     if (board && !lightning) board->disableTouch = true;
@@ -505,7 +519,7 @@ engine::Routine StateGame::C_UsePreboosterTime()
         // Nothing to fly: the minute is added all the same.
         engine::Log::Warning("StateGame: no extra-time token or clock to fly it to");
         if (clockController) clockController->AddTime(PREBOOSTER_TIME_SECONDS);
-        if (board && !lightning && board->CurrentState() == GameManager::GamePlayState::play) board->disableTouch = false;
+        if (board && !lightning && board->currentState == GameManager::GamePlayState::play) board->disableTouch = false;
         co_return;
     }
 
@@ -536,9 +550,9 @@ engine::Routine StateGame::C_UsePreboosterTime()
         .OnComplete([self, tokenRef, lightning] {
             StateGame* screen = self.Get();
             if (!screen) return;
-            GameManager* gm = FindBoard();
+            GameManager* gm = GameManager::Find();
             // A level left during the flight gets no time: the token just goes.
-            const bool playing = gm && gm->CurrentState() != GameManager::GamePlayState::none;
+            const bool playing = gm && gm->currentState != GameManager::GamePlayState::none;
             if (playing) {
                 for (LightEffectNoLoop* fx : screen->LightEffectNoLoops)
                     if (fx) fx->DoAnim();
@@ -551,7 +565,7 @@ engine::Routine StateGame::C_UsePreboosterTime()
             }
             if (auto* t = tokenRef.Get()) t->gameObject()->SetActive(false);
             // Paused meanwhile: the resume gives touch back, not this.
-            if (gm && !lightning && gm->CurrentState() == GameManager::GamePlayState::play) gm->disableTouch = false;
+            if (gm && !lightning && gm->currentState == GameManager::GamePlayState::play) gm->disableTouch = false;
         })
         .SetLink(this);
 }

@@ -152,6 +152,9 @@ private:
     /// The counter catches up with StarCount one star per STAR_COUNT_STEP, punching each time.
     engine::Routine C_CountUpStars();
     engine::Routine C_UsePreboosterTime();
+    /// Opens the buy-booster popup with `amount` boosters for `price` coins; buying logs `event`
+    /// and adds them through `grant`.
+    void OfferBoosters(int price, int amount, const BoosterInfo* info, const char* event, void (*grant)(int));
     /// Brings the time panel in from the top or takes it away at once, as the level asks.
     void FollowLevelTimePanel(int level);
     /// `force`: whatever it is doing now (entering the screen); otherwise only when not showing.

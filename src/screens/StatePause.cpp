@@ -1,12 +1,13 @@
 #include "screens/StatePause.h"
 
+#include "board/GameManager.h"
 #include "data/GameData.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
-#include "screens/FindBoard.h"
 #include "screens/PopupActions.h"
 #include "screens/RatingCotroller.h"
 #include "screens/StateManager.h"
+#include "screens/StatePrebooster.h"
 
 // [SECTION] Entering and leaving
 
@@ -38,8 +39,8 @@ void StatePause::OnCloseClicked()
     if (_leaving) return;
     _leaving = true;
     popup_actions::AfterInterstitial("PauseClose", [] {
-        if (StateManager* states = StateManager::instance()) states->ExitPopUp(true, true, true);
-        if (GameManager* board = FindBoard()) board->OnResume();
+        if (StateManager* states = StateManager::Find()) states->ExitPopUp(true, true, true);
+        if (GameManager* board = GameManager::Find()) board->OnResume();
     });
 }
 
@@ -47,12 +48,14 @@ void StatePause::OnRestartClicked()
 {
     if (_leaving) return;
     _leaving = true;
-    if (GameManager* board = FindBoard()) board->OnFailed();
-    // The pre-level popup restarts the level when it is opened from here (its isPlay false). This
-    // popup stays open under it, and answers again should the player come back to it.
+    if (GameManager* board = GameManager::Find()) board->OnFailed();
+    // Opened from here, the pre-level popup restarts the level. This popup stays open under it,
+    // and answers again should the player come back to it.
+    if (StateManager* states = StateManager::Find(); states && states->StatePrebooster)
+        states->StatePrebooster->SetIsPlay(false);
     engine::WeakRef<StatePause> self = this;
     popup_actions::AfterInterstitial("PauseRestart", [self] {
-        if (StateManager* states = StateManager::instance()) states->LoadPopup("Prebooster", false, true, false);
+        if (StateManager* states = StateManager::Find()) states->LoadPopup("Prebooster", false, true, false);
         if (StatePause* pause = self.Get()) pause->_leaving = false;
     });
 }
@@ -65,7 +68,7 @@ void StatePause::OnHomeClicked()
     popup_actions::AfterInterstitial("PauseHome", [self] {
         StatePause* pause = self.Get();
         if (!pause) return;
-        if (StateManager* states = StateManager::instance()) states->ExitPopUp(true, true, true);
+        if (StateManager* states = StateManager::Find()) states->ExitPopUp(true, true, true);
         engine::StartRoutine(pause, pause->C_GoHome());
     });
 }
@@ -74,8 +77,8 @@ engine::Routine StatePause::C_GoHome()
 {
     // The popup's close has begun; the screens change on the next frame.
     co_await engine::NextFrame{};
-    if (StateManager* states = StateManager::instance()) states->LoadState("Home");
-    if (GameManager* board = FindBoard()) board->OnGameToHome();
+    if (StateManager* states = StateManager::Find()) states->LoadState("Home");
+    if (GameManager* board = GameManager::Find()) board->OnGameToHome();
 }
 
 // [SECTION] Switches and links

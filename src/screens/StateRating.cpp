@@ -2,6 +2,7 @@
 
 #include "screens/RatingCotroller.h"
 #include "screens/StateManager.h"
+#include "screens/StatePrebooster.h"
 
 void StateRating::OnEnter(bool isAnim) { GameState::OnEnter(isAnim); }
 
@@ -13,11 +14,15 @@ void StateRating::OnKeyBack() {}
 
 void StateRating::GoOnToPrebooster()
 {
-    StateManager* states = StateManager::instance();
+    StateManager* states = StateManager::Find();
     if (!states) return;
     states->ExitPopUp(true, true, true);
     states->EnableShield();
-    // The pre-level popup starts the next level from here (its isPlay true, no close button).
+    // The pre-level popup starts the next level from here, without a close button.
+    if (::StatePrebooster* prebooster = states->StatePrebooster) {
+        prebooster->SetShouldShowClose(false);
+        prebooster->SetIsPlay(true);
+    }
     states->LoadPopup("Prebooster", false, true, false);
 }
 

@@ -94,7 +94,7 @@ void StateSetting::OnLeaderboardClicked() { popup_actions::OpenLeaderboards(); }
 
 void StateSetting::OnCloseClicked()
 {
-    if (StateManager* states = StateManager::instance()) states->ExitPopUp(true, true, true);
+    if (StateManager* states = StateManager::Find()) states->ExitPopUp(true, true, true);
 }
 
 // [SECTION] Feedback mail

@@ -16,7 +16,7 @@ void StateStarter::OnBuyClicked()
 
 void StateStarter::OnCloseClicked()
 {
-    if (StateManager* states = StateManager::instance()) states->ExitPopUp(true, true, true);
+    if (StateManager* states = StateManager::Find()) states->ExitPopUp(true, true, true);
 }
 
 void StateStarter::OnPackGranted()

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/AutoPlayer.h"
 #include "app/RealGameFixture.h"
 #include "board/ClockController.h"
 #include "data/GameData.h"
+#include "screens/StatePrebooster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Button.h"
 
 namespace app_tests {
 namespace {
@@ -28,16 +31,43 @@ protected:
         ASSERT_EQ(player.won(), 1);
         ASSERT_TRUE(engine->RunUntil([&] { return !States()->ShowingPopups().empty() && !States()->IsBusy(); }, 10.0));
     }
-    /// What the pre-level popup's Play does for the next level, less its own touches on this
-    /// screen: every popup closes, the in-level screen is asked for (it is current already) and
-    /// the board starts half a second later.
-    void PlayTheNextLevel()
+    /// From the popups after a win to the next level in play, pressing on as a player does: Next
+    /// (or home and Play there when a chest is ready), the star bonus's claim, the piggy bank's and
+    /// the pack's Continue, no rating, Play.
+    void PressOnToTheNextLevel()
     {
-        States()->ExitPopUpAll();
-        States()->LoadState("Game");
-        RunFor(0.5);
-        Board()->OnPlayClicked();
+        struct Way { const char* popup; std::vector<const char*> buttons; };
+        // A ready chest sends the player home from the won popup; Play there goes on.
+        const std::vector<Way> ways{{"Clear", {"ButtonNext", "ButtonHomeGreen"}}, {"Home", {"Play"}},
+                                    {"StarMultiple", {"Claim"}},
+                                    {"StatePiggyBankAnimation", {"Continue"}}, {"NewPackProgress", {"Continue"}},
+                                    {"NewPack", {"Continue", "Claim"}},  {"Rating", {"Close"}},
+                                    {"Prebooster", {"Play"}}};
+        for (int step = 0; step < 30; ++step) {
+            ASSERT_TRUE(engine->RunUntil([&] { return !States()->IsBusy() && !States()->IsShieldRaised(); }, 10.0));
+            if (States()->ShowingPopups().empty() && States()->CurrentStateName() == "Game") break;
+            GameState* popup = States()->ShowingPopups().empty() ? States()->CurrentGameState()
+                                                                 : States()->ShowingPopups().back();
+            const std::string top = popup->StateName();
+            const char* press = nullptr;
+            for (const Way& way : ways)
+                if (top == way.popup)
+                    for (const char* button : way.buttons)
+                        if (!press && Pressable(*popup->gameObject(), button)) press = button;
+            if (press) {
+                ASSERT_TRUE(Tap(top.c_str(), press));
+            } else {
+                RunFor(0.5);  // the popup's own animation runs first
+            }
+        }
         WaitForPlay();
+    }
+    /// Shown, uncovered and taking presses now.
+    bool Pressable(const engine::GameObject& root, const char* name)
+    {
+        if (!testing_support::TapWouldReach(engine->scene(), root, name)) return false;
+        auto* button = testing_support::FindByName(root, name)->GetComponent<engine::ui::Button>();
+        return button && button->IsInteractable();
     }
     /// The clock runs out; the time-up popup opens.
     void RunOutOfTime()
@@ -80,7 +110,7 @@ TEST_F(HudFollowsLevel, TheLevelAfterTheTutorialShowsItsNumberAndItsClock)
     WaitForPlay();
     ExpectDisplayFor(0, 0);
     WinTheLevel();
-    PlayTheNextLevel();
+    PressOnToTheNextLevel();
     ExpectDisplayFor(1, 0);
 }
 
@@ -90,7 +120,7 @@ TEST_F(HudFollowsLevel, TheNextLevelAfterAWinStartsFromNoStars)
     PlayFromHome();
     WinTheLevel();
     ASSERT_GT(Game()->StarCount, 0);
-    PlayTheNextLevel();
+    PressOnToTheNextLevel();
     ExpectDisplayFor(3, 0);
 }
 
@@ -104,10 +134,8 @@ TEST_F(HudFollowsLevel, ARestartFromThePausePopupStartsTheSameLevelAfresh)
     ASSERT_TRUE(Tap("Pause", "Restart"));
     RunFor(0.5);
     ASSERT_TRUE(States()->IsPopupShowing("Prebooster"));
-    // The pre-level popup's Play in its restart mode.
-    Board()->OnRestart();
-    Board()->StartNewLevel();
-    States()->ExitPopUpAll();
+    EXPECT_FALSE(States()->StatePrebooster->isPlay) << "the pre-level popup restarts the level";
+    ASSERT_TRUE(Tap("Prebooster", "Play"));
     WaitForPlay();
     ExpectDisplayFor(5, 0);
     EXPECT_EQ(Board()->ClockController->TimeText->text(),
@@ -121,11 +149,11 @@ TEST_F(HudFollowsLevel, AContinueAfterTheTimeRanOutKeepsTheLevelAndItsStars)
     EarnStarsWithAHint();
     const int stars = Game()->StarCount;
     RunOutOfTime();
-    // The time-up popup's continue.
-    States()->ExitPopUp(true, true, true);
-    Board()->OnContinue();
+    GameData::IncreaseGem(1000);
+    ASSERT_TRUE(Tap("TimeUp", "CoinContinue"));
+    ASSERT_TRUE(engine->RunUntil([&] { return States()->ShowingPopups().empty() && !States()->IsBusy(); }, 10.0));
     ExpectDisplayFor(5, stars);
-    EXPECT_EQ(Board()->CurrentState(), GameManager::GamePlayState::play);
+    EXPECT_EQ(Board()->currentState, GameManager::GamePlayState::play);
     EXPECT_GT(Board()->ClockController->RemainTime(), 55);
 }
 
@@ -134,15 +162,13 @@ TEST_F(HudFollowsLevel, ASkippedLevelLeadsToTheNextOneWithItsNumber)
     Launch(6);
     PlayFromHome();
     RunOutOfTime();
-    // Declined, then the failed popup's skip: the level counts as won.
-    States()->ExitPopUp(true, true, true);
-    States()->LoadPopup("Fail", false, true, true);
-    RunFor(0.5);
+    ASSERT_TRUE(Tap("TimeUp", "NoThanks"));
+    ASSERT_TRUE(engine->RunUntil([&] { return States()->IsPopupShowing("Fail") && !States()->IsBusy(); }, 10.0));
+    // The failed popup's skip (offered after repeated failures): the level counts as won.
     Board()->CompleteLevel();
     States()->ExitPopupByName("Fail", true, false, true);
     ASSERT_TRUE(engine->RunUntil([&] { return States()->IsPopupShowing("StatePiggyBankAnimation"); }, 30.0));
-    RunFor(0.5);
-    PlayTheNextLevel();
+    PressOnToTheNextLevel();
     ExpectDisplayFor(6, 0);
 }
 
@@ -158,10 +184,8 @@ TEST_F(HudFollowsLevel, ARestoredBoardShowsItsLevelAndTheStarsItHadEarned)
     RunFor(0.7);
     ASSERT_EQ(States()->CurrentStateName(), "Home");
     ASSERT_TRUE(GameData::HasSaveGame());
-    // The home screen's Play with a saved board.
-    States()->LoadState("Game");
     RunFor(0.5);
-    Board()->OnPlayClicked();
+    ASSERT_TRUE(Tap("Home", "Play"));  // a saved board: straight back into it
     WaitForPlay();
     ExpectDisplayFor(5, stars);
 }

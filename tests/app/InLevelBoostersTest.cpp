@@ -11,6 +11,7 @@
 #include "board/ClockController.h"
 #include "board/DragableObject.h"
 #include "data/GameData.h"
+#include "screens/StateBuyBooster.h"
 #include "engine/camera/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -31,7 +32,7 @@ protected:
     DragableObject* PickOne()
     {
         GameManager* gm = Board();
-        engine::Camera* cam = engine::Camera::main();
+        engine::Camera* cam = engine::Camera::Main();
         for (DragableObject* d : std::vector<DragableObject*>(gm->dragableObjects)) {
             engine::Vec3 s = cam->WorldToScreenPoint(d->transform().position());
             if (engine::ui::UIEventSystem::Raycast(engine->scene(), {s.x, s.y})) continue;
@@ -147,6 +148,21 @@ TEST_P(BoosterLocks, ALockedButtonIgnoresTapsAndAnUnlockedOneWithNoneLeftOffersT
     EXPECT_EQ(States()->IsPopupShowing("BuyBooster"), c.unlocked);
     EXPECT_TRUE(States()->IsPopupShowing("BuyBooster") || States()->ShowingPopups().empty());
     EXPECT_EQ(Board()->CurrentDragableObject(), nullptr) << "the tap never reached the board";
+    if (!c.unlocked) return;
+
+    // The offer: three for 90 coins (hint) or 150 (freeze); buying adds them to the button.
+    const bool hint = std::string(c.button) == "ButtonHint";
+    StateBuyBooster* offer = States()->StateBuyBooster;
+    EXPECT_EQ(offer->coin, hint ? Constant::HINT_PRICE : Constant::FREEZE_PRICE);
+    EXPECT_EQ(offer->title->text(), hint ? "HINT" : "FREEZE");
+    GameData::IncreaseGem(500 - GameData::GetGem());
+    ASSERT_TRUE(Tap("BuyBooster", "Buy"));
+    RunFor(1.0);
+    EXPECT_EQ(hint ? GameData::GetHint() : GameData::GetFreeze(), 3);
+    EXPECT_EQ(GameData::GetGem(), 500 - offer->coin);
+    EXPECT_EQ((hint ? Game()->HintQuanlity : Game()->FreezeQuanlity)->text(), "3");
+    EXPECT_TRUE(States()->ShowingPopups().empty());
+    EXPECT_EQ(Board()->currentState, GameManager::GamePlayState::play) << "play goes on after the purchase";
 }
 
 // Level numbers as the player sees them: the hint opens on the fifth level, the freeze on the tenth.

@@ -18,7 +18,7 @@ TEST_F(RealGame, ThePauseButtonOfTheRealInLevelScreenOpensThePausePopup)
     ASSERT_TRUE(Tap("Game", "Pause"));
     RunFor(0.5);
     EXPECT_TRUE(States()->IsPopupShowing("Pause"));
-    EXPECT_EQ(Board()->CurrentState(), GameManager::GamePlayState::pause);
+    EXPECT_EQ(Board()->currentState, GameManager::GamePlayState::pause);
     EXPECT_EQ(Board()->CurrentDragableObject(), nullptr) << "the press on the button never reached the board";
 }
 
@@ -27,7 +27,7 @@ TEST_F(RealGame, APressOnTheBoardStillPicksAnObject)
     Launch(5);
     PlayFromHome();
     GameManager* gm = Board();
-    engine::Camera* cam = engine::Camera::main();
+    engine::Camera* cam = engine::Camera::Main();
     ASSERT_NE(cam, nullptr);
     // An object the camera sees first at its own place: what a player would put a finger on.
     for (DragableObject* d : gm->dragableObjects) {
@@ -51,14 +51,14 @@ TEST_F(RealGame, TheBackKeyChangesNothingOverTheLevelOrOverThePausePopup)
     engine->input().QueueBackKey();
     RunFor(0.5);
     EXPECT_TRUE(States()->ShowingPopups().empty());
-    EXPECT_EQ(Board()->CurrentState(), GameManager::GamePlayState::play);
+    EXPECT_EQ(Board()->currentState, GameManager::GamePlayState::play);
 
     ASSERT_TRUE(Tap("Game", "Pause"));
     RunFor(0.5);
     engine->input().QueueBackKey();
     RunFor(0.5);
     EXPECT_TRUE(States()->IsPopupShowing("Pause"));
-    EXPECT_EQ(Board()->CurrentState(), GameManager::GamePlayState::pause);
+    EXPECT_EQ(Board()->currentState, GameManager::GamePlayState::pause);
 }
 
 }  // namespace

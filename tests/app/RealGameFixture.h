@@ -17,6 +17,7 @@
 #include "harness/UiTap.h"
 #include "scenes/GameScenes.h"
 #include "screens/Constant.h"
+#include "screens/SceneLoader.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
 
@@ -32,6 +33,12 @@ protected:
         AFramework::ExtensionMethods::SeedRng(static_cast<std::uint32_t>(seed));
         scenes::RegisterGameScenes();
         engine->scenes().LoadScene(Constant::SplashSceneIndex);
+        // The very first start shows the welcome panel; its Accept lets the main scene in.
+        RunFrames(2);
+        if (SceneLoader* loader = engine->scene().FindObjectOfType<SceneLoader>();
+            loader && loader->firstSplashPanel && loader->firstSplashPanel->activeInHierarchy()) {
+            ASSERT_TRUE(TapAndRun(*engine, *pointer, *loader->firstSplashPanel, "Accept"));
+        }
         ASSERT_TRUE(engine->RunUntil([&] {
             StateManager* m = States();
             return m && !m->IsBusy() && (m->CurrentStateName() == "Home" || m->CurrentStateName() == "Game");
@@ -42,13 +49,14 @@ protected:
     GameManager* Board() const { return engine->scene().FindObjectOfType<GameManager>(); }
     ::StateGame* Game() const { return States() ? States()->StateGame : nullptr; }
 
-    /// What the home screen's Play button does for a player without a saved board, then runs until
-    /// the level is in play: the in-level screen current, the pile down, no popup open.
+    /// The home screen's Play, then the pre-level popup's Play, through the pointer; runs until the
+    /// level is in play: the in-level screen current, the pile down, no popup open.
     void PlayFromHome()
     {
         ASSERT_EQ(States()->CurrentStateName(), "Home");
-        States()->LoadState("Game");
-        Board()->OnPlayClicked();
+        ASSERT_TRUE(Tap("Home", "Play"));
+        ASSERT_TRUE(engine->RunUntil([&] { return States()->IsPopupShowing("Prebooster") && !States()->IsBusy(); }, 5.0));
+        ASSERT_TRUE(Tap("Prebooster", "Play"));
         WaitForPlay();
     }
 
@@ -57,7 +65,7 @@ protected:
         ASSERT_TRUE(engine->RunUntil([&] {
             GameManager* gm = Board();
             StateManager* m = States();
-            return gm && m && gm->CurrentState() == GameManager::GamePlayState::play && !gm->isSpawning &&
+            return gm && m && gm->currentState == GameManager::GamePlayState::play && !gm->isSpawning &&
                    !m->IsBusy() && !m->IsShieldRaised() && m->ShowingPopups().empty() &&
                    m->CurrentStateName() == "Game";
         }, 30.0)) << "the level never came into play";

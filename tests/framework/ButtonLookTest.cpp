@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Graphic.h"
+#include "framework/FeedbackSettings.h"
 #include "framework/GButton.h"
 #include "framework/GButtonRealShadowHelper.h"
 #include "framework/VemoraLibs/AdvancedButton.h"
@@ -194,7 +194,7 @@ TEST_F(AdvancedButtonTest, SlidingOffAndBackOnRestoresThePressedLookWithoutARele
 TEST_F(AdvancedButtonTest, ThePulseFollowsThePlayersVibrationSetting)
 {
     for (int vibrate : {1, 0}) {
-        engine::PreferenceStore::Current().SetInt("vibrate", vibrate);
+        AFramework::FeedbackSettings::isVibrateOn = [vibrate] { return vibrate == 1; };
         engine::Haptics::ResetCounts();
         pointer->Press(CENTRE);
         RunFrames(2);
@@ -202,6 +202,7 @@ TEST_F(AdvancedButtonTest, ThePulseFollowsThePlayersVibrationSetting)
         RunFrames(2);
         EXPECT_EQ(LightPulses(), vibrate) << "vibrate " << vibrate;
     }
+    AFramework::FeedbackSettings::isVibrateOn = nullptr;
 }
 
 TEST_F(AdvancedButtonTest, ARefusedPressNeitherSinksNorTintsNorPulses)

@@ -246,7 +246,7 @@ TEST_F(ScreenWidgets, TheFrameRateOverlayShowsTheSmoothedRateBelowThreeBlankLine
     EXPECT_EQ(text->color(), engine::Color::White());
     EXPECT_EQ(text->alignment, engine::ui::TextAnchor::UpperLeft);
     ASSERT_NE(text->canvas(), nullptr);
-    EXPECT_TRUE(text->canvas()->isRootCanvas());
+    EXPECT_TRUE(text->canvas()->IsRootCanvas());
     EXPECT_EQ(text->canvas()->sortingOrder, AFramework::FPSDisplay::SORTING_ORDER);
 
     engine->simulatedClock()->SetFrameTime(1.0 / 20);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
-#include "engine/render/ui/UiRenderFixture.h"
+#include "engine/render/interface/UiRenderFixture.h"
 #include "engine/ui/PointerEvents.h"
 #include "framework/FPSDisplay.h"
 #include "framework/GButton.h"

@@ -81,7 +81,7 @@ protected:
         ASSERT_TRUE(Tap("Game", "Pause"));
         RunFor(0.5);
         ASSERT_TRUE(manager->IsPopupShowing("Pause"));
-        ASSERT_EQ(board->CurrentState(), GameManager::GamePlayState::pause);
+        ASSERT_EQ(board->currentState, GameManager::GamePlayState::pause);
     }
     bool Tap(const char* state, const char* element)
     {
@@ -137,7 +137,7 @@ TEST_F(SmallPopups, PauseCloseWithinTheGapResumesAtOnceWithoutAnInterstitial)
     PauseALevel();
     adapter->interstitialAvailable = true;  // ready, but the last one was less than 30 s ago
     ASSERT_TRUE(Tap("Pause", "Close"));
-    EXPECT_EQ(board->CurrentState(), GameManager::GamePlayState::play);
+    EXPECT_EQ(board->currentState, GameManager::GamePlayState::play);
     EXPECT_FALSE(board->disableTouch);
     RunFor(0.5);
     EXPECT_TRUE(manager->ShowingPopups().empty());
@@ -154,10 +154,10 @@ TEST_F(SmallPopups, PauseCloseAfterTheGapShowsAnInterstitialAndResumesWhenItEnds
     RunFor(1.0);  // past the loading overlay's moment
     EXPECT_EQ(adapter->interstitialShows, (std::vector<std::string>{"PauseClose"}));
     EXPECT_TRUE(manager->IsPopupShowing("Pause")) << "nothing moves while the ad plays";
-    EXPECT_EQ(board->CurrentState(), GameManager::GamePlayState::pause);
+    EXPECT_EQ(board->currentState, GameManager::GamePlayState::pause);
 
     adapter->FinishInterstitial(true);
-    EXPECT_EQ(board->CurrentState(), GameManager::GamePlayState::play);
+    EXPECT_EQ(board->currentState, GameManager::GamePlayState::play);
     EXPECT_EQ(GameData::GetInterAdShown(), 1) << "the first interstitial is recorded";
     RunFor(0.5);
     EXPECT_TRUE(manager->ShowingPopups().empty());
@@ -169,7 +169,7 @@ TEST_F(SmallPopups, PauseCloseAfterTheGapWithNoAdReadyResumesAtOnce)
     PauseALevel();
     manager->intersGeneralTimeCounter = 31;
     ASSERT_TRUE(Tap("Pause", "Close"));
-    EXPECT_EQ(board->CurrentState(), GameManager::GamePlayState::play);
+    EXPECT_EQ(board->currentState, GameManager::GamePlayState::play);
     EXPECT_EQ(GameData::GetInterAdShown(), 0);
 }
 
@@ -183,7 +183,7 @@ TEST_F(SmallPopups, PauseRestartEndsTheAttemptAndOpensThePreLevelPopupOverIt)
         if (gate) GateOpenWithAnAd();
         adapter->interstitialShows.clear();
         ASSERT_TRUE(Tap("Pause", "Restart"));
-        EXPECT_EQ(board->CurrentState(), GameManager::GamePlayState::none) << "the attempt is over";
+        EXPECT_EQ(board->currentState, GameManager::GamePlayState::none) << "the attempt is over";
         RunFor(1.0);
         if (gate) {
             EXPECT_EQ(adapter->interstitialShows, (std::vector<std::string>{"PauseRestart"}));
@@ -219,7 +219,7 @@ TEST_F(SmallPopups, PauseHomeClosesThePopupAndTheHomeScreenTakesOver)
         RunFor(0.6);
         EXPECT_EQ(manager->CurrentStateName(), "Home");
         EXPECT_TRUE(manager->ShowingPopups().empty());
-        EXPECT_EQ(board->CurrentState(), GameManager::GamePlayState::none);
+        EXPECT_EQ(board->currentState, GameManager::GamePlayState::none);
     }
 }
 
@@ -407,7 +407,7 @@ TEST_F(SmallPopups, TheStarterPackCannotBeBoughtBeforeTheShopAndItsGrantAddsTheC
     EXPECT_TRUE(manager->ShowingPopups().empty());
 }
 
-TEST_F(SmallPopups, AnAdBreakNobodyWaitsForStillResumesTheBoard)
+TEST_F(SmallPopups, AnAdBreakWithoutACallbackEndsOnTheBoardWhichResumesPlay)
 {
     Start(5);
     manager->LoadState("Game");
@@ -418,7 +418,7 @@ TEST_F(SmallPopups, AnAdBreakNobodyWaitsForStillResumesTheBoard)
     manager->LoadPopup("StateAdbreak", false, true, false);
     RunFor(1.6);
     adapter->FinishInterstitial(true);
-    EXPECT_EQ(board->CurrentState(), GameManager::GamePlayState::play);
+    EXPECT_EQ(board->currentState, GameManager::GamePlayState::play);
     EXPECT_FALSE(board->disableTouch);
     EXPECT_EQ(GameData::GetInterAdShown(), 1);
 }
