@@ -135,7 +135,7 @@ void Frame(benchmark::State& state, Mode mode, bool multisampled, bool withInter
     engine::render::SceneRenderer& sr = f.renderer->scene();
     sr.settings.cacheStill = mode != Mode::AllMoving;
     GameManager* gm = f.board.gm;
-    engine::Transform* held = gm->_currentDragableObject ? &gm->_currentDragableObject->transform() : nullptr;
+    engine::Transform* held = gm->CurrentDragableObject() ? &gm->CurrentDragableObject()->transform() : nullptr;
     const engine::Vec3 heldAt = held ? held->position() : engine::Vec3{};
     float t = 0;
     auto draw = [&] {
@@ -149,7 +149,7 @@ void Frame(benchmark::State& state, Mode mode, bool multisampled, bool withInter
         if (withInterface)
             f.renderer->Render(W, H);
         else
-            sr.Render(scene, engine::Camera::main(), W, H);
+            sr.Render(scene, engine::Camera::Main(), W, H);
         glFinish();
     };
     auto savedUi = sr.uiPass;

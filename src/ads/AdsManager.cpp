@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/tween/DOVirtual.h"
+#include "services/GameEventLog.h"
 #include "services/TrackingManager.h"
 
 using engine::Log;
@@ -52,7 +53,9 @@ std::optional<AdsManager::SaveData> AdsManager::SaveData::FromJson(std::string_v
 
 void AdsManager::Awake()
 {
-    _Config = IronSourceAdapterConfig::Load();
+    // The revenue event of an impression names the placement the façade last started.
+    GameEventLog::lastAdPlacement = [] { return LastLocationShowAds; };
+    _config = IronSourceAdapterConfig::Load();
     engine::GameObject* host = gameObject();
     if (host && host->scene() && !host->transform().parent()) host->scene()->DontDestroyOnLoad(host);
 }
@@ -115,9 +118,9 @@ void AdsManager::Init()
         scene->Destroy(child);
         return;
     }
-    _Adapter = adapter;
-    adapter->Init({&_Config});
-    adapter->SetBannerPosition(_DefaultBannerPosition);
+    _adapter = adapter;
+    adapter->Init({&_config});
+    adapter->SetBannerPosition(_defaultBannerPosition);
     _rewardToken = BaseAdsAdapter::InternalEventOnRewardAdsChanged.Subscribe(
         [this](bool available) { isRewardedVideoAvailable = available; });
     _rewardSubscribed = true;

@@ -18,11 +18,11 @@
 #include <string_view>
 
 #include "ads/AdBannerActionList.h"
-#include "ads/AdsType.h"
 #include "ads/BaseAdsAdapter.h"
 #include "ads/IronSourceAdapterConfig.h"
 #include "engine/core/Event.h"
 #include "framework/SingletonMono.h"
+#include "services/AdsType.h"
 
 namespace AFramework::Ads {
 
@@ -72,13 +72,13 @@ public:
     static inline engine::Event<bool> EventOnBannerAdsChanged;
 
     // [SECTION] Authored fields
-    IronSourceAdapterConfig _Config;
-    BannerPosition _DefaultBannerPosition = BannerPosition::Bottom;
+    IronSourceAdapterConfig _config;
+    BannerPosition _defaultBannerPosition = BannerPosition::Bottom;
     /// True when the record differs from what was last written.
     bool DataChanged = false;
 
-    const IronSourceAdapterConfig& CurrentConfig() const { return _Config; }
-    BaseAdsAdapter* Adapter() const { return _Adapter.Get(); }
+    const IronSourceAdapterConfig& CurrentConfig() const { return _config; }
+    BaseAdsAdapter* Adapter() const { return _adapter.Get(); }
     /// The banner action list; null until the saved data has been applied with an adapter.
     AdBannerActionList* AdBannerActOnPopupInOut() const { return _adBannerActOnPopupInOut.get(); }
     bool IsInited() const { return mInited; }
@@ -117,7 +117,7 @@ public:
 private:
     void FailInterstitial(const ResultCallback& callback);
 
-    engine::WeakRef<BaseAdsAdapter> _Adapter;
+    engine::WeakRef<BaseAdsAdapter> _adapter;
     bool mInited = false;
     // Reported where the SDK raises it (possibly its own thread), read on the main thread.
     std::atomic<bool> isRewardedVideoAvailable{false};

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdsType.h"
 #include "ads/BaseAdapterConfig.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
+#include "services/AdsType.h"
 
 namespace AFramework::Ads {
 

@@ -206,7 +206,7 @@ dig:
 
 engine::GameObject* AutoPlayer::TopAt(DragableObject* d, Vec2& screen) const
 {
-    engine::Camera* cam = engine::Camera::main();
+    engine::Camera* cam = engine::Camera::Main();
     if (!cam) return nullptr;
     Vec3 s = cam->WorldToScreenPoint(d->transform().position());
     screen = {s.x, s.y};

@@ -1,9 +1,17 @@
-// The whole picture of a frame: the 3D board and then the interface over it, into whatever
-// framebuffer is bound (the window's or an offscreen one). Needs a current ES 3.0 context.
+// The whole picture of a frame: the 3D board, then the interface over it, with the picture of any
+// overlay camera (a popup's 3D preview) slipped in between the interface layers it sits above and
+// the ones above it; into whatever framebuffer is bound (the window's or an offscreen one). Needs a
+// current ES 3.0 context.
 #pragma once
 
+#include <memory>
+
 #include "engine/render/SceneRenderer.h"
-#include "engine/render/ui/UiRenderer.h"
+#include "engine/render/interface/UiRenderer.h"
+
+namespace engine {
+class Scene;
+}
 
 namespace app {
 
@@ -22,11 +30,18 @@ public:
 
     engine::render::SceneRenderer& scene() { return _scene; }
     const engine::render::FrameStats& stats() const { return _scene.stats(); }
-    const engine::render::UiRenderer::Stats& uiStats() const { return _ui.lastFrame(); }
+    /// The interface's share of the last frame, every slice of it added up.
+    const engine::render::UiRenderer::Stats& uiStats() const { return _uiStats; }
 
 private:
+    void DrawInterface(engine::Scene& scene, int width, int height);
+
     engine::render::SceneRenderer _scene;
     engine::render::UiRenderer _ui;
+    /// Draws overlay cameras' pictures; built the first time one is seen.
+    std::unique_ptr<engine::render::SceneRenderer> _overlay;
+    bool _overlayFailed = false;
+    engine::render::UiRenderer::Stats _uiStats;
 };
 
 }  // namespace app

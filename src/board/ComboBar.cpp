@@ -51,11 +51,7 @@ void ComboBar::ShowIndex(int index)
 bool ComboBar::AnyPopupOpen()
 {
     // Found, never made: a board without a state machine (a test, a tool) has no popups.
-    StateManager* states = StateManager::IsInstanceValid() ? StateManager::instance() : nullptr;
-    if (!states) {
-        engine::Scene* scene = engine::Scene::ActivePtr();
-        states = scene ? scene->FindObjectOfType<StateManager>(true) : nullptr;
-    }
+    StateManager* states = StateManager::Find();
     return states && !states->ShowingPopups().empty();
 }
 

@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "board/CustomLevelCondition_Creator.h"
-#include "board/TuningText.h"
 #include "engine/core/Log.h"
+#include "services/TuningText.h"
 
 namespace Project::Scripts::Manager {
 

@@ -1,6 +1,6 @@
 #include "board/CustomLevelCondition_Creator.h"
 
-#include "board/TuningText.h"
+#include "services/TuningText.h"
 
 namespace Project::Scripts::Manager {
 namespace {

@@ -41,9 +41,9 @@ DragableObject::DragableObject(const DragableObject& o)
 
 void DragableObject::TakeOutline()
 {
-    if (_Outline) return;
-    _Outline = GetComponent<engine::Outline>();
-    if (!_Outline && gameObject()) _Outline = gameObject()->GetComponentInChildren<engine::Outline>(true);
+    if (_outline) return;
+    _outline = GetComponent<engine::Outline>();
+    if (!_outline && gameObject()) _outline = gameObject()->GetComponentInChildren<engine::Outline>(true);
 }
 
 void DragableObject::OnFirstSpawn(int specificPackIndex)
@@ -93,12 +93,12 @@ void DragableObject::InitStep1(int i)
 void DragableObject::InitStep2(Vec3 pos, Vec3 rot, engine::physics::Rigidbody* pileHead, bool isTutorial)
 {
     TakeOutline();
-    if (_Outline) {
-        _Outline->OutlineWidth = 0;
-        engine::WeakRef<engine::Outline> outline = _Outline;
+    if (_outline) {
+        _outline->OutlineWidth = 0;
+        engine::WeakRef<engine::Outline> outline = _outline;
         tw::DOVirtual::DelayedCall(0.1f, [outline] {
             if (outline) outline->SetEnabled(false);
-        }).SetTarget(_Outline);
+        }).SetTarget(_outline);
     }
 
     gameObject()->SetActive(true);
@@ -118,23 +118,23 @@ void DragableObject::InitStep2(Vec3 pos, Vec3 rot, engine::physics::Rigidbody* p
 
 void DragableObject::OutlineOn()
 {
-    if (!_Outline) return;
-    _Outline->SetEnabled(true);
-    if (GameManager* gm = GameManager::instance()) _Outline->OutlineColor = gm->Blue;
+    if (!_outline) return;
+    _outline->SetEnabled(true);
+    if (GameManager* gm = GameManager::instance()) _outline->OutlineColor = gm->Blue;
 }
 
 tw::Tweener<float>& DragableObject::OutlineWidthTo(float w, float d)
 {
-    _Tweener.Kill();
-    if (!_Outline) {
-        _Tweener = {};
-        return _Tweener;
+    _tweener.Kill();
+    if (!_outline) {
+        _tweener = {};
+        return _tweener;
     }
-    engine::Outline* outline = _Outline;
-    _Tweener = tw::DOTween::To([outline] { return outline->OutlineWidth; },
+    engine::Outline* outline = _outline;
+    _tweener = tw::DOTween::To([outline] { return outline->OutlineWidth; },
                                [outline](float v) { outline->OutlineWidth = v; }, w, d)
                    .SetTarget(outline);
-    return _Tweener;
+    return _tweener;
 }
 
 void DragableObject::SetTrigger(bool on)
@@ -159,7 +159,7 @@ void DragableObject::OnDrag()
 void DragableObject::EndDrag(bool isObjectSlot1)
 {
     tw::DOKill(transform());
-    engine::Outline* outline = _Outline;
+    engine::Outline* outline = _outline;
     OutlineWidthTo(0, 0.2f).OnComplete([outline] { outline->SetEnabled(false); });
 
     if (!isObjectSlot1) isFlying = true;
@@ -184,22 +184,22 @@ void DragableObject::EnableDrag() { gameObject()->SetLayer(DRAGABLE_LAYER); }
 void DragableObject::OnSelect()
 {
     GameManager* gm = GameManager::instance();
-    DragableObject* held = gm ? gm->_currentDragableObject : nullptr;
-    if (!_Outline) return;
+    DragableObject* held = gm ? gm->CurrentDragableObject() : nullptr;
+    if (!_outline) return;
     if (held && held->name() == name()) {
         OutlineOn();
-        _Tweener.Kill();
-        _Outline->OutlineWidth = 0;
+        _tweener.Kill();
+        _outline->OutlineWidth = 0;
         OutlineWidthTo(OUTLINE_WIDTH, 0.1f).SetDelay(0.18f);
     } else {
         // Only the colour: a wrong candidate shows red once its outline is on, without showing it.
-        if (gm) _Outline->OutlineColor = gm->Red;
+        if (gm) _outline->OutlineColor = gm->Red;
     }
 }
 
 void DragableObject::OnDeselect(bool isMouseUp)
 {
-    engine::Outline* outline = _Outline;
+    engine::Outline* outline = _outline;
     OutlineWidthTo(0, 0.2f).OnComplete([outline] { outline->SetEnabled(false); });
 }
 

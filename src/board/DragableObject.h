@@ -39,10 +39,10 @@ public:
     bool canUseForHint = true;
     /// Rest rotation (local Euler angles, degrees) and rest scale (times the device factor).
     engine::Vec3 originRot;
-    engine::Outline* _Outline = nullptr;
+    engine::Outline* _outline = nullptr;
     engine::Vec3 originScale{1, 1, 1};
     /// The running outline-width tween; killed before each new one.
-    engine::tween::Tweener<float> _Tweener;
+    engine::tween::Tweener<float> _tweener;
     bool isTutorial = false;  ///< not used
     bool isMatching = false;
     /// −1 for the normal catalogue, else the special pack the piece came from.
@@ -93,7 +93,7 @@ public:
 private:
     void TakeOutline();
     void OutlineOn();
-    /// Kills _Tweener and tweens the outline width from its value to w over d seconds.
+    /// Kills _tweener and tweens the outline width from its value to w over d seconds.
     engine::tween::Tweener<float>& OutlineWidthTo(float w, float d);
     void SetTrigger(bool on);
     void ContactWith(const engine::GameObject* other);

@@ -1,6 +1,9 @@
 // The board controller: the objects on the board, the held object and the candidate under it, the
 // pair rule and the match, the pair count, the play state, the in-level ad break, the whole level
 // flow (start, restore, win, time up, continue, pause, leave, app background) and the pile drop.
+// One class, its sections in four files: GameManager.cpp (creation, play area, after a removal,
+// pair count, play state), GameManager_Pointer.cpp (per-frame step, pick, drag, pair rule, match),
+// GameManager_LevelFlow.cpp and GameManager_PileDrop.cpp.
 //
 // Scene set-up: create the holder object inactive, add this component, set the (scene) fields, then
 // activate it, so that creation (Awake) and the first enable see them.
@@ -33,7 +36,10 @@ class Text;
 }  // namespace engine
 
 class ClockController;
+class ComboBar;
 class DragableObject;
+class StateGame;
+struct BoardSnapshot;
 
 class GameManager : public AFramework::SingletonMono<GameManager> {
 public:
@@ -55,8 +61,6 @@ public:
     // [SECTION] Fields (those marked scene are set up by the scene and only read here)
     engine::ui::Text* pairCountText = nullptr;  ///< scene
     GamePlayState currentState = GamePlayState::none;
-    /// The pointer that grabbed the held object is still down.
-    bool _mouseState = false;
     /// The object of the last pick.
     engine::WeakRef<engine::GameObject> target;
     /// Screen projection of (0, DRAGABLE_HEIGHT, 0); its depth turns the pointer into a world point.
@@ -95,11 +99,6 @@ public:
     /// scene: depth at which the combo bar's corner is taken for the bottom limit; the floor's
     /// depth under the camera (20 with the camera at height 20).
     float botLimitDepth = 20;
-    /// The held object.
-    DragableObject* _currentDragableObject = nullptr;
-    std::unique_ptr<::PlayerFailData> _playerFailData;
-    /// The hovered candidate under the held object.
-    DragableObject* _currentSelectedObject = nullptr;
     /// The layer "Dragable": every pick tests only this layer.
     int layerMask = 0;
     /// While true the per-frame step does nothing (no input, no clock).
@@ -113,34 +112,20 @@ public:
     int pairCount = 0;
     engine::physics::Rigidbody* PileHead = nullptr;  ///< scene: the chain's last body
 
-    // [SECTION] Accessors
+    // [SECTION] Accessors of the private fields
+    /// The held object; the boosters and the tutorial hand one over or take it away.
     DragableObject* CurrentDragableObject() const { return _currentDragableObject; }
     void SetCurrentDragableObject(DragableObject* d) { _currentDragableObject = d; }
+    /// The hovered candidate under the held object.
     DragableObject* CurrentSelectedObject() const { return _currentSelectedObject; }
     void SetCurrentSelectedObject(DragableObject* d) { _currentSelectedObject = d; }
-    bool IsStarted() const { return isStarted; }
-    void SetIsStarted(bool v) { isStarted = v; }
-    bool DisableTouch() const { return disableTouch; }
-    void SetDisableTouch(bool v) { disableTouch = v; }
-    int PairCount() const { return pairCount; }
-    void SetPairCount(int v) { pairCount = v; }
-    int CurrentLevel() const { return currentLevel; }
-    void SetCurrentLevel(int v) { currentLevel = v; }
-    bool IsComplete() const { return isComplete; }
-    void SetIsComplete(bool v) { isComplete = v; }
-    std::vector<DragableObject*>& DragableObjects() { return dragableObjects; }
-    bool IsSpawning() const { return isSpawning; }
-    void SetIsSpawning(bool v) { isSpawning = v; }
-    GamePlayState CurrentState() const { return currentState; }
-    void SetCurrentState(GamePlayState s) { currentState = s; }
-    bool ForceDisableTouch() const { return forceDisableTouch; }
-    void SetForceDisableTouch(bool v) { forceDisableTouch = v; }
     /// Made on first access, from "LevelFailData" and the remote help options.
     ::PlayerFailData& PlayerFailData();
 
     // [SECTION] Life cycle
     void Awake() override;
     void OnEnable() override;
+    void OnDestroy() override;
     void Update() override;
     /// The app goes to the background (true) or comes back (false).
     void OnApplicationPause(bool paused) override;
@@ -152,6 +137,10 @@ public:
     void OnDragableObjectsRemove(bool disableCombo);
     /// Recounts the complete pairs by index and refreshes the in-level counters.
     void UpdatePairCount();
+    /// The end of the in-level ad break: the "StateAdbreak" popup's completion, called with the
+    /// interstitial's result (true when one was shown). Counts the first interstitial and resumes
+    /// play whatever the result.
+    void OnAdBreakEnd(bool shown);
     bool CanShowIntersGame() const;
     void ResetInterTimeCounter();
     float TopLimit() const;
@@ -185,6 +174,12 @@ public:
     void OnGameToHome();
     void OnGameToNext();
     void CheckInternetAndTrack();
+    /// The board as the save of a level in progress keeps it.
+    BoardSnapshot CaptureBoard() const;
+    /// A started, unfinished, settled level past the tutorial whose clock still runs.
+    bool CanSaveBoard() const;
+    /// Rebuilds the level from a save: the clock, the stars and every object where it lay.
+    void RestoreBoard(const BoardSnapshot& saved);
     /// Development shortcut (nothing in the game calls it): the clock runs out.
     void CheatEndTime();
 
@@ -209,6 +204,12 @@ public:
     static int CountPairsInSorted(const std::vector<int>& sorted);
 
 private:
+    /// An event through the analytics fan-out, which makes itself when missing.
+    static void Track(const std::string& eventName);
+    /// The in-level screen and its combo meter when the screens are up; never made.
+    static StateGame* LiveStateGame();
+    static ::ComboBar* LiveComboBar();
+
     void StartDrag();
     void DragFollow();
     bool CheckAndMatch();
@@ -226,6 +227,14 @@ private:
     void StopDropLoop();
     /// Puts the chain away at once (a new level starts while a drop still runs).
     void FinishDrop();
+
+    /// The pointer that grabbed the held object is still down.
+    bool _mouseState = false;
+    /// The held object.
+    DragableObject* _currentDragableObject = nullptr;
+    std::unique_ptr<::PlayerFailData> _playerFailData;
+    /// The hovered candidate under the held object.
+    DragableObject* _currentSelectedObject = nullptr;
 
     bool _firstEnableDone = false;
     engine::RoutineHandle _spawnRoutine;

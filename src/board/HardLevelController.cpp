@@ -6,8 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "board/PlayerLevel.h"
-#include "board/TuningText.h"
 #include "engine/core/Log.h"
+#include "services/FirebaseRemoteConfigMgr.h"
+#include "services/TuningText.h"
 
 namespace Project::Scripts::Manager {
 
@@ -17,8 +18,31 @@ std::vector<HardLevelController::HardLevelLabelData> HardLevelController::hardLe
 
 LevelDifficulty HardLevelController::GetLevelDifficulty() { return GetLevelDifficulty(PlayerLevelIndex() + 1); }
 
+void HardLevelController::FollowRemoteValues()
+{
+    const std::uint64_t version = FirebaseRemoteConfigMgr::ValuesVersion();
+    if (version == _loadedVersion) return;
+    _loadedVersion = version;
+    // A reset of the remote values leaves the rules already loaded alone.
+    if (FirebaseRemoteConfigMgr::HasReadBack()) LoadLevelLabel(FirebaseRemoteConfigMgr::LevelTag());
+}
+
+void HardLevelController::LoadLevelLabel(std::string_view levelTag)
+{
+    Log::Info(Log::Format("json: ", levelTag, " ", levelTag.empty() ? "True" : "False"));
+    if (levelTag.empty()) return;
+    std::string error;
+    auto node = ParseTuningJson(levelTag, &error);
+    if (!node) {
+        Log::Warning(Log::Format("Level tag: cannot be read as JSON (", error, "); level labels unchanged"));
+        return;
+    }
+    InitLevelLabelDataList(*node);
+}
+
 LevelDifficulty HardLevelController::GetLevelDifficulty(int level)
 {
+    FollowRemoteValues();
     float hard = DefaultLevelLabel.x;
     float super = DefaultLevelLabel.y;
     if (!hardLevelLabelDataList.empty()) {

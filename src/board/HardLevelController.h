@@ -2,6 +2,7 @@
 // force. The periods come from the remote "LevelTag" rules once they are loaded, else (7, 500000).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,10 +39,18 @@ public:
     /// Appends the rules of the parsed "LevelTag" value in document order. One bad rule empties
     /// the whole list (every level then uses the default periods) and stops the loading.
     static void InitLevelLabelDataList(const nlohmann::ordered_json& node);
+    /// Hands a non-empty "LevelTag" text to InitLevelLabelDataList when it parses; a text that does
+    /// not is logged and leaves the rules as they were.
+    static void LoadLevelLabel(std::string_view levelTag);
 
     /// (hard period, super-hard period) while no rule is loaded.
     static constexpr engine::Vec2 DefaultLevelLabel{7, 500000};
     static std::vector<HardLevelLabelData> hardLevelLabelDataList;
+
+private:
+    /// Loads the "LevelTag" value once after each read-back of the remote values.
+    static void FollowRemoteValues();
+    static inline std::uint64_t _loadedVersion = 0;
 };
 
 }  // namespace Project::Scripts::Manager

@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "board/TuningText.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "services/FirebaseRemoteConfigMgr.h"
+#include "services/TuningText.h"
 
 namespace Project::Scripts::Manager {
 

@@ -1,9 +1,9 @@
 #include "board/PlayerFailData.h"
 
-#include "board/TuningText.h"
 #include "data/GameData.h"
 #include "economy/TimeFromEventHelper.h"
 #include "services/FirebaseRemoteConfigMgr.h"
+#include "services/TuningText.h"
 
 namespace {
 

@@ -5,8 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "board/PlayerLevel.h"
-#include "board/TuningText.h"
 #include "engine/core/Log.h"
+#include "services/FirebaseRemoteConfigMgr.h"
+#include "services/TuningText.h"
 
 using engine::Log;
 namespace manager = Project::Scripts::Manager;
@@ -30,6 +31,18 @@ bool ReadInt(const nlohmann::ordered_json& v, int& out)
 }
 
 }  // namespace
+
+CountAndTimeByBooster* CountAndTimeByBooster::Current()
+{
+    const std::uint64_t version = FirebaseRemoteConfigMgr::ValuesVersion();
+    if (version != _currentVersion) {
+        _currentVersion = version;
+        _current = FirebaseRemoteConfigMgr::HasReadBack()
+                       ? std::make_unique<CountAndTimeByBooster>(FirebaseRemoteConfigMgr::DifficultyByBooster())
+                       : nullptr;
+    }
+    return _current.get();
+}
 
 CountAndTimeByBooster::CountAndTimeByBooster(std::string_view remoteText)
 {

@@ -2,6 +2,8 @@
 // "DifficultyByBooster" text: {"from<threshold>": [count per cent, time per cent], ...}.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +37,10 @@ public:
     /// logged. An invalid or empty table answers 100 % for both.
     explicit CountAndTimeByBooster(std::string_view remoteText);
 
+    /// The table of the "DifficultyByBooster" value read back last, made at the first ask after
+    /// each read-back (its choices then hold until the next one); null before the first read-back.
+    static CountAndTimeByBooster* Current();
+
     bool IsValid() const { return _isValid; }
 
     /// Factors (per cent / 100) for a player holding `currentBoosterAmount` boosters, for the level
@@ -54,4 +60,7 @@ private:
 
     std::vector<CountAndTimeByBoosterData> _countAndTimeByBoosterList;
     bool _isValid = false;
+
+    static inline std::unique_ptr<CountAndTimeByBooster> _current;
+    static inline std::uint64_t _currentVersion = 0;  // the remote values' version it was made from
 };

@@ -62,8 +62,8 @@ void TutorialManager::PlayAnimHand()
     GameManager* board = GameManager::instance();
     if (!board) return;
     DragableObject* target = nullptr;
-    if (board->_currentDragableObject)
-        target = TwinOf(board->_currentDragableObject);
+    if (board->CurrentDragableObject())
+        target = TwinOf(board->CurrentDragableObject());
     else if (!board->dragableObjects.empty())
         target = board->dragableObjects.front();
     if (!target || !HandTransform) return;

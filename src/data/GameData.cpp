@@ -9,6 +9,7 @@
 #include "data/AnalyticsBridge.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
+#include "framework/FeedbackSettings.h"
 
 using engine::Log;
 using engine::PreferenceStore;
@@ -237,6 +238,12 @@ bool GameData::GetIsSound() { return IsOne(SOUND, 1); }
 void GameData::SetIsSound(bool on) { Store().SetInt(SOUND, on ? 1 : 0); }
 bool GameData::GetIsVibrate() { return IsOne(VIBRATE, 1); }
 void GameData::SetIsViBrate(bool on) { Store().SetInt(VIBRATE, on ? 1 : 0); }
+
+void GameData::ConnectFeedbackSettings()
+{
+    AFramework::FeedbackSettings::isSoundOn = &GameData::GetIsSound;
+    AFramework::FeedbackSettings::isVibrateOn = &GameData::GetIsVibrate;
+}
 
 bool GameData::IsFirstSplash() { return IsOne(FIRST_SPLASH, 1); }
 void GameData::FirstSplash() { Store().SetInt(FIRST_SPLASH, 0); }

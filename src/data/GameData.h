@@ -68,6 +68,8 @@ public:
     static void SetIsSound(bool on);
     static bool GetIsVibrate();
     static void SetIsViBrate(bool on);
+    /// Points the framework's sound and haptics at these two switches; start-up calls it.
+    static void ConnectFeedbackSettings();
     static bool IsFirstSplash();
     static void FirstSplash();
     static bool IsLoginedLB();

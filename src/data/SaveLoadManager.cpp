@@ -1,25 +1,9 @@
 #include "data/SaveLoadManager.h"
 
-#include <string>
-
-#include "board/ClockController.h"
-#include "board/DragableObject.h"
-#include "board/GameManager.h"
-#include "board/ObjectLoader.h"
-#include "boosters/TutorialManager.h"
 #include "data/GameData.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "engine/physics/MeshCollider.h"
-#include "engine/physics/Rigidbody.h"
-#include "framework/GPoolManager.h"
-#include "screens/StateGame.h"
-#include "screens/StateManager.h"
-#include "services/GameEventLog.h"
-#include "services/TrackingManager.h"
 
 using engine::Log;
-using engine::Vec3;
 using nlohmann::ordered_json;
 
 namespace {
@@ -33,70 +17,84 @@ double Number(const ordered_json& obj, const char* key)
 
 int Integer(const ordered_json& obj, const char* key) { return static_cast<int>(Number(obj, key)); }
 
+float Single(const ordered_json& obj, const char* key) { return static_cast<float>(Number(obj, key)); }
+
 bool Flag(const ordered_json& obj, const char* key)
 {
     auto it = obj.find(key);
     return it != obj.end() && it->is_boolean() && it->get<bool>();
 }
 
-/// The in-level screen when the screens are up; never makes a state machine.
-StateGame* LiveStateGame()
-{
-    StateManager* sm = nullptr;
-    if (StateManager::IsInstanceValid()) {
-        sm = StateManager::instance();
-    } else if (engine::Scene* scene = engine::Scene::ActivePtr(); scene && scene->FindObjectOfType<StateManager>()) {
-        sm = StateManager::instance();
-    }
-    return sm ? sm->StateGame : nullptr;
-}
-
 }  // namespace
 
-ordered_json SaveLoadManager::BuildGameData()
+SaveLoadManager::BoardLink SaveLoadManager::board;
+
+// [SECTION] The record as text
+
+ordered_json SaveLoadManager::ToJson(const BoardSnapshot& snapshot)
 {
     ordered_json data = ordered_json::object();
-    GameManager* gm = GameManager::instance();
-    ClockController* clock = gm ? gm->ClockController : nullptr;
-    StateGame* sg = LiveStateGame();
     // Single-precision values are widened first so that they read back to the same value.
-    data["timeToComplete"] = static_cast<double>(GameEventLog::TimeToComplete);
-    data["remainTime"] = static_cast<double>(clock ? clock->RemainTime() : 0.0f);
-    data["maxTime"] = static_cast<double>(clock ? clock->MAXTime() : 0.0f);
-    data["starCount"] = sg ? sg->StarCount : 0;
-    if (!gm) return data;
-    for (DragableObject* d : gm->dragableObjects) {
-        if (!d || !d->IsAlive()) continue;
-        Vec3 p = d->transform().position();
-        Vec3 r = d->transform().localEulerAngles();
+    data["timeToComplete"] = static_cast<double>(snapshot.timeToComplete);
+    data["remainTime"] = static_cast<double>(snapshot.remainTime);
+    data["maxTime"] = static_cast<double>(snapshot.maxTime);
+    data["starCount"] = snapshot.starCount;
+    for (const BoardSnapshot::Piece& piece : snapshot.pieces) {
         ordered_json e = ordered_json::object();
-        e["posx"] = static_cast<double>(p.x);
-        e["posy"] = static_cast<double>(p.y);
-        e["posz"] = static_cast<double>(p.z);
-        e["rotx"] = static_cast<double>(r.x);
-        e["roty"] = static_cast<double>(r.y);
-        e["rotz"] = static_cast<double>(r.z);
-        e["index"] = d->Index();
-        e["fromSpecificPack"] = d->FromSpecificPackIndex() >= 0;
-        e["fromSpecificPackIndex"] = d->FromSpecificPackIndex() >= 0 ? d->FromSpecificPackIndex() : -1;
+        e["posx"] = static_cast<double>(piece.position.x);
+        e["posy"] = static_cast<double>(piece.position.y);
+        e["posz"] = static_cast<double>(piece.position.z);
+        e["rotx"] = static_cast<double>(piece.rotation.x);
+        e["roty"] = static_cast<double>(piece.rotation.y);
+        e["rotz"] = static_cast<double>(piece.rotation.z);
+        e["index"] = piece.index;
+        e["fromSpecificPack"] = piece.fromSpecificPackIndex >= 0;
+        e["fromSpecificPackIndex"] = piece.fromSpecificPackIndex >= 0 ? piece.fromSpecificPackIndex : -1;
         data["dragableObjs"].push_back(std::move(e));
     }
     return data;
 }
 
-void SaveLoadManager::UpdateGameData()
+std::optional<BoardSnapshot> SaveLoadManager::FromJson(std::string_view text)
 {
-    _currentGameData = BuildGameData();
-    GameData::SaveGame(_currentGameData.dump());
+    ordered_json saved = ordered_json::parse(text, nullptr, false);
+    if (saved.is_discarded() || !saved.is_object()) return std::nullopt;
+    BoardSnapshot snapshot;
+    snapshot.timeToComplete = Single(saved, "timeToComplete");
+    snapshot.remainTime = Single(saved, "remainTime");
+    snapshot.maxTime = Single(saved, "maxTime");
+    snapshot.starCount = Integer(saved, "starCount");
+    auto objs = saved.find("dragableObjs");
+    if (objs == saved.end() || !objs->is_array()) return snapshot;
+    for (const ordered_json& e : *objs) {
+        if (!e.is_object()) continue;
+        BoardSnapshot::Piece piece;
+        piece.position = {Single(e, "posx"), Single(e, "posy"), Single(e, "posz")};
+        piece.rotation = {Single(e, "rotx"), Single(e, "roty"), Single(e, "rotz")};
+        piece.index = Integer(e, "index");
+        piece.fromSpecificPackIndex = Flag(e, "fromSpecificPack") ? Integer(e, "fromSpecificPackIndex") : -1;
+        snapshot.pieces.push_back(piece);
+    }
+    return snapshot;
 }
 
-void SaveLoadManager::SaveGame() { GameData::SaveGame(_currentGameData.dump()); }
+// [SECTION] Saving and restoring
+
+void SaveLoadManager::UpdateGameData()
+{
+    if (!board.capture) {
+        Log::Warning("SaveLoadManager: no board connected; nothing to save");
+        return;
+    }
+    _currentGameData = board.capture();
+    SaveGame();
+}
+
+void SaveLoadManager::SaveGame() { GameData::SaveGame(ToJson(_currentGameData).dump()); }
 
 void SaveLoadManager::CheckAndSaveGame()
 {
-    GameManager* gm = GameManager::instance();
-    if (!gm || !gm->isStarted || gm->isComplete || gm->isSpawning || gm->currentLevel <= 0) return;
-    if (gm->ClockController && gm->ClockController->IsTimeUp()) return;
+    if (!board.isSaveable || !board.isSaveable()) return;
     UpdateGameData();
 }
 
@@ -104,89 +102,19 @@ void SaveLoadManager::ClearSaveGame() { GameData::SaveGame(""); }
 
 void SaveLoadManager::RestoreGame()
 {
-    GameManager* gm = GameManager::instance();
-    if (!gm) return;
-
-    ordered_json saved = ordered_json::parse(GameData::GetGameData(), nullptr, false);
-    if (saved.is_discarded() || !saved.is_object()) {
+    if (!board.restore) {
+        Log::Warning("SaveLoadManager: no board connected; the save stays for later");
+        return;
+    }
+    std::optional<BoardSnapshot> saved = FromJson(GameData::GetGameData());
+    if (!saved) {
         Log::Error("The saved level does not parse; the level starts afresh");
         ClearSaveGame();
-        gm->StartNewLevel();
+        if (board.startAfresh) board.startAfresh();
         return;
     }
-    _currentGameData = saved;
-
-    gm->isSpawning = true;
-    gm->_mouseState = false;
-    gm->currentLevel = GameData::GetCurrentLevel();
-    gm->OnStartNewLevel();
-    gm->disableTouch = false;
-    GameEventLog::TimeToComplete = static_cast<float>(Number(saved, "timeToComplete"));
-    if (StateGame* sg = LiveStateGame()) sg->OnStartNewLevel();
-
-    auto* pool = AFramework::GPoolManager::instance();
-    while (!gm->dragableObjects.empty()) {
-        DragableObject* d = gm->dragableObjects.front();
-        gm->dragableObjects.erase(gm->dragableObjects.begin());
-        if (!d) continue;
-        if (d->rig) {
-            d->rig->SetUseGravity(false);
-            d->rig->SetVelocity({});
-        }
-        if (d->meshCollider) d->meshCollider->SetEnabled(false);
-        pool->Despawn(d->gameObject());
-    }
-    gm->_currentDragableObject = nullptr;
-    gm->_currentSelectedObject = nullptr;
-    gm->isComplete = false;
-    ObjectLoader* loader = ObjectLoader::instance();
-    if (loader) loader->CheckAndMergePrefabsAndTempPrefabs(true);
-
-    if (gm->currentLevel == 0) {
-        // Only an older build could have saved the tutorial level: it is dealt again.
-        if (TutorialManager* tut = TutorialManager::instance()) tut->SpawnTutorial();
-        if (auto* tracking = AFramework::Analytics::TrackingManager::instance()) tracking->TrackEvent("StartTutorial");
-        gm->isSpawning = false;
-        return;
-    }
-
-    const int startIndex = GameData::GetCurrentStartIndex();
-    auto objs = saved.find("dragableObjs");
-    if (objs != saved.end() && objs->is_array() && loader) {
-        for (const ordered_json& e : *objs) {
-            if (!e.is_object()) continue;
-            Vec3 pos{static_cast<float>(Number(e, "posx")), static_cast<float>(Number(e, "posy")),
-                     static_cast<float>(Number(e, "posz"))};
-            Vec3 rot{static_cast<float>(Number(e, "rotx")), static_cast<float>(Number(e, "roty")),
-                     static_cast<float>(Number(e, "rotz"))};
-            int i = Integer(e, "index");
-            int p = Flag(e, "fromSpecificPack") ? Integer(e, "fromSpecificPackIndex") : -1;
-
-            engine::GameObject* prefab = loader->TemplateFor(i, startIndex, p);
-            engine::GameObject* copy = prefab ? pool->Spawn(prefab) : nullptr;
-            if (!copy) continue;
-            DragableObject* d = copy->GetComponent<DragableObject>();
-            if (!d) {
-                d = copy->AddComponent<DragableObject>();
-                d->OnFirstSpawn(p);
-            } else {
-                d->SetFromSpecificPackIndex(p);
-            }
-            d->InitStep1(i);
-            copy->transform().SetPosition(pos);
-            copy->transform().SetLocalEulerAngles(rot);
-            gm->dragableObjects.push_back(d);
-            d->InitStep2(pos, rot, nullptr, false);
-        }
-    }
-
-    if (gm->ClockController)
-        gm->ClockController->Init(static_cast<float>(Number(saved, "remainTime")), static_cast<float>(Number(saved, "maxTime")));
-    if (StateGame* sg = LiveStateGame()) {
-        sg->StarCount = Integer(saved, "starCount");
-        sg->UpdateStarQuanlityText();
-    }
-    if (TutorialManager* tut = TutorialManager::instance()) tut->SetIsStartTutorial(false);
-    gm->UpdatePairCount();
-    gm->isSpawning = false;
+    _currentGameData = std::move(*saved);
+    // A copy: the restore may save the board again, which replaces the current record.
+    const BoardSnapshot restoring = _currentGameData;
+    board.restore(restoring);
 }

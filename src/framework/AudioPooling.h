@@ -10,7 +10,7 @@ class AudioPooling : public PollingPool<SoundSource> {
 public:
     using PollingPool::PollingPool;
     SoundSource* Spawn() { return Get(); }
-    bool IsActive(SoundSource* component) override { return component->isPlaying(); }
+    bool IsActive(SoundSource* component) override { return component->IsPlaying(); }
 };
 
 }  // namespace AFramework

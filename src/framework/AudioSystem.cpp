@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "data/GameData.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "framework/FeedbackSettings.h"
 
 namespace AFramework {
 namespace {
@@ -66,7 +66,7 @@ engine::AudioClipPtr AudioSystem::Clip(std::string_view name)
 
 engine::GameObject* AudioSystem::MakeEffect(std::string_view sound, float volume, bool loop)
 {
-    if (!GameData::GetIsSound()) return nullptr;
+    if (!FeedbackSettings::SoundOn()) return nullptr;
     // Sounds asked for before any board was made (the home screen's buttons) load the set here.
     if (allMusic.empty()) Init();
     engine::GameObject* holder = Holder();

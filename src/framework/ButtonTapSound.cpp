@@ -1,7 +1,7 @@
 #include "framework/ButtonTapSound.h"
 
-#include "data/GameData.h"
 #include "framework/AudioSystem.h"
+#include "framework/FeedbackSettings.h"
 #include "framework/VibrateManager.h"
 
 namespace AFramework {
@@ -11,7 +11,7 @@ void ButtonTapSound::OnPointerDown(engine::ui::PointerEventData&) { OnPointerDow
 void ButtonTapSound::OnPointerDown()
 {
     if (playSoundByDefault) AudioSystem::instance.playEffect("Button2", 1);  // obeys the sound setting itself
-    if (GameData::GetIsVibrate() && vibrateByDefault)
+    if (FeedbackSettings::VibrateOn() && vibrateByDefault)
         if (VibrateManager* v = VibrateManager::instance()) v->Haptic(HapticTypes::LightImpact);
 }
 

@@ -33,6 +33,22 @@ public:
     }
     static T* I() { return instance(); }
 
+    /// The live T without making one, for callers that must not start a missing T's work (tests
+    /// and partial scenes may lack it): the stored one, else the first active T in the active
+    /// scene (then stored), else an inactive one, since a scene may switch a T on only after the
+    /// components that use it. Null when there is none.
+    static T* Find()
+    {
+        if (T* alive = singleton.Get()) return alive;
+        engine::Scene* scene = engine::Scene::ActivePtr();
+        if (!scene) return nullptr;
+        if (T* active = scene->FindObjectOfType<T>()) {
+            singleton = active;
+            return active;
+        }
+        return scene->FindObjectOfType<T>(true);
+    }
+
     /// Whether an instance is stored and still alive; never searches or creates.
     static bool IsInstanceValid() { return singleton.Get() != nullptr; }
 

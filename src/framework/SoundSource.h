@@ -1,4 +1,4 @@
-// What the sound pools hand out: the engine's sound player component. A pool asks isPlaying() to
+// What the sound pools hand out: the engine's sound player component. A pool asks IsPlaying() to
 // know when a copy is free again.
 #pragma once
 

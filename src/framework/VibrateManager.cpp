@@ -1,13 +1,13 @@
 #include "framework/VibrateManager.h"
 
-#include "data/GameData.h"
 #include "engine/audio/Haptics.h"
+#include "framework/FeedbackSettings.h"
 
 namespace AFramework {
 
 void VibrateManager::Haptic(HapticTypes type)
 {
-    if (!GameData::GetIsVibrate()) return;
+    if (!FeedbackSettings::VibrateOn()) return;
     engine::Haptics::Pulse(type == HapticTypes::LightImpact ? engine::HapticKind::Light : engine::HapticKind::Medium);
 }
 

@@ -7,6 +7,7 @@
 #include "board/ObjectLoader.h"
 #include "board/SpecialPack.h"
 #include "boosters/TutorialManager.h"
+#include "data/GameData.h"
 #include "data/SaveLoadManager.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Scene.h"
@@ -22,11 +23,13 @@
 #include "engine/runtime/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIEventSystem.h"
 #include "framework/GPoolManager.h"
 #include "framework/MainThreadDispatcher.h"
 #include "scenes/BoardLayout.h"
 #include "screens/Constant.h"
 #include "screens/SceneLoader.h"
+#include "screens/ScreenLayout.h"
 #include "screens/ScreenStatesBuilder.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
@@ -177,7 +180,9 @@ void BuildSplashScene(Scene& scene)
     init->AddComponent<AFramework::FirebaseService::FirebaseInitManager>();
     init->SetActive(true);
 
-    scene.CreateGameObject("SceneLoader")->AddComponent<SceneLoader>();
+    // Touches reach the first-launch panel's button.
+    scene.CreateGameObject("EventSystem")->AddComponent<engine::ui::UIEventSystem>();
+    layout::BuildSplash(scene, *scene.CreateGameObject("SceneLoader")->AddComponent<SceneLoader>());
 }
 
 void BuildMainScene(Scene& scene)
@@ -196,6 +201,8 @@ void BuildMainScene(Scene& scene)
     loader->_specialPack = packs;
     loaderHolder->SetActive(true);
 
+    // Touches reach the screens' buttons.
+    scene.CreateGameObject("EventSystem")->AddComponent<engine::ui::UIEventSystem>();
     // Screens first: the board reads the in-level screen's layout when it is first enabled.
     GameObject* smHolder = scene.CreateGameObject("StateManager");
     smHolder->SetActive(false);
@@ -253,6 +260,8 @@ void BuildMainScene(Scene& scene)
 
 void RegisterGameScenes()
 {
+    // The framework's sound and haptics obey the player's switches from the first scene on.
+    GameData::ConnectFeedbackSettings();
     engine::SceneManager::Register(0, "First", BuildFirstScene);
     engine::SceneManager::Register(Constant::SplashSceneIndex, "Splash", BuildSplashScene);
     engine::SceneManager::Register(Constant::MainSceneIndex, "Main", BuildMainScene);

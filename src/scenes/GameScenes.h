@@ -9,7 +9,7 @@ class Scene;
 namespace scenes {
 
 /// Registers the first scene (0), the splash scene (1) and the main scene (3) with the engine's
-/// scene manager. Safe to call more than once.
+/// scene manager and connects the framework to the player's settings. Safe to call more than once.
 void RegisterGameScenes();
 
 void BuildFirstScene(engine::Scene& scene);

@@ -19,6 +19,7 @@ class RectTransform;
 }  // namespace ui
 }  // namespace engine
 class GameState;
+class SceneLoader;
 class StateGame;
 class StateHome;
 class StateLoading;
@@ -82,9 +83,24 @@ struct PopupSpec {
 };
 
 StateLoading* BuildLoading(Scene& scene);
+/// The coin display (StaticCoinPart with its linker) in the coin layer; starts hidden.
+GameObject* BuildCoinDisplay(Scene& scene, GameObject* coinLayer);
+/// The splash scene's backdrop and its first-launch panel, which becomes the loader's.
+void BuildSplash(Scene& scene, SceneLoader& loader);
 StateHome* BuildHome(Scene& scene);
 ::StateGame* BuildGame(Scene& scene, ScreenStatesParts& parts);
 /// A popup whose own content comes with a later part of the game: its title and a close button.
 GameState* BuildPlainPopup(Scene& scene, const PopupSpec& spec);
+// The level's result popups, the pre-level popup and the booster offer.
+GameState* BuildClear(Scene& scene, const PopupSpec& spec);
+GameState* BuildTimeUp(Scene& scene, const PopupSpec& spec);
+GameState* BuildFail(Scene& scene, const PopupSpec& spec);
+GameState* BuildPrebooster(Scene& scene, const PopupSpec& spec);
+GameState* BuildBuyBooster(Scene& scene, const PopupSpec& spec);
+// The popups after a won level.
+GameState* BuildStarMultiple(Scene& scene, const PopupSpec& spec);
+GameState* BuildPiggyBankAnimation(Scene& scene, const PopupSpec& spec);
+GameState* BuildNewPackProgress(Scene& scene, const PopupSpec& spec);
+GameState* BuildNewPack(Scene& scene, const PopupSpec& spec);
 
 }  // namespace layout

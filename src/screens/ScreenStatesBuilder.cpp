@@ -6,10 +6,13 @@
 #include "engine/ui/RectTransform.h"
 #include "screens/GameState.h"
 #include "screens/ScreenLayout.h"
+#include "screens/StateBuyBooster.h"
 #include "screens/StateGame.h"
 #include "screens/StateHome.h"
 #include "screens/StateLoading.h"
 #include "screens/StateManager.h"
+#include "screens/StatePrebooster.h"
+#include "screens/StateTimeUp.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -18,19 +21,20 @@ using namespace layout;
 
 namespace {
 
-// Popups sort in the order the flows stack them.
+// Popups sort in the order the flows stack them (the pre-level popup opens over the pause popup,
+// and the buy offer and the shop over it).
 const PopupSpec POPUPS[] = {
-    {"Prebooster", "LEVEL", 20, BuildPlainPopup},
+    {"Prebooster", "LEVEL", 27, BuildPrebooster},
     {"Shop", "SHOP", 31, BuildPlainPopup},
-    {"BuyBooster", "BOOSTER", 30, BuildPlainPopup},
+    {"BuyBooster", "BOOSTER", 30, BuildBuyBooster},
     {"Pause", "PAUSED", 20, BuildPlainPopup},
-    {"TimeUp", "TIME'S UP!", 21, BuildPlainPopup},
-    {"Fail", "LEVEL FAILED", 22, BuildPlainPopup},
-    {"Clear", "LEVEL COMPLETE", 25, BuildPlainPopup},
-    {"StarMultiple", "STAR BONUS", 22, BuildPlainPopup},
-    {"StatePiggyBankAnimation", "PIGGY BANK", 21, BuildPlainPopup},
-    {"NewPackProgress", "NEW PACK", 23, BuildPlainPopup},
-    {"NewPack", "NEW PACK UNLOCKED", 24, BuildPlainPopup},
+    {"TimeUp", "TIME'S UP!", 21, BuildTimeUp},
+    {"Fail", "LEVEL FAILED", 22, BuildFail},
+    {"Clear", "LEVEL COMPLETE", 25, BuildClear},
+    {"StarMultiple", "STAR BONUS", 22, BuildStarMultiple},
+    {"StatePiggyBankAnimation", "PIGGY BANK", 21, BuildPiggyBankAnimation},
+    {"NewPackProgress", "NEW PACK", 23, BuildNewPackProgress},
+    {"NewPack", "NEW PACK UNLOCKED", 24, BuildNewPack},
     {"Rating", "ENJOYING THE GAME?", 26, BuildPlainPopup},
     {"Setting", "SETTINGS", 20, BuildPlainPopup},
     {"OpenChest", "CHEST", 21, BuildPlainPopup},
@@ -73,14 +77,15 @@ ScreenStatesParts BuildScreenStates(Scene& scene, StateManager& manager)
 
     manager.popups.clear();
     for (const PopupSpec& popup : POPUPS) manager.popups.push_back(popup.build(scene, popup));
-    manager.StatePrebooster = manager.FindPopupByName("Prebooster");
+    manager.StatePrebooster = dynamic_cast<::StatePrebooster*>(manager.FindPopupByName("Prebooster"));
     manager.StateShop = manager.FindPopupByName("Shop");
-    manager.StateTimeUp = manager.FindPopupByName("TimeUp");
-    manager.StateBuyBooster = manager.FindPopupByName("BuyBooster");
+    manager.StateTimeUp = dynamic_cast<::StateTimeUp*>(manager.FindPopupByName("TimeUp"));
+    manager.StateBuyBooster = dynamic_cast<::StateBuyBooster*>(manager.FindPopupByName("BuyBooster"));
 
     GameObject* coinLayer = MakeLayer(scene, "CoinLayer", COIN_LAYER_ORDER);
     coinLayer->SetActive(true);
     parts.coinDisplayLayer = coinLayer;
+    manager.coinDisplay = BuildCoinDisplay(scene, coinLayer);
 
     GameObject* shieldLayer = MakeLayer(scene, "ShieldLayer", SHIELD_LAYER_ORDER);
     auto* shield = MakeRect(scene, "Shield", shieldLayer, {0, 0}, {1, 1});

@@ -22,7 +22,7 @@ struct ScreenStatesParts {
     ClockController* clockController = nullptr;
     /// The combo meter (also StateGame.ComboBar).
     ComboBar* comboBar = nullptr;
-    /// The parent the coin display goes under: a layer above the popups.
+    /// The layer of the coin display, above the popups.
     engine::GameObject* coinDisplayLayer = nullptr;
 };
 
@@ -30,7 +30,7 @@ struct ScreenStatesParts {
 const std::vector<std::string>& ScreenStateNames();
 const std::vector<std::string>& PopupStateNames();
 
-/// Creates the states, their layers and panels, the touch shield and the star template, and fills
-/// the manager's `states`, `popups`, direct handles and `Shield`. `coinDisplay` is left to the
-/// caller. Call before the manager's object is activated.
+/// Creates the states, their layers and panels, the touch shield, the coin display and the star
+/// template, and fills the manager's `states`, `popups`, direct handles, `Shield` and
+/// `coinDisplay`. Call before the manager's object is activated.
 ScreenStatesParts BuildScreenStates(engine::Scene& scene, StateManager& manager);

@@ -6,7 +6,6 @@
 #include "board/BoardFeedback.h"
 #include "board/ComboBar.h"
 #include "board/GameManager.h"
-#include "screens/FindBoard.h"
 #include "data/GameData.h"
 #include "data/SaveLoadManager.h"
 #include "engine/camera/Camera.h"
@@ -51,7 +50,7 @@ constexpr float MATCH_STAR_SPACING = 0.5f;
 
 int BoardLevel()
 {
-    GameManager* board = FindBoard();
+    GameManager* board = GameManager::Find();
     return board ? board->currentLevel : 0;
 }
 
@@ -221,7 +220,7 @@ void StateGame::UpdateStarQuanlityText()
 
 void StateGame::OnPauseClicked()
 {
-    GameManager* board = FindBoard();
+    GameManager* board = GameManager::Find();
     if (!board || board->isSpawning || GameManager::disablePause) return;
     if (ComboBar) ComboBar->PauseComboBar();
     StateManager::instance()->LoadPopup("Pause", false, true, false);

@@ -5,7 +5,6 @@
 #include "ads/UmpManager.h"
 #include "board/GameManager.h"
 #include "engine/core/Log.h"
-#include "screens/FindBoard.h"
 #include "data/GameData.h"
 #include "engine/core/Time.h"
 #include "engine/tween/DOVirtual.h"
@@ -47,7 +46,7 @@ void StateLoading::Update()
         // level under review).
         GameEventLog::TrackEventLevelStart("play_home");
         engine::tween::DOVirtual::DelayedCall(PLAY_DELAY_SECONDS, [] {
-            if (GameManager* board = FindBoard())
+            if (GameManager* board = GameManager::Find())
                 board->OnPlayClicked();
             else
                 engine::Log::Warning("StateLoading: no board to start the first level on");

@@ -1,10 +1,10 @@
 #include "screens/StateManager.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "ads/AdsManager.h"
 #include "board/GameManager.h"
-#include "screens/FindBoard.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -29,12 +29,7 @@ constexpr std::string_view HOME_STATE_NAME = "Home";
 /// façade is found, never made: the screens do not start the ad system.
 AFramework::Ads::AdBannerActionList* BannerActions()
 {
-    using AFramework::Ads::AdsManager;
-    AdsManager* ads = AdsManager::IsInstanceValid() ? AdsManager::instance() : nullptr;
-    if (!ads) {
-        engine::Scene* scene = engine::Scene::ActivePtr();
-        ads = scene ? scene->FindObjectOfType<AdsManager>(true) : nullptr;
-    }
+    AFramework::Ads::AdsManager* ads = AFramework::Ads::AdsManager::Find();
     return ads ? ads->AdBannerActOnPopupInOut() : nullptr;
 }
 
@@ -43,6 +38,14 @@ GameState* FindIn(const std::vector<GameState*>& list, std::string_view name)
     for (GameState* s : list)
         if (s && s->gameObject() && s->StateName() == name) return s;
     return nullptr;
+}
+
+/// A state name that no state bears: the caller is wrong, not the player's data.
+void ReportUnknownName(std::string_view kind, std::string_view name, const std::source_location& from)
+{
+    engine::Log::Error(engine::Log::Format("StateManager: no ", kind, " named \"", name, "\" (asked by ",
+                                           from.function_name(), " at ", from.file_name(), ":", from.line(), ")"));
+    assert(!"StateManager: a state name that no state bears");
 }
 }  // namespace
 
@@ -103,7 +106,7 @@ bool StateManager::IsPopupShowing(std::string_view name) const { return FindIn(_
 
 // [SECTION] Screens
 
-void StateManager::LoadState(std::string name)
+void StateManager::LoadState(std::string name, std::source_location from)
 {
     if (_isBusy) return;
     if (CurrentStateName() == name) {
@@ -111,7 +114,7 @@ void StateManager::LoadState(std::string name)
         return;
     }
     if (!FindStateByName(name)) {
-        engine::Log::Error("StateManager: no screen named \"" + name + "\"");
+        ReportUnknownName("screen", name, from);
         return;
     }
     engine::StartRoutine(this, C_LoadState(std::move(name)));
@@ -139,13 +142,14 @@ Routine StateManager::C_LoadState(std::string name)
 
 // [SECTION] Popups
 
-void StateManager::LoadPopup(std::string name, bool hideBanner, bool registerBannerAction, bool showCoin)
+void StateManager::LoadPopup(std::string name, bool hideBanner, bool registerBannerAction, bool showCoin,
+                             std::source_location from)
 {
     if (StateGame) StateGame->HideTopRightFunctionButton();
     if (StateHome) StateHome->HideTopRightFunctionButton();
     if (IsPopupShowing(name)) return;
     if (!FindPopupByName(name)) {
-        engine::Log::Error("StateManager: no popup named \"" + name + "\"");
+        ReportUnknownName("popup", name, from);
         return;
     }
     engine::StartRoutine(this, C_LoadPopUp(std::move(name), hideBanner, registerBannerAction, showCoin));
@@ -312,8 +316,8 @@ bool StateManager::CanShowInterGeneral() const
 
 bool StateManager::IsAvailableToResumeGameplay() const
 {
-    GameManager* board = FindBoard();
-    if (!board || board->CurrentState() == GameManager::GamePlayState::none) return false;
+    GameManager* board = GameManager::Find();
+    if (!board || board->currentState == GameManager::GamePlayState::none) return false;
     if (!_currentGameState || _currentGameState != StateGame) return false;
     for (GameState* p : _showingPopups) {
         const std::string& n = p->StateName();

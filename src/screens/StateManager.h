@@ -7,6 +7,7 @@
 // every state and shows the loading screen.
 #pragma once
 
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,9 +21,12 @@ namespace engine::ui {
 class Image;
 }
 
+class StateBuyBooster;
 class StateGame;
 class StateHome;
 class StateLoading;
+class StatePrebooster;
+class StateTimeUp;
 
 class StateManager : public AFramework::SingletonMono<StateManager> {
 public:
@@ -38,22 +42,25 @@ public:
     // Direct handles on states other code reads. The popups whose own classes come later are held
     // as plain states.
     ::StateLoading* stateLoading = nullptr;
-    GameState* StatePrebooster = nullptr;
+    ::StatePrebooster* StatePrebooster = nullptr;
     GameState* StateShop = nullptr;
     ::StateGame* StateGame = nullptr;
     ::StateHome* StateHome = nullptr;
-    GameState* StateTimeUp = nullptr;
-    GameState* StateBuyBooster = nullptr;
+    ::StateTimeUp* StateTimeUp = nullptr;
+    ::StateBuyBooster* StateBuyBooster = nullptr;
 
     /// Game seconds since the general interstitial counter was last reset.
     float intersGeneralTimeCounter = 0;
 
     // [SECTION] Screens and popups
     /// Changes the current screen over 0.3 s. Refused while busy; a change to the current screen
-    /// is logged as an error.
-    void LoadState(std::string name);
-    /// Opens a popup on top of the stack (a popup already open is not opened twice).
-    void LoadPopup(std::string name, bool hideBanner, bool registerBannerAction, bool showCoin);
+    /// is logged as an error. A name no screen bears is a programming error: an assert in a debug
+    /// build, an error naming the caller otherwise (and nothing changes).
+    void LoadState(std::string name, std::source_location from = std::source_location::current());
+    /// Opens a popup on top of the stack (a popup already open is not opened twice). A name no
+    /// popup bears is treated as in LoadState.
+    void LoadPopup(std::string name, bool hideBanner, bool registerBannerAction, bool showCoin,
+                   std::source_location from = std::source_location::current());
     /// Closes the topmost popup.
     void ExitPopUp(bool registerBannerAction, bool showTopRightFunctionGame, bool showTopRightFunctionHome);
     /// Closes the named popup if it is open, wherever it is in the stack.

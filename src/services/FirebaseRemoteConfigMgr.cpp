@@ -1,10 +1,7 @@
 #include "services/FirebaseRemoteConfigMgr.h"
 
-#include <nlohmann/json.hpp>
-
-#include "board/HardLevelController.h"
-#include "board/TuningText.h"
 #include "engine/core/Log.h"
+#include "services/TuningText.h"
 
 using engine::Log;
 namespace manager = Project::Scripts::Manager;
@@ -156,8 +153,6 @@ void FirebaseRemoteConfigMgr::ReadBack(IRemoteValues& values, FetchOutcome outco
     _rawHardLevelLabel = values.GetString(LEVEL_TAG);
     _difficultyByBooster = values.GetString(DIFFICULTY_BY_BOOSTER);
 
-    _countAndTimeByBooster = std::make_unique<::CountAndTimeByBooster>(_difficultyByBooster);
-
     Log::Info(Log::Format("is using adaptive banner: ", TrueFalse(useAdaptive)));
     Log::Info(Log::Format("embrace is enable: ", TrueFalse(enableEmbrace)));
     Log::Info(Log::Format("Level tag config: ", _rawHardLevelLabel));
@@ -167,21 +162,9 @@ void FirebaseRemoteConfigMgr::ReadBack(IRemoteValues& values, FetchOutcome outco
     Log::Info(Log::Format("Bonus reward chest: ", TrueFalse(BonusRewardChest)));
 
     if (SetEmbraceEnable) SetEmbraceEnable(enableEmbrace);
-    LoadLevelLabel();
+    ++_valuesVersion;
+    _hasReadBack = true;
     isFinish = true;
-}
-
-void FirebaseRemoteConfigMgr::LoadLevelLabel()
-{
-    Log::Info(Log::Format("json: ", _rawHardLevelLabel, " ", TrueFalse(_rawHardLevelLabel.empty())));
-    if (_rawHardLevelLabel.empty()) return;
-    std::string error;
-    auto node = manager::ParseTuningJson(_rawHardLevelLabel, &error);
-    if (!node) {
-        Log::Warning(Log::Format("Level tag: cannot be read as JSON (", error, "); level labels unchanged"));
-        return;
-    }
-    manager::HardLevelController::InitLevelLabelDataList(*node);
 }
 
 void FirebaseRemoteConfigMgr::ResetToDefaults()
@@ -206,7 +189,8 @@ void FirebaseRemoteConfigMgr::ResetToDefaults()
     _rawHardLevelLabel.clear();
     _difficultyByBooster.clear();
     _optionLevelFail.clear();
-    _countAndTimeByBooster.reset();
+    ++_valuesVersion;
+    _hasReadBack = false;
     _warnedEggLevel.clear();
     _warnedSpecialLevel.clear();
     isFinish = false;

@@ -1,18 +1,18 @@
 // The values the studio tunes after release, each a process-wide field with a built-in default.
 // Start-up registers the defaults with the remote-configuration service, fetches once and then
-// reads every key back over the held fields; consumers read the fields at the moment of use.
+// reads every key back over the held fields; consumers read the fields at the moment of use. The
+// manager only holds and hands out values: what is made from a held text (the booster table, the
+// level labels) is made by its reader, which asks ValuesVersion() whether to make it again.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
 
-#include "boosters/CountAndTimeByBooster.h"
 #include "engine/core/Object.h"
 
 /// The remote-configuration service as the read-back sees it: the current value of a key, by the
@@ -112,8 +112,11 @@ public:
     static const std::string& OptionLevelFail() { return _optionLevelFail; }
     static const std::string& LevelTag() { return _rawHardLevelLabel; }
     static const std::string& DifficultyByBooster() { return _difficultyByBooster; }
-    /// The booster table built by the last read-back; null before the first one has ended.
-    static ::CountAndTimeByBooster* CountAndTimeByBooster() { return _countAndTimeByBooster.get(); }
+    /// Changes with every read-back and every reset: a reader that derives something from a held
+    /// value makes it again when this differs from what it last saw.
+    static std::uint64_t ValuesVersion() { return _valuesVersion; }
+    /// Whether a read-back has ended since the process began or the last reset.
+    static bool HasReadBack() { return _hasReadBack; }
 
     /// First egg level and the interval between egg levels, from "first|interval"; −1 when the
     /// text has fewer than two pieces or the piece is not a whole number (logged once per text).
@@ -151,18 +154,15 @@ public:
     static std::vector<std::pair<std::string, DefaultValue>> BuildDefaults();
 
     /// Runs after the fetch whatever its outcome: activates a successful fetch, overwrites every held
-    /// value from `values`, rebuilds the booster table, logs the values, hands the monitoring switch
-    /// on, loads the level labels and sets `isFinish`.
+    /// value from `values`, logs the values, hands the monitoring switch on, moves ValuesVersion()
+    /// on and sets `isFinish`.
     static void ReadBack(IRemoteValues& values, FetchOutcome outcome);
-    /// Hands a non-empty "LevelTag" text to the level labels when it parses; a text that does not is
-    /// logged and leaves the labels as they were.
-    static void LoadLevelLabel();
 
     /// Receives the "IsEmbraceSample" value after each read-back: the monitoring service's switch,
     /// connected by the service start-up. Nothing is called while it is empty.
     static inline std::function<void(bool)> SetEmbraceEnable;
 
-    /// Every held value back to its built-in default, no booster table, `isFinish` false (tests, tools).
+    /// Every held value back to its built-in default, no read-back, `isFinish` false (tests, tools).
     static void ResetToDefaults();
 
 private:
@@ -176,5 +176,6 @@ private:
     static inline std::string _rawHardLevelLabel;
     static inline std::string _difficultyByBooster;
     static inline std::string _optionLevelFail;
-    static inline std::unique_ptr<::CountAndTimeByBooster> _countAndTimeByBooster;
+    static inline std::uint64_t _valuesVersion = 0;
+    static inline bool _hasReadBack = false;
 };

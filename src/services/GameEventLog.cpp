@@ -5,7 +5,6 @@
 #include <initializer_list>
 #include <limits>
 
-#include "ads/AdsManager.h"
 #include "data/GameData.h"
 #include "engine/core/Log.h"
 #include "framework/MainThreadDispatcher.h"
@@ -113,7 +112,7 @@ void GameEventLog::ImpressionSuccessEvent(const ImpressionData* impression)
     p.Set("level", std::int32_t{GameData::GetCurrentLevel() + 1});
     p.Set("value", revenue);
     p.Set("currency", std::string("USD"));
-    const std::string& last = AFramework::Ads::AdsManager::LastLocationShowAds;
+    const std::string last = lastAdPlacement ? lastAdPlacement() : std::string();
     std::string unit = text(i.adUnit);
     if (!last.empty() && !unit.empty() && (unit == "interstitial" || unit == "rewarded_video"))
         p.Set("param_placement", last);

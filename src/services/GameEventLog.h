@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,9 @@ public:
     /// Seconds the level clock has run in this level (not while frozen); reset at level start and
     /// kept in the board save.
     static inline float TimeToComplete = 0;
+    /// The placement of the last full-screen ad started, for the revenue event: connected by the
+    /// ads façade, which keeps it. Unset, impressions carry no placement.
+    static inline std::function<std::string()> lastAdPlacement;
 
     /// Adds "param_coin" (coins held) and "level" (stored level + 1) and sends the event.
     static void TrackWithCoinAndLevel(const std::string& name, AFramework::Analytics::AnalyticsParameters* parameters = nullptr);

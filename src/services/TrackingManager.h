@@ -10,8 +10,8 @@
 #include <vector>
 #include <functional>
 
-#include "ads/AdsType.h"
 #include "framework/SingletonMono.h"
+#include "services/AdsType.h"
 #include "services/IAnalytic.h"
 
 namespace AFramework::Analytics {

@@ -14,10 +14,20 @@ namespace ads_tests {
 
 using AFramework::Ads::AdsManager;
 
+/// Every process-wide switch of the façade back to its start.
+inline void ResetAds()
+{
+    AdsManager::LastLocationShowAds.clear();
+    AdsManager::environment = {};
+    AdsManager::createAdapter = nullptr;
+    AdsManager::registerMandatoryData = nullptr;
+}
+
 class AdsTest : public services_tests::ServicesTest {
 protected:
     void SetUp() override
     {
+        ResetAds();
         ServicesTest::SetUp();
         auto note = [this](std::string what) { return [this, what] { calls.push_back(what); }; };
         AdsManager::Environment& env = AdsManager::environment;
@@ -46,6 +56,7 @@ protected:
         AdsManager::EventPauseGameOnBackground.Unsubscribe(_pauseToken);
         AdsManager::EventResumeGame.Unsubscribe(_resumeToken);
         ServicesTest::TearDown();
+        ResetAds();
     }
 
     /// The façade with the scripted network behind it, started as the save files would start it.

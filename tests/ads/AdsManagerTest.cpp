@@ -145,6 +145,8 @@ TEST_F(AdsManagerTest, WithTheOverlayAnInterstitialStartsThreeQuartersOfARealSec
     std::vector<bool> heard;
     ads->ShowInterstitial(Listener(heard), "WinNext", true);
     EXPECT_EQ(AdsManager::LastLocationShowAds, "WinNext") << "set before the ad starts";
+    ASSERT_TRUE(GameEventLog::lastAdPlacement) << "the façade connects the revenue event to it";
+    EXPECT_EQ(GameEventLog::lastAdPlacement(), "WinNext");
     EXPECT_EQ(calls, (Calls{"overlay: LOADING..."}));
 
     engine::Time::Current().timeScale = 0;  // the delay runs on real time

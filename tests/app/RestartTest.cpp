@@ -70,7 +70,7 @@ TEST(Restart, ALevelSentToTheBackgroundIsRestoredByTheNextStart)
             return gm && gm->currentState == GameManager::GamePlayState::play && !gm->isSpawning &&
                    gm->pairCount > 0 && gm->pairCount <= 14;  // level 4 has 18 pairs: 4 made
         }, 120));
-        first.engine->RunUntil([&] { return first.pointer->Done() && !gm->_currentDragableObject; }, 5);
+        first.engine->RunUntil([&] { return first.pointer->Done() && !gm->CurrentDragableObject(); }, 5);
         first.engine->RunFor(3);  // the pile comes to rest
         first.engine->SetApplicationPaused(true);
         first.engine->RunFrame();

@@ -95,7 +95,7 @@ TEST_F(DragableObjectTest, RecycledCopyStartsAgainHiddenAtRestScaleAndFrozen)
     EXPECT_EQ(d->Rig()->constraints(), RigidbodyConstraints::FreezeAll);
     EXPECT_EQ(again->layer(), DragableObject::DRAGABLE_LAYER);
     EXPECT_EQ(again->tag(), "Dragable");
-    EXPECT_FALSE(d->MeshCollider()->isTrigger());
+    EXPECT_FALSE(d->MeshCollider()->IsTrigger());
     EXPECT_TRUE(d->MeshCollider()->enabled());
     EXPECT_TRUE(d->Rig()->useGravity());
     EXPECT_FLOAT_EQ(d->Rig()->drag(), 1);
@@ -119,7 +119,7 @@ TEST_F(DragableObjectTest, HeldPieceSpinsTwoDegreesEveryFrameWhateverTheFrameTim
 {
     StartPlaying();
     DragableObject* d = Place(0, 0, {0, 3.5f, 0});
-    gm->_currentDragableObject = d;
+    gm->SetCurrentDragableObject(d);
     d->OnDrag();
     for (double frameTime : {1.0 / 60, 1.0 / 30, 1.0 / 20}) {
         engine->simulatedClock()->SetFrameTime(frameTime);
@@ -138,29 +138,29 @@ TEST_F(DragableObjectTest, CandidateOutline)
     DragableObject* twin = Place(0, 0, {0, 1, 0});
     DragableObject* other = Place(1, 1, {2, 1, 0});
     RunFor(0.5);
-    gm->_currentDragableObject = held;
+    gm->SetCurrentDragableObject(held);
     held->OnDrag();
 
     // A wrong candidate turns red without showing its outline.
     other->OnSelect();
-    EXPECT_EQ(other->_Outline->OutlineColor, gm->Red);
-    EXPECT_FALSE(other->_Outline->enabled());
-    EXPECT_FLOAT_EQ(other->_Outline->OutlineWidth, 0);
+    EXPECT_EQ(other->_outline->OutlineColor, gm->Red);
+    EXPECT_FALSE(other->_outline->enabled());
+    EXPECT_FLOAT_EQ(other->_outline->OutlineWidth, 0);
 
     // The twin shows a blue outline that grows in after a short delay.
     twin->OnSelect();
-    EXPECT_TRUE(twin->_Outline->enabled());
-    EXPECT_EQ(twin->_Outline->OutlineColor, gm->Blue);
+    EXPECT_TRUE(twin->_outline->enabled());
+    EXPECT_EQ(twin->_outline->OutlineColor, gm->Blue);
     RunFor(0.15);
-    EXPECT_FLOAT_EQ(twin->_Outline->OutlineWidth, 0) << "still waiting out the 0.18 s";
+    EXPECT_FLOAT_EQ(twin->_outline->OutlineWidth, 0) << "still waiting out the 0.18 s";
     RunFor(0.2);
-    EXPECT_FLOAT_EQ(twin->_Outline->OutlineWidth, DragableObject::OUTLINE_WIDTH);
+    EXPECT_FLOAT_EQ(twin->_outline->OutlineWidth, DragableObject::OUTLINE_WIDTH);
 
     // Deselecting shrinks it and switches it off.
     twin->OnDeselect(false);
     RunFor(0.3);
-    EXPECT_FLOAT_EQ(twin->_Outline->OutlineWidth, 0);
-    EXPECT_FALSE(twin->_Outline->enabled());
+    EXPECT_FLOAT_EQ(twin->_outline->OutlineWidth, 0);
+    EXPECT_FALSE(twin->_outline->enabled());
 }
 
 TEST_F(DragableObjectTest, HeldAndDroppedBack)
@@ -170,13 +170,13 @@ TEST_F(DragableObjectTest, HeldAndDroppedBack)
     d->OnDrag();
     EXPECT_EQ(d->gameObject()->layer(), DragableObject::LIFTED_LAYER) << "out of the pick";
     EXPECT_EQ(d->Rig()->constraints(), RigidbodyConstraints::FreezeAll);
-    EXPECT_TRUE(d->_Outline->enabled());
-    EXPECT_EQ(d->_Outline->OutlineColor, gm->Blue);
-    EXPECT_TRUE(d->MeshCollider()->isTrigger());
+    EXPECT_TRUE(d->_outline->enabled());
+    EXPECT_EQ(d->_outline->OutlineColor, gm->Blue);
+    EXPECT_TRUE(d->MeshCollider()->IsTrigger());
     RunFor(0.25);
-    EXPECT_FALSE(d->MeshCollider()->isTrigger()) << "solid again once the scale tween is done";
+    EXPECT_FALSE(d->MeshCollider()->IsTrigger()) << "solid again once the scale tween is done";
     RunFor(0.3);
-    EXPECT_FLOAT_EQ(d->_Outline->OutlineWidth, DragableObject::OUTLINE_WIDTH);
+    EXPECT_FLOAT_EQ(d->_outline->OutlineWidth, DragableObject::OUTLINE_WIDTH);
 
     d->EndDrag(false);
     EXPECT_TRUE(d->IsFlying());
@@ -186,8 +186,8 @@ TEST_F(DragableObjectTest, HeldAndDroppedBack)
     RunFrames(2);
     EXPECT_GT(std::fabs(d->Rig()->angularVelocity().y), 0.5f) << "the one-step torque set it turning";
     RunFor(0.25);
-    EXPECT_FALSE(d->_Outline->enabled());
-    EXPECT_FLOAT_EQ(d->_Outline->OutlineWidth, 0);
+    EXPECT_FALSE(d->_outline->enabled());
+    EXPECT_FLOAT_EQ(d->_outline->OutlineWidth, 0);
     RunFor(3.0);
     EXPECT_FALSE(d->IsFlying()) << "flying ends after 3 s";
 }
@@ -279,10 +279,10 @@ TEST_F(DragableObjectTest, MatchingPieceIsFrozenAndTurnedBack)
     EXPECT_EQ(d->gameObject()->layer(), DragableObject::LIFTED_LAYER);
     EXPECT_EQ(d->Rig()->constraints(), RigidbodyConstraints::FreezeRotation);
     EXPECT_FALSE(d->Rig()->useGravity());
-    EXPECT_TRUE(d->MeshCollider()->isTrigger());
+    EXPECT_TRUE(d->MeshCollider()->IsTrigger());
     RunFor(0.35);
     EXPECT_NEAR(Quat::Angle(d->transform().rotation(), Quat::Euler(d->originRot)), 0, 0.1f);
-    EXPECT_FLOAT_EQ(d->_Outline->OutlineWidth, DragableObject::OUTLINE_WIDTH);
+    EXPECT_FLOAT_EQ(d->_outline->OutlineWidth, DragableObject::OUTLINE_WIDTH);
 
     // The hint's raise: up to height 4 with gravity off.
     DragableObject* h = Place(1, 1, {2, 1, 0});

@@ -58,7 +58,7 @@ TEST_F(GameManagerTest, RayHitWinsOverTheSphereAndTheSphereFindsWhatTheRayMisses
     RunFrames(2);
 
     // Without the piece above, the ray goes past the one beside; the sphere finds it.
-    gm->_currentDragableObject = nullptr;
+    gm->SetCurrentDragableObject(nullptr);
     above->InitStep1(0);
     pointer->Press(centre);
     RunFrames(2);
@@ -160,8 +160,8 @@ TEST_F(GameManagerTest, ThreeWaysToMakeAPair)
         EXPECT_EQ(feedback.Count("Appear_01"), appeared + 1);
         EXPECT_EQ(feedback.mediumPulses, pulses + 1);
         EXPECT_TRUE(OnBoard(other));
-        EXPECT_EQ(gm->PairCount(), 1) << "the other pair";
-        EXPECT_FALSE(gm->IsComplete());
+        EXPECT_EQ(gm->pairCount, 1) << "the other pair";
+        EXPECT_FALSE(gm->isComplete);
         gm->ClearObjectOnBoard();
     }
 }
@@ -175,7 +175,7 @@ TEST_F(GameManagerTest, MatchFliesThePairTogetherAndBursts)
     Place(1, 1, {0, 0.6f, -4});
     RunFor(0.6);
     bool done = false;
-    gm->_currentDragableObject = a;
+    gm->SetCurrentDragableObject(a);
     a->OnDrag();
     ASSERT_TRUE(gm->CheckMatch(twin, [&done] { done = true; }));
     Vec3 mid = (a->transform().position() + twin->transform().position()) * 0.5f;
@@ -189,7 +189,7 @@ TEST_F(GameManagerTest, MatchFliesThePairTogetherAndBursts)
     EXPECT_NEAR(particles->transform().position().x, mid.x, 0.05f);
     EXPECT_NEAR(particles->transform().position().z, mid.z, 0.05f);
     EXPECT_GT(particles->particleCount(), 0);
-    EXPECT_EQ(gm->PairCount(), 1);
+    EXPECT_EQ(gm->pairCount, 1);
 }
 
 TEST_F(GameManagerTest, MismatchDropsTheHeldPieceBackAndHoldsTheNewOne)
@@ -232,8 +232,8 @@ TEST_F(GameManagerTest, CandidateLeftBeforeTheRestIsDeselectedAndTheDelayStartsO
     EXPECT_EQ(gm->CurrentSelectedObject(), c);
     EXPECT_LT(gm->currentDelay, 0.05f) << "counting again for the new candidate";
     RunFor(0.3);
-    EXPECT_FALSE(b->_Outline->enabled()) << "the left candidate is deselected";
-    EXPECT_EQ(c->_Outline->OutlineColor, gm->Red) << "a wrong candidate rested on shows red";
+    EXPECT_FALSE(b->_outline->enabled()) << "the left candidate is deselected";
+    EXPECT_EQ(c->_outline->OutlineColor, gm->Red) << "a wrong candidate rested on shows red";
     EXPECT_FALSE(c->IsMatching());
 }
 
@@ -276,12 +276,12 @@ TEST_F(GameManagerTest, LastPairWinsTheLevelExactlyOnce)
     DragableObject* a = Place(0, 0, {-2, 0.6f, 0});
     DragableObject* twin = Place(0, 0, {2, 0.6f, 0});
     RunFor(0.6);
-    gm->_currentDragableObject = a;
+    gm->SetCurrentDragableObject(a);
     a->OnDrag();
     ASSERT_TRUE(gm->CheckMatch(twin, nullptr));
     RunFor(0.8);
-    EXPECT_TRUE(gm->IsComplete());
-    EXPECT_EQ(gm->PairCount(), 0);
+    EXPECT_TRUE(gm->isComplete);
+    EXPECT_EQ(gm->pairCount, 0);
     EXPECT_TRUE(gm->disableTouch);
     EXPECT_EQ(GameData::GetCurrentLevel(), levelBefore + 1);
     ASSERT_EQ(changes.size(), 1u) << "no ad break after the last pair";
@@ -305,7 +305,7 @@ TEST_F(GameManagerTest, PieceLostOutsideTheAreaIsPutBackAfterTheNextMatch)
     lost->transform().SetPosition({0, -30, 0});
     RunFrame();
     ASSERT_TRUE(lost->IsOut());
-    gm->_currentDragableObject = a;
+    gm->SetCurrentDragableObject(a);
     a->OnDrag();
     ASSERT_TRUE(gm->CheckMatch(twin, nullptr));
     RunFor(0.7);
@@ -372,7 +372,7 @@ TEST_F(GameManagerTest, PairCountByIndex)
             Place(static_cast<int>(k % templates.size()), c.indices[k], {static_cast<float>(k % 5) * 1.5f - 3, 0.6f,
                                                                           static_cast<float>(k / 5) * 1.5f - 3});
         gm->UpdatePairCount();
-        EXPECT_EQ(gm->PairCount(), c.pairs) << ::testing::PrintToString(c.indices);
+        EXPECT_EQ(gm->pairCount, c.pairs) << ::testing::PrintToString(c.indices);
     }
 }
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "board/HardLevelController.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
 #include "harness/TempDir.h"
+#include "services/FirebaseRemoteConfigMgr.h"
+#include "services/RemoteValues.h"
 
 using namespace Project::Scripts::Manager;
 using nlohmann::ordered_json;
@@ -124,4 +127,76 @@ TEST_F(HardLevelControllerTest, LabelIsForTheLevelAboutToBePlayed)
     EXPECT_EQ(HardLevelController::GetLevelDifficulty(), Normal);
     prefs.DeleteKey("level");
     EXPECT_EQ(HardLevelController::GetLevelDifficulty(), Normal) << "a new player plays level 1";
+}
+
+// [SECTION] Rules from the remote values
+
+namespace {
+
+class HardLevelFromRemoteTest : public HardLevelControllerTest {
+protected:
+    void SetUp() override
+    {
+        HardLevelControllerTest::SetUp();
+        engine::Log::SetEnabled(false);  // the read-back's info lines; captures switch it back on
+        FirebaseRemoteConfigMgr::ResetToDefaults();
+        GetLevelDifficulty(1);  // take in the reset before the test's read-back
+    }
+    void TearDown() override
+    {
+        FirebaseRemoteConfigMgr::ResetToDefaults();
+        engine::Log::SetEnabled(true);
+        HardLevelControllerTest::TearDown();
+    }
+    static LevelDifficulty GetLevelDifficulty(int level) { return HardLevelController::GetLevelDifficulty(level); }
+    static void ReadBack(const char* levelTag, IRemoteConfigService::FetchOutcome outcome)
+    {
+        testing_support::RemoteValues values({{"LevelTag", std::string(levelTag)}});
+        FirebaseRemoteConfigMgr::ReadBack(values, outcome);
+    }
+};
+
+}  // namespace
+
+TEST_F(HardLevelFromRemoteTest, TheLevelTagOfEachReadBackIsLoadedOnce)
+{
+    for (auto outcome : {IRemoteConfigService::FetchOutcome::Success, IRemoteConfigService::FetchOutcome::Failure}) {
+        HardLevelController::hardLevelLabelDataList.clear();
+        ReadBack(R"({"from1": {"ExtraHard": 4, "SuperHard": 9}})", outcome);
+        engine::LogCapture log;
+        EXPECT_EQ(GetLevelDifficulty(8), Hard);
+        EXPECT_EQ(GetLevelDifficulty(9), Super);
+        EXPECT_EQ(GetLevelDifficulty(7), Normal);
+        EXPECT_EQ(HardLevelController::hardLevelLabelDataList.size(), 1u) << "loaded at the first ask only";
+        EXPECT_EQ(log.Count("json: {\"from1\""), 1);
+    }
+    FirebaseRemoteConfigMgr::ResetToDefaults();
+    EXPECT_EQ(GetLevelDifficulty(9), Super) << "a reset of the remote values keeps the rules";
+}
+
+TEST_F(HardLevelFromRemoteTest, ALevelTagThatIsEmptyOrNotJsonLeavesTheRulesAlone)
+{
+    Load(R"({"from1": {"ExtraHard": 3, "SuperHard": 1000}})");
+    for (const char* tag : {"", "{\"from1\": ", "from1=3", "{\"from1\": {}} extra"}) {
+        ReadBack(tag, IRemoteConfigService::FetchOutcome::Success);
+        engine::LogCapture log;
+        EXPECT_EQ(GetLevelDifficulty(9), Hard) << tag;
+        EXPECT_TRUE(log.Contains(std::string("json: ") + tag)) << tag;
+        EXPECT_EQ(HardLevelController::hardLevelLabelDataList.size(), 1u) << tag;
+        if (*tag) {
+            EXPECT_TRUE(log.Contains("Level tag: cannot be read as JSON", engine::LogLevel::Warning)) << tag;
+        } else {
+            EXPECT_TRUE(log.Contains("json:  True")) << "an empty tag says so";
+        }
+    }
+}
+
+TEST_F(HardLevelFromRemoteTest, ALevelTagWithABadRuleDropsEveryRule)
+{
+    ReadBack(R"({"from1": {"ExtraHard": 7, "SuperHard": 50}, "From200": {"ExtraHard": 5}})",
+             IRemoteConfigService::FetchOutcome::Success);
+    engine::LogCapture log;
+    EXPECT_EQ(GetLevelDifficulty(7), Hard) << "the default periods";
+    EXPECT_TRUE(HardLevelController::hardLevelLabelDataList.empty());
+    EXPECT_TRUE(log.Contains("From200", engine::LogLevel::Warning));
 }

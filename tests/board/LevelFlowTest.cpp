@@ -1,6 +1,11 @@
+// The level flow on the board with the game's own screens. Sections: which pack a level draws
+// from; starting; winning; the in-level ad break; time up, continue, pause; the app in the
+// background; saved board.
 #include <cmath>
 
 #include "LevelFlowFixture.h"
+#include "ads/AdsManager.h"
+#include "ads/ScriptedAdapter.h"
 #include "engine/device/DeviceClock.h"
 #include "engine/storage/DataFolder.h"
 #include "harness/TempDir.h"
@@ -14,6 +19,7 @@
 namespace board_test {
 namespace {
 
+using AFramework::Ads::AdsManager;
 using Project::Scripts::Manager::LevelManager;
 using State = GameManager::GamePlayState;
 
@@ -105,7 +111,7 @@ TEST_F(LevelFlowTest, NewLevelDropsThePileAndStartsTheClock)
     manager->LoadState("Game");
     gm->OnPlayClicked();
     EXPECT_EQ(log.To(), std::vector<State>{State::play});
-    EXPECT_TRUE(gm->IsStarted());
+    EXPECT_TRUE(gm->isStarted);
     EXPECT_TRUE(gm->isSpawning) << "the drop blocks input from its first step";
     EXPECT_EQ(gm->currentLevel, n - 1);
 
@@ -135,7 +141,7 @@ TEST_F(LevelFlowTest, NewLevelDropsThePileAndStartsTheClock)
     EXPECT_EQ(maxPerFrame, 2);
     EXPECT_EQ(static_cast<int>(gm->dragableObjects.size()), 2 * pairs);
     EXPECT_EQ(shown, 2 * pairs);
-    EXPECT_EQ(gm->PairCount(), pairs);
+    EXPECT_EQ(gm->pairCount, pairs);
     EXPECT_FALSE(pileParent->activeSelf());
     EXPECT_LT(Vec3::Distance(piles[0]->transform().position(), rest), 0.05f);
     EXPECT_EQ(feedback.loops, std::vector<std::string>{"icon_drop_1"});
@@ -190,7 +196,7 @@ TEST_F(LevelFlowTest, HeartPairWithTheRemoteSwitch)
             EXPECT_EQ(d->FromSpecificPackIndex(), SpecialPack::HEART_PACK_INDEX);
         }
     EXPECT_EQ(hearts, 2);
-    EXPECT_EQ(gm->PairCount(), 21);
+    EXPECT_EQ(gm->pairCount, 21);
 }
 
 TEST_F(LevelFlowTest, FailBonusAddsTimeOnTheFailedLevelOnly)
@@ -311,7 +317,7 @@ TEST_F(LevelFlowTest, WinReportsMilestonesTimeAndLeaderboard)
         best = std::max<std::int64_t>(best, c.level + 2);
         EXPECT_EQ(GooglePlayerServiceMgr::BestScore(GooglePlayerServiceMgr::LeaderboardTotalLevelId()).value_or(0), best)
             << "the level reached (shown number) goes to the leaderboard, which keeps the best";
-        EXPECT_EQ(gm->CurrentState(), State::none);
+        EXPECT_EQ(gm->currentState, State::none);
         EXPECT_TRUE(gm->disableTouch);
         RunFor(0.1);
     }
@@ -357,9 +363,9 @@ TEST_F(LevelFlowTest, LastPairWinsEvenWithUnpairedObjectsLeft)
             std::erase(gm->dragableObjects, d);
         }
     gm->UpdatePairCount();
-    ASSERT_EQ(gm->PairCount(), 1);
+    ASSERT_EQ(gm->pairCount, 1);
     MatchAPair();
-    EXPECT_TRUE(gm->IsComplete());
+    EXPECT_TRUE(gm->isComplete);
     EXPECT_EQ(gm->dragableObjects.size(), 3u);
     EXPECT_EQ(analytics->Count("LackObject"), 1);
     EXPECT_FALSE(GameData::HasSaveGame()) << "a won level keeps no save";
@@ -412,6 +418,80 @@ TEST_F(LevelFlowTest, AdBreakOnlyAfterLongPlayWithPlentyLeft)
     }
 }
 
+/// The ad façade with a network that always has an interstitial ready.
+class AdBreakTest : public LevelFlowTest {
+protected:
+    void SetUp() override
+    {
+        LevelFlowTest::SetUp();
+        AdsManager::createAdapter = [this](engine::GameObject& host) {
+            adapter = host.AddComponent<ads_tests::ScriptedAdapter>();
+            adapter->interstitialAvailable = true;
+            return adapter;
+        };
+        AdsManager::instance()->SetData("");
+    }
+    void TearDown() override
+    {
+        LevelFlowTest::TearDown();
+        AdsManager::createAdapter = nullptr;
+    }
+    /// Every condition of the break holds: long play, plenty of objects and time left.
+    void ReadyForABreak()
+    {
+        SetRemote({{"DifficultyByBooster", std::string(R"({"from0": [50, 100]})")}});
+        StartLevel(5);
+        ASSERT_GT(gm->dragableObjects.size(), 8u);
+        gm->intersTimeCounter = 101;
+        manager->intersGeneralTimeCounter = 100;
+        clock->Init(200, 300);
+        ASSERT_FALSE(GameData::HasSaveGame());
+    }
+    ads_tests::ScriptedAdapter* adapter = nullptr;
+};
+
+TEST_F(AdBreakTest, WithAnInterstitialReadyTheBoardPausesSavesAndOpensTheBreakUntilItEnds)
+{
+    ReadyForABreak();
+    GameData::SetInterAdShown(0);
+    StateLog log;
+    MatchAPair();
+    EXPECT_EQ(log.To(), std::vector<State>{State::pause});
+    EXPECT_TRUE(gm->disableTouch);
+    EXPECT_TRUE(manager->IsPopupShowing("StateAdbreak")) << "the break opens when every condition holds";
+    EXPECT_TRUE(GameData::HasSaveGame()) << "the board is saved before the ad";
+    RunFor(3);
+    EXPECT_EQ(gm->currentState, State::pause) << "play waits for the break's end";
+
+    gm->OnAdBreakEnd(true);
+    EXPECT_EQ(log.To(), (std::vector<State>{State::pause, State::play}));
+    EXPECT_FALSE(gm->disableTouch);
+    EXPECT_EQ(GameData::GetInterAdShown(), 1) << "the first interstitial is counted";
+}
+
+TEST_F(AdBreakTest, ItsEndResumesPlayWhateverTheAdDidAndCountsOnlyTheFirstInterstitial)
+{
+    struct Case {
+        bool shown;
+        int interShownBefore, interShownAfter;
+    };
+    for (auto [shown, before, after] : {Case{false, 0, 0}, {true, -1, -1}, {true, 1, 1}}) {
+        SCOPED_TRACE(testing::Message() << "shown " << shown << ", InterShown " << before);
+        ReadyForABreak();
+        GameData::SetInterAdShown(before);
+        MatchAPair();
+        ASSERT_TRUE(manager->IsPopupShowing("StateAdbreak"));
+        gm->OnAdBreakEnd(shown);
+        EXPECT_EQ(gm->currentState, State::play);
+        EXPECT_FALSE(gm->disableTouch);
+        EXPECT_EQ(GameData::GetInterAdShown(), after);
+        manager->ExitPopUpAll();
+        RunFor(0.5);
+        gm->OnGameToHome();
+        GameData::SaveGame("");
+    }
+}
+
 // [SECTION] Time up, continue, pause
 
 TEST_F(LevelFlowTest, TimeUpDropsTheHeldObjectAndContinueGivesAMinute)
@@ -419,7 +499,7 @@ TEST_F(LevelFlowTest, TimeUpDropsTheHeldObjectAndContinueGivesAMinute)
     StartLevel(5);
     auto [a, b] = SomePair();
     (void)b;
-    gm->_currentDragableObject = a;
+    gm->SetCurrentDragableObject(a);
     a->OnDrag();
     clock->Init(0.5f, 300);
     StateLog log;
@@ -434,7 +514,7 @@ TEST_F(LevelFlowTest, TimeUpDropsTheHeldObjectAndContinueGivesAMinute)
     EXPECT_FALSE(GameData::HasSaveGame());
 
     gm->OnContinue();
-    EXPECT_EQ(gm->CurrentState(), State::play);
+    EXPECT_EQ(gm->currentState, State::play);
     EXPECT_FALSE(gm->disableTouch);
     EXPECT_FLOAT_EQ(clock->RemainTime(), 60);
     EXPECT_FALSE(clock->IsTimeUp());
@@ -445,7 +525,7 @@ TEST_F(LevelFlowTest, PauseAndResume)
     StartLevel(5);
     DragableObject* d = gm->dragableObjects.front();
     InLevelScreen()->OnPauseClicked();
-    EXPECT_EQ(gm->CurrentState(), State::pause);
+    EXPECT_EQ(gm->currentState, State::pause);
     EXPECT_TRUE(gm->disableTouch);
     EXPECT_TRUE(GameData::HasSaveGame()) << "pausing saves the level";
     float left = clock->RemainTime();
@@ -456,7 +536,7 @@ TEST_F(LevelFlowTest, PauseAndResume)
 
     manager->ExitPopupByName("Pause", true, true, false);
     gm->OnResume();
-    EXPECT_EQ(gm->CurrentState(), State::play);
+    EXPECT_EQ(gm->currentState, State::play);
     RunFor(0.5);
     EXPECT_NEAR(clock->RemainTime(), left - 0.5f, 0.05f);
     pointer->Tap(ScreenOf(d));
@@ -479,7 +559,7 @@ TEST_F(LevelFlowTest, LeavingClearsTheBoard)
     StartLevel(5);
     clock->StartFreeze();
     gm->OnFailed();
-    EXPECT_EQ(gm->CurrentState(), State::none);
+    EXPECT_EQ(gm->currentState, State::none);
     EXPECT_FALSE(clock->IsFreeze());
     EXPECT_FALSE(gm->dragableObjects.empty()) << "failing keeps the board for the result screens";
 }
@@ -508,7 +588,7 @@ TEST_F(LevelFlowTest, BackgroundSavesAndReturnResumes)
 
     engine->SetApplicationPaused(false);
     EXPECT_EQ(GameData::GetSessions(), sessions + 1) << "a new session";
-    EXPECT_EQ(gm->CurrentState(), State::play);
+    EXPECT_EQ(gm->currentState, State::play);
     EXPECT_FALSE(gm->disableTouch);
 
     // Back from an ad the game itself showed: not a new session.
@@ -517,14 +597,14 @@ TEST_F(LevelFlowTest, BackgroundSavesAndReturnResumes)
     engine->SetApplicationPaused(false);
     EXPECT_EQ(GameData::GetSessions(), sessions + 1);
     EXPECT_TRUE(GameEventLog::sessionFlag);
-    EXPECT_EQ(gm->CurrentState(), State::play);
+    EXPECT_EQ(gm->currentState, State::play);
 
     // With the pause popup open, the return leaves the game paused.
     InLevelScreen()->OnPauseClicked();
     RunFor(0.5);
     engine->SetApplicationPaused(true);
     engine->SetApplicationPaused(false);
-    EXPECT_EQ(gm->CurrentState(), State::pause);
+    EXPECT_EQ(gm->currentState, State::pause);
     EXPECT_TRUE(gm->disableTouch);
 }
 
@@ -536,11 +616,11 @@ TEST_F(LevelFlowTest, BackgroundDuringTheDropSavesNothingAndTheDropGoesOn)
     RunFor(1.1);
     ASSERT_TRUE(gm->isSpawning);
     engine->SetApplicationPaused(true);
-    EXPECT_EQ(gm->CurrentState(), State::pause);
+    EXPECT_EQ(gm->currentState, State::pause);
     EXPECT_FALSE(GameData::HasSaveGame());
     engine->SetApplicationPaused(false);
     ASSERT_TRUE(engine->RunUntil([&] { return !gm->isSpawning; }, 10.0));
-    EXPECT_EQ(gm->PairCount() * 2, static_cast<int>(gm->dragableObjects.size()));
+    EXPECT_EQ(gm->pairCount * 2, static_cast<int>(gm->dragableObjects.size()));
 }
 
 // [SECTION] Saved board
@@ -571,7 +651,7 @@ TEST_F(LevelFlowTest, PlayAfterLeavingRestoresTheSavedBoard)
     manager->LoadState("Game");
     gm->OnPlayClicked();
     EXPECT_FALSE(gm->isSpawning);
-    EXPECT_TRUE(gm->IsStarted());
+    EXPECT_TRUE(gm->isStarted);
     ASSERT_EQ(gm->dragableObjects.size(), before.size());
     for (size_t i = 0; i < before.size(); ++i) {
         DragableObject* d = gm->dragableObjects[i];
@@ -583,7 +663,7 @@ TEST_F(LevelFlowTest, PlayAfterLeavingRestoresTheSavedBoard)
     EXPECT_FLOAT_EQ(clock->MAXTime(), 200);
     EXPECT_FLOAT_EQ(GameEventLog::TimeToComplete, 42);
     EXPECT_EQ(InLevelScreen()->StarCount, 6);
-    EXPECT_EQ(gm->PairCount() * 2, static_cast<int>(before.size()));
+    EXPECT_EQ(gm->pairCount * 2, static_cast<int>(before.size()));
 }
 
 TEST_F(LevelFlowTest, BoardSaveFormat)

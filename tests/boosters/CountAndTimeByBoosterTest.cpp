@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "boosters/CountAndTimeByBooster.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
 #include "harness/TempDir.h"
+#include "services/FirebaseRemoteConfigMgr.h"
+#include "services/RemoteValues.h"
 
 namespace {
 
@@ -111,4 +115,76 @@ TEST(CountAndTimeByBooster, LenientFormsStillRead)
     CountAndTimeByBooster none("{}");
     EXPECT_TRUE(none.IsValid());
     EXPECT_FLOAT_EQ(none.GetCountByBooster(5, 2), 100);
+}
+
+// [SECTION] The table of the remote values
+
+namespace {
+
+class CountAndTimeByBoosterFromRemote : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine::PreferenceStore::Open(dir.File("prefs.db"));
+        engine::Log::SetEnabled(false);  // the read-back's info lines; captures switch it back on
+        FirebaseRemoteConfigMgr::ResetToDefaults();
+    }
+    void TearDown() override
+    {
+        FirebaseRemoteConfigMgr::ResetToDefaults();
+        engine::Log::SetEnabled(true);
+        engine::PreferenceStore::Close();
+    }
+    static void ReadBack(const char* text, IRemoteConfigService::FetchOutcome outcome = IRemoteConfigService::FetchOutcome::Success)
+    {
+        testing_support::RemoteValues values({{"DifficultyByBooster", std::string(text)}});
+        FirebaseRemoteConfigMgr::ReadBack(values, outcome);
+    }
+
+    testing_support::TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(CountAndTimeByBoosterFromRemote, NoTableBeforeTheFirstReadBackNorAfterAReset)
+{
+    EXPECT_EQ(CountAndTimeByBooster::Current(), nullptr);
+    ReadBack("");
+    ASSERT_NE(CountAndTimeByBooster::Current(), nullptr);
+    EXPECT_FALSE(CountAndTimeByBooster::Current()->IsValid()) << "no text: no scaling";
+    EXPECT_FLOAT_EQ(CountAndTimeByBooster::Current()->GetCountPercentByBooster(40), 1.0f);
+    FirebaseRemoteConfigMgr::ResetToDefaults();
+    EXPECT_EQ(CountAndTimeByBooster::Current(), nullptr);
+}
+
+TEST_F(CountAndTimeByBoosterFromRemote, EachReadBackMakesTheTableOnceWhateverTheFetchOutcome)
+{
+    for (auto outcome : {IRemoteConfigService::FetchOutcome::Success, IRemoteConfigService::FetchOutcome::Failure,
+                         IRemoteConfigService::FetchOutcome::Cancelled}) {
+        engine::PreferenceStore::Current().SetInt("level", 5);
+        ReadBack(TWO_STEPS, outcome);
+        CountAndTimeByBooster* table = CountAndTimeByBooster::Current();
+        ASSERT_NE(table, nullptr);
+        EXPECT_TRUE(table->IsValid());
+        EXPECT_FLOAT_EQ(table->GetCountPercentByBooster(25), 1.2f);
+        EXPECT_FLOAT_EQ(table->GetTimePercentByBooster(25), 0.9f);
+        EXPECT_EQ(CountAndTimeByBooster::Current(), table) << "the same table until the next read-back";
+        EXPECT_FLOAT_EQ(CountAndTimeByBooster::Current()->GetCountPercentByBooster(0), 1.2f) << "its choice holds";
+    }
+    ReadBack(R"({"from0": [150, 100]})");
+    EXPECT_FLOAT_EQ(CountAndTimeByBooster::Current()->GetCountPercentByBooster(0), 1.5f) << "replaced, choices gone";
+}
+
+TEST_F(CountAndTimeByBoosterFromRemote, AMalformedValueGivesAnInvalidTableWithFullFactors)
+{
+    for (const char* text : {"{", "[1]", R"({"from20": [120]})", R"({"fromA": [120, 90]})"}) {
+        ReadBack(text);
+        engine::LogCapture log;
+        CountAndTimeByBooster* table = CountAndTimeByBooster::Current();
+        ASSERT_NE(table, nullptr) << text;
+        EXPECT_FALSE(table->IsValid()) << text;
+        EXPECT_FLOAT_EQ(table->GetCountPercentByBooster(30), 1.0f) << text;
+        EXPECT_FLOAT_EQ(table->GetTimePercentByBooster(30), 1.0f) << text;
+        EXPECT_TRUE(log.Contains("Difficulty by booster:", engine::LogLevel::Warning)) << text;
+    }
 }

@@ -160,7 +160,7 @@ TEST_F(TutorialManagerTest, TheHandPulsesOverTheFirstObjectThenOverTheTwinOfTheH
     tutorial->SetActiveHand(false);
     EXPECT_FALSE(tutorial->_sequenceHand.IsActive());
     DragableObject* held = board->dragableObjects[0];
-    board->_currentDragableObject = held;
+    board->SetCurrentDragableObject(held);
     tutorial->PlayAnimHand();
     ASSERT_TRUE(HandShown());
     const Vec2 twinSpot = HandSpotOver(board->dragableObjects[1]);

@@ -10,6 +10,7 @@
 #include "data/AnalyticsBridge.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
+#include "framework/FeedbackSettings.h"
 #include "harness/TempDir.h"
 
 using engine::LogCapture;
@@ -341,6 +342,26 @@ TEST_F(GameDataTest, SettingsToggleByWritingTheNegation)
     GameData::SetIsSound(!GameData::GetIsSound());
     EXPECT_TRUE(GameData::GetIsSound());
     EXPECT_FALSE(GameData::GetIsVibrate());
+}
+
+TEST_F(GameDataTest, TheFrameworkHearsTheSwitchesOnceConnected)
+{
+    using AFramework::FeedbackSettings;
+    FeedbackSettings::isSoundOn = nullptr;
+    FeedbackSettings::isVibrateOn = nullptr;
+    GameData::SetIsSound(false);
+    GameData::SetIsViBrate(false);
+    EXPECT_TRUE(FeedbackSettings::SoundOn()) << "unconnected, a switch reads as on";
+    EXPECT_TRUE(FeedbackSettings::VibrateOn());
+
+    GameData::ConnectFeedbackSettings();
+    EXPECT_FALSE(FeedbackSettings::SoundOn());
+    EXPECT_FALSE(FeedbackSettings::VibrateOn());
+    GameData::SetIsSound(true);
+    EXPECT_TRUE(FeedbackSettings::SoundOn()) << "read at each ask, never copied";
+    EXPECT_FALSE(FeedbackSettings::VibrateOn());
+    FeedbackSettings::isSoundOn = nullptr;
+    FeedbackSettings::isVibrateOn = nullptr;
 }
 
 TEST_F(GameDataTest, FlagsCountOnlyAStoredOneAsSet)

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "data/GameData.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Haptics.h"
@@ -14,10 +13,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIEventSystem.h"
-#include "board/BoardFeedback.h"
 #include "framework/AudioPooling.h"
 #include "framework/AudioSystem.h"
 #include "framework/ButtonTapSound.h"
+#include "framework/FeedbackSettings.h"
 #include "framework/VibrateManager.h"
 #include "harness/HeadlessEngine.h"
 
@@ -31,12 +30,14 @@ using engine::HapticKind;
 using engine::Haptics;
 
 /// The framework's sound on the headless engine: silent voices that keep time on the simulated
-/// clock, and the player's settings in a fresh data folder.
+/// clock, and the player's two switches as the test sets them.
 class AudioSystemTest : public testing_support::HeadlessEngineTest {
 protected:
     void SetUp() override
     {
         HeadlessEngineTest::SetUp();
+        AFramework::FeedbackSettings::isSoundOn = [this] { return soundOn; };
+        AFramework::FeedbackSettings::isVibrateOn = [this] { return vibrateOn; };
         RunFrame();  // the first frame has no length: start the clock before timing anything
         AudioSystem::instance.Init();
         Haptics::ResetCounts();
@@ -44,8 +45,15 @@ protected:
     void TearDown() override
     {
         Audio::StopAll();
+        AFramework::FeedbackSettings::isSoundOn = nullptr;
+        AFramework::FeedbackSettings::isVibrateOn = nullptr;
         HeadlessEngineTest::TearDown();
     }
+
+    void SetSound(bool on) { soundOn = on; }
+    void SetVibrate(bool on) { vibrateOn = on; }
+    bool soundOn = true;
+    bool vibrateOn = true;
 
     GameObject* Holder() { return AudioSystem::instance.sfxGo.Get(); }
     int EffectCount() { return Holder() ? Holder()->transform().childCount() : 0; }
@@ -110,13 +118,13 @@ TEST_F(AudioSystemTest, AOneShotEffectLivesTwiceItsClipsLengthUnderTheHolder)
     RunFrame();  // the effect starts its voice
     engine::WeakRef<engine::AudioSource> source = effect->GetComponent<engine::AudioSource>();
     ASSERT_TRUE(source);
-    EXPECT_TRUE(source->isPlaying());
+    EXPECT_TRUE(source->IsPlaying());
     EXPECT_FLOAT_EQ(source->volume(), 0.5f);
     EXPECT_FLOAT_EQ(effect->GetComponent<sfxCtrl>()->totalTime, 2.4f);
 
     RunFor(1.25);
     ASSERT_TRUE(effect) << "its object waits for twice the length";
-    EXPECT_FALSE(source->isPlaying()) << "the clip has ended";
+    EXPECT_FALSE(source->IsPlaying()) << "the clip has ended";
     RunFor(2.3 - 1.25);
     EXPECT_TRUE(effect);
     RunFor(0.15);
@@ -127,7 +135,7 @@ TEST_F(AudioSystemTest, AOneShotEffectLivesTwiceItsClipsLengthUnderTheHolder)
 
 TEST_F(AudioSystemTest, WithSoundOffNothingIsMadeAndALoopIsNone)
 {
-    GameData::SetIsSound(false);
+    SetSound(false);
     AudioSystem::instance.playEffect("Pop Sound", 1);
     EXPECT_EQ(AudioSystem::instance.playEffectLoop("icon_drop_1", 1), nullptr);
     RunFrame();
@@ -135,7 +143,7 @@ TEST_F(AudioSystemTest, WithSoundOffNothingIsMadeAndALoopIsNone)
     EXPECT_TRUE(AudioSystem::instance.sfxs.empty());
     EXPECT_EQ(Audio::PlayingCount(), 0);
 
-    GameData::SetIsSound(true);
+    SetSound(true);
     AudioSystem::instance.playEffect("Pop Sound", 1);
     RunFrame();
     EXPECT_EQ(Audio::PlayingCount(), 1) << "the setting is read at each play";
@@ -150,7 +158,7 @@ TEST_F(AudioSystemTest, ALoopPlaysUntilItsOwnerDestroysIt)
     ASSERT_TRUE(loop);
     auto* source = loop->GetComponent<engine::AudioSource>();
     ASSERT_NE(source, nullptr);
-    EXPECT_TRUE(source->isPlaying());
+    EXPECT_TRUE(source->IsPlaying());
     engine::Audio::VoiceId voice = source->voice();
 
     scene().Destroy(loop.Get());
@@ -167,9 +175,9 @@ TEST_F(AudioSystemTest, SwitchingSoundOffLetsPlayingEffectsRunOut)
     AudioSystem::instance.playEffect("Test 1.0", 1);
     RunFrame();
     engine::AudioSource* source = Effect(0)->GetComponent<engine::AudioSource>();
-    GameData::SetIsSound(false);
+    SetSound(false);
     RunFor(0.5);
-    EXPECT_TRUE(source->isPlaying());
+    EXPECT_TRUE(source->IsPlaying());
     AudioSystem::instance.playEffect("Test 1.0", 1);
     EXPECT_EQ(EffectCount(), 1) << "a later play makes nothing";
 }
@@ -219,13 +227,13 @@ TEST_F(AudioSystemTest, VibrationFollowsTheSettingAtEachPulse)
 {
     auto* vibrate = AFramework::VibrateManager::instance();
     ASSERT_NE(vibrate, nullptr);
-    GameData::SetIsViBrate(false);
+    SetVibrate(false);
     vibrate->Haptic(AFramework::HapticTypes::LightImpact);
     vibrate->Haptic(AFramework::HapticTypes::MediumImpact);
     EXPECT_EQ(Haptics::PulseCount(), 0);
 
     // Switching vibration on answers with a pulse, which must come after the setting is on.
-    GameData::SetIsViBrate(true);
+    SetVibrate(true);
     vibrate->Haptic(AFramework::HapticTypes::LightImpact);
     vibrate->Haptic(AFramework::HapticTypes::MediumImpact);
     EXPECT_EQ(Haptics::PulseCount(HapticKind::Light), 1);
@@ -287,8 +295,8 @@ TEST_F(ButtonTapSoundTest, SettingsAndSwitchesDecideWhatATapGives)
         {true, true, false, true, 0, 1},  {true, true, true, false, 1, 0}, {false, false, true, true, 0, 0},
     };
     for (const Case& c : cases) {
-        GameData::SetIsSound(c.sound);
-        GameData::SetIsViBrate(c.vibrate);
+        SetSound(c.sound);
+        SetVibrate(c.vibrate);
         tap->playSoundByDefault = c.playSound;
         tap->vibrateByDefault = c.vibrateSwitch;
         int soundsBefore = ButtonSounds();
@@ -297,32 +305,6 @@ TEST_F(ButtonTapSoundTest, SettingsAndSwitchesDecideWhatATapGives)
         EXPECT_EQ(ButtonSounds() - soundsBefore, c.sounds) << c.sound << c.vibrate << c.playSound << c.vibrateSwitch;
         EXPECT_EQ(Haptics::PulseCount(HapticKind::Light), c.pulses) << c.sound << c.vibrate << c.playSound << c.vibrateSwitch;
     }
-}
-
-TEST_F(AudioSystemTest, TheBoardsFeedbackReachesTheAudioSystemAndTheVibrationManager)
-{
-    BoardFeedback::SetCurrent(nullptr);
-    BoardFeedback& feedback = BoardFeedback::Current();
-    AudioSystem::allMusic.clear();
-    feedback.Init();
-    EXPECT_NE(AudioSystem::Clip("Appear_01"), nullptr);
-    feedback.PlayEffect("Appear_01", 0.45f);
-    GameObject* loop = feedback.PlayEffectLoop("icon_drop_1", 1);
-    ASSERT_NE(loop, nullptr);
-    feedback.Haptic(BoardFeedback::HapticTypes::MediumImpact);
-    feedback.Haptic(BoardFeedback::HapticTypes::LightImpact);
-    RunFrame();
-    EXPECT_EQ(EffectCount(), 2);
-    EXPECT_EQ(Audio::PlayingCount(), 2);
-    EXPECT_FLOAT_EQ(Effect(0)->GetComponent<engine::AudioSource>()->volume(), 0.45f);
-    EXPECT_EQ(Haptics::PulseCount(HapticKind::Medium), 1);
-    EXPECT_EQ(Haptics::PulseCount(HapticKind::Light), 1);
-
-    GameData::SetIsSound(false);
-    GameData::SetIsViBrate(false);
-    EXPECT_EQ(feedback.PlayEffectLoop("icon_drop_1", 1), nullptr) << "the board accepts no loop";
-    feedback.Haptic(BoardFeedback::HapticTypes::MediumImpact);
-    EXPECT_EQ(Haptics::PulseCount(), 2);
 }
 
 TEST_F(AudioSystemTest, PooledSoundsAreTakenBackOnceTheirClipHasEnded)
@@ -334,13 +316,13 @@ TEST_F(AudioSystemTest, PooledSoundsAreTakenBackOnceTheirClipHasEnded)
     AFramework::AudioPooling pool(source);
     AFramework::SoundSource* a = pool.Spawn();
     ASSERT_NE(a, nullptr);
-    EXPECT_TRUE(a->isPlaying()) << "handed out and shown: it plays";
+    EXPECT_TRUE(a->IsPlaying()) << "handed out and shown: it plays";
     RunFrame();
     EXPECT_NE(pool.Spawn(), a) << "still playing: a second copy is made";
     RunFor(source->clip->length() + 0.05);
     AFramework::SoundSource* again = pool.Spawn();
     EXPECT_TRUE(again == a || pool.IdleCount() == 1) << "an ended sound is reused";
-    EXPECT_TRUE(again->isPlaying());
+    EXPECT_TRUE(again->IsPlaying());
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 namespace {
 struct ShortSound : engine::Cloneable<ShortSound, AFramework::SoundSource> {
     int framesLeft = 0;
-    bool isPlaying() const override { return framesLeft > 0; }
+    bool IsPlaying() const override { return framesLeft > 0; }
     void OnEnable() override { framesLeft = 2; }
     void Update() override { --framesLeft; }
 };

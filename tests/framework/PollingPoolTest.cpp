@@ -13,7 +13,7 @@ using AFramework::SoundSource;
 namespace {
 struct FakeSound : engine::Cloneable<FakeSound, SoundSource> {
     bool playing = true;  // a sound starts playing as it is handed out
-    bool isPlaying() const override { return playing; }
+    bool IsPlaying() const override { return playing; }
     void OnEnable() override { playing = true; }
 };
 

@@ -83,6 +83,24 @@ TEST_F(SingletonTest, SingletonMonoSkipsAnInactiveObject)
     EXPECT_EQ(scene->ObjectCount(), 2u);
 }
 
+TEST_F(SingletonTest, SingletonMonoFindNeverMakesAndTakesAnInactiveOneOnlyAsALastResort)
+{
+    EXPECT_EQ(AutoMade::Find(), nullptr);
+    EXPECT_EQ(scene->ObjectCount(), 0u) << "nothing is made";
+
+    auto* hidden = scene->CreateGameObject("hidden");
+    hidden->SetActive(false);
+    auto* sleeping = hidden->AddComponent<AutoMade>();
+    EXPECT_EQ(AutoMade::Find(), sleeping) << "an inactive one is better than none";
+    EXPECT_FALSE(AutoMade::IsInstanceValid()) << "but it is not kept as the instance";
+
+    auto* awake = scene->CreateGameObject("awake")->AddComponent<AutoMade>();
+    EXPECT_EQ(AutoMade::Find(), awake);
+    EXPECT_TRUE(AutoMade::IsInstanceValid()) << "an active one is kept";
+    EXPECT_EQ(AutoMade::instance(), awake);
+    EXPECT_EQ(scene->ObjectCount(), 2u);
+}
+
 TEST_F(SingletonTest, ResetNamesTheHostAfterTheType)
 {
     auto* a = scene->CreateGameObject("Managers")->AddComponent<AutoMade>();

@@ -5,9 +5,12 @@
 #include "data/GameData.h"
 #include "engine/core/Scene.h"
 #include "engine/runtime/SceneManager.h"
+#include "engine/ui/UIEventSystem.h"
 #include "harness/HeadlessEngine.h"
+#include "harness/UiTap.h"
 #include "screens/Constant.h"
 #include "screens/SceneLoader.h"
+#include "screens/ScreenLayout.h"
 #include "services/FirebaseRemoteConfigMgr.h"
 
 namespace {
@@ -63,6 +66,43 @@ TEST_F(Splash, NeverWhileTheFirstSplashPanelShowsThenAtOnceAfterAccept)
     EXPECT_FALSE(loader->firstSplashPanel->activeSelf());
     EXPECT_FALSE(GameData::IsFirstSplash()) << "remembered: the panel never shows again";
     RunFrames(2);
+    EXPECT_TRUE(MainSceneActive());
+}
+
+/// The splash scene's own picture and panel, as the scene builds them.
+class SplashPanel : public Splash {
+protected:
+    void SetUp() override
+    {
+        Splash::SetUp();
+        engine::Screen::SetSize(540, 960);
+        scene().CreateGameObject("EventSystem")->AddComponent<engine::ui::UIEventSystem>();
+        FirebaseRemoteConfigMgr::isFinish = true;
+    }
+};
+
+TEST_F(SplashPanel, OnTheFirstLaunchThePanelWaitsForItsAcceptButton)
+{
+    layout::BuildSplash(scene(), *loader);
+    ASSERT_NE(loader->firstSplashPanel, nullptr);
+    EXPECT_TRUE(loader->firstSplashPanel->activeInHierarchy());
+    RunFor(5);
+    EXPECT_FALSE(MainSceneActive());
+
+    ASSERT_TRUE(testing_support::TapWouldReach(scene(), *loader->firstSplashPanel, "Accept"));
+    auto problem = testing_support::QueueTap(*pointer, *loader->firstSplashPanel, "Accept");
+    ASSERT_FALSE(problem) << *problem;
+    RunFrames(4);
+    EXPECT_FALSE(GameData::IsFirstSplash());
+    EXPECT_TRUE(MainSceneActive()) << "past the time limits: the main scene takes over at once";
+}
+
+TEST_F(SplashPanel, OnceAcceptedThePanelNoLongerShows)
+{
+    GameData::FirstSplash();
+    layout::BuildSplash(scene(), *loader);
+    EXPECT_FALSE(loader->firstSplashPanel->activeSelf());
+    RunFor(2.1);
     EXPECT_TRUE(MainSceneActive());
 }
 

@@ -46,8 +46,7 @@ protected:
         host->SetActive(false);
         manager = host->AddComponent<StateManager>();
         parts = BuildScreenStates(scene(), *manager);
-        coinDisplay = scene().CreateGameObject("CoinDisplay", parts.coinDisplayLayer);
-        manager->coinDisplay = coinDisplay;
+        coinDisplay = manager->coinDisplay;
         if (extra) extra();
         host->SetActive(true);
     }

@@ -53,7 +53,7 @@ TEST_F(ScreensWithBoard, ANewPlayerGoesStraightIntoTheFirstLevelWhichStartsHalfA
     EXPECT_FALSE(Screen("Home")->IsLayerVisible()) << "the home screen is never shown";
     RunFor(0.15);
     EXPECT_TRUE(board->isStarted);
-    EXPECT_EQ(board->CurrentState(), GameManager::GamePlayState::play);
+    EXPECT_EQ(board->currentState, GameManager::GamePlayState::play);
 }
 
 /// A consent service that asks for consent and hands the form over at once.

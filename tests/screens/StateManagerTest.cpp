@@ -11,7 +11,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "screens/ScreensFixture.h"
+#include "screens/StateBuyBooster.h"
 #include "screens/StateHome.h"
+#include "screens/StatePrebooster.h"
+#include "screens/StateTimeUp.h"
 
 namespace screens_tests {
 namespace {
@@ -57,7 +60,9 @@ TEST_F(ScreensTest, EveryStateOfTheTableIsFoundByNameAndStartsHiddenButTheLoadin
     EXPECT_TRUE(manager->stateLoading->IsLayerVisible());
     EXPECT_FALSE(manager->IsShieldRaised());
     EXPECT_EQ(manager->StateShop, Popup("Shop"));
-    EXPECT_EQ(manager->StateTimeUp, Popup("TimeUp"));
+    EXPECT_EQ(static_cast<GameState*>(manager->StateTimeUp), Popup("TimeUp"));
+    EXPECT_EQ(static_cast<GameState*>(manager->StatePrebooster), Popup("Prebooster"));
+    EXPECT_EQ(static_cast<GameState*>(manager->StateBuyBooster), Popup("BuyBooster"));
 }
 
 TEST_F(ScreensTest, AReturningPlayerGoesFromTheFilledBarToHome)
@@ -95,7 +100,8 @@ TEST_F(ScreensTest, LoadStateToTheCurrentScreenLogsItsNameAndChangesNothing)
     EXPECT_TRUE(Screen("Home")->IsLayerVisible());
 }
 
-TEST_F(ScreensTest, NamesNoStateBearsAreLoggedAndChangeNothing)
+#ifdef NDEBUG
+TEST_F(ScreensTest, NamesNoStateBearsAreLoggedWithTheirCallerAndChangeNothing)
 {
     StartOnHome();
     LogCapture log;
@@ -103,11 +109,21 @@ TEST_F(ScreensTest, NamesNoStateBearsAreLoggedAndChangeNothing)
     manager->LoadPopup("Home", false, true, false);
     EXPECT_EQ(log.Count("no screen named \"Shop\""), 1);
     EXPECT_EQ(log.Count("no popup named \"Home\""), 1);
+    EXPECT_EQ(log.Count("StateManagerTest.cpp:"), 2) << "each names where it was asked";
+    EXPECT_EQ(log.Count("NamesNoStateBearsAreLoggedWithTheirCallerAndChangeNothing"), 2);
     EXPECT_FALSE(manager->IsBusy());
     EXPECT_FALSE(manager->IsShieldRaised());
     EXPECT_TRUE(manager->ShowingPopups().empty());
     EXPECT_TRUE(manager->DisplayCoinActions().empty());
 }
+#else
+TEST_F(ScreensTest, NamesNoStateBearsStopADebugBuild)
+{
+    StartOnHome();
+    EXPECT_DEATH(manager->LoadState("Shop"), "no screen named \"Shop\"");
+    EXPECT_DEATH(manager->LoadPopup("Home", false, true, false), "no popup named \"Home\"");
+}
+#endif
 
 TEST_F(ScreensTest, AScreenChangeTakesEffectAfterPointThreeSecondsAndRefusesAnotherMeanwhile)
 {

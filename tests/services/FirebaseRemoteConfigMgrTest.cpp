@@ -7,14 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "board/HardLevelController.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
 #include "harness/TempDir.h"
 #include "services/FirebaseRemoteConfigMgr.h"
 
-using Project::Scripts::Manager::HardLevelController;
-using Project::Scripts::Manager::LevelDifficulty;
 using Mgr = FirebaseRemoteConfigMgr;
 
 namespace {
@@ -86,7 +83,6 @@ protected:
         engine::Log::SetEnabled(false);  // the read-back's info lines; captures switch it back on
         Mgr::ResetToDefaults();
         Mgr::SetEmbraceEnable = nullptr;
-        HardLevelController::hardLevelLabelDataList.clear();
         engine::PreferenceStore::Open(dir.File("prefs.db"));
         service.Register(Mgr::BuildDefaults());
     }
@@ -94,7 +90,6 @@ protected:
     {
         Mgr::ResetToDefaults();
         Mgr::SetEmbraceEnable = nullptr;
-        HardLevelController::hardLevelLabelDataList.clear();
         engine::PreferenceStore::Close();
         engine::Log::SetEnabled(true);
     }
@@ -127,7 +122,7 @@ TEST_F(RemoteConfigTest, BuiltInDefaults)
     EXPECT_EQ(Mgr::LevelTag(), "");
     EXPECT_EQ(Mgr::DifficultyByBooster(), "");
     EXPECT_EQ(Mgr::OptionLevelFail(), "");
-    EXPECT_EQ(Mgr::CountAndTimeByBooster(), nullptr) << "no table before the first read-back";
+    EXPECT_FALSE(Mgr::HasReadBack());
     EXPECT_FALSE(Mgr::isFinish);
 }
 
@@ -163,9 +158,8 @@ TEST_F(RemoteConfigTest, ReadBackWithNoServerValuesKeepsTheDefaults)
     EXPECT_FALSE(Mgr::handleNoInternet);
     EXPECT_EQ(Mgr::customData, "");
     EXPECT_EQ(Mgr::eggLevel, "10|10");
-    ASSERT_NE(Mgr::CountAndTimeByBooster(), nullptr);
-    EXPECT_FALSE(Mgr::CountAndTimeByBooster()->IsValid());
-    EXPECT_FLOAT_EQ(Mgr::CountAndTimeByBooster()->GetCountPercentByBooster(40), 1.0f);
+    EXPECT_EQ(Mgr::DifficultyByBooster(), "");
+    EXPECT_TRUE(Mgr::HasReadBack());
     EXPECT_TRUE(Mgr::isFinish);
 }
 
@@ -193,8 +187,10 @@ TEST_F(RemoteConfigTest, ServerValuesOverwriteEveryHeldValue)
     service.SetServer("DifficultyByBooster", R"({"from20": [120, 90], "from0": [100, 100]})");
 
     engine::LogCapture log;
+    const std::uint64_t before = Mgr::ValuesVersion();
     Mgr::ReadBack(service, Mgr::FetchOutcome::Success);
 
+    EXPECT_NE(Mgr::ValuesVersion(), before) << "readers of held texts make theirs again";
     EXPECT_EQ(service.activations, 1);
     EXPECT_TRUE(log.Contains("Load Config Completed.", engine::LogLevel::Warning));
     EXPECT_EQ(Mgr::timeBetween2IntersGameplay, 150.0f);
@@ -217,18 +213,12 @@ TEST_F(RemoteConfigTest, ServerValuesOverwriteEveryHeldValue)
     EXPECT_TRUE(Mgr::BonusRewardChest);
     EXPECT_TRUE(Mgr::PiggyBanner);
     EXPECT_EQ(Mgr::OptionLevelFail(), "2|15|1");
-    EXPECT_EQ(HardLevelController::GetLevelDifficulty(8), LevelDifficulty::Hard);
-    EXPECT_EQ(HardLevelController::GetLevelDifficulty(9), LevelDifficulty::Super);
-    ASSERT_NE(Mgr::CountAndTimeByBooster(), nullptr);
-    EXPECT_TRUE(Mgr::CountAndTimeByBooster()->IsValid());
-    engine::PreferenceStore::Current().SetInt("level", 5);
-    EXPECT_FLOAT_EQ(Mgr::CountAndTimeByBooster()->GetCountPercentByBooster(25), 1.2f);
-    EXPECT_FLOAT_EQ(Mgr::CountAndTimeByBooster()->GetTimePercentByBooster(25), 0.9f);
+    EXPECT_EQ(Mgr::LevelTag(), R"({"from1": {"ExtraHard": 4, "SuperHard": 9}})");
+    EXPECT_EQ(Mgr::DifficultyByBooster(), R"({"from20": [120, 90], "from0": [100, 100]})");
 
     for (const char* line : {"is using adaptive banner: True", "embrace is enable: True", "piggy banner: True",
                              "Bonus reward chest: True", "Option level fail config: 2|15|1",
-                             "Difficulty by booster config: {\"from20\"", "Level tag config: {\"from1\"",
-                             "json: {\"from1\""})
+                             "Difficulty by booster config: {\"from20\"", "Level tag config: {\"from1\""})
         EXPECT_TRUE(log.Contains(line)) << line;
     EXPECT_TRUE(Mgr::isFinish);
 }
@@ -251,7 +241,6 @@ TEST_F(RemoteConfigTest, AFailedFetchIsStillReadBackAndFinishes)
 {
     for (auto outcome : {Mgr::FetchOutcome::Failure, Mgr::FetchOutcome::Cancelled}) {
         Mgr::ResetToDefaults();
-        HardLevelController::hardLevelLabelDataList.clear();
         service.activations = 0;
         service.SetServer("IsEmbraceSample", "true");
         service.SetServer("LevelTag", R"({"from1": {"ExtraHard": 2, "SuperHard": 1000}})");
@@ -269,49 +258,10 @@ TEST_F(RemoteConfigTest, AFailedFetchIsStillReadBackAndFinishes)
         EXPECT_FALSE(Mgr::EnableCombo) << "values the service already had are still read";
         EXPECT_EQ(embraceCalls, 1);
         EXPECT_TRUE(embraceValue);
-        EXPECT_EQ(HardLevelController::hardLevelLabelDataList.size(), 1u);
-        EXPECT_NE(Mgr::CountAndTimeByBooster(), nullptr);
+        EXPECT_EQ(Mgr::LevelTag(), R"({"from1": {"ExtraHard": 2, "SuperHard": 1000}})");
+        EXPECT_TRUE(Mgr::HasReadBack());
         EXPECT_TRUE(Mgr::isFinish);
     }
-}
-
-TEST_F(RemoteConfigTest, EachReadBackReplacesTheBoosterTable)
-{
-    service.SetServer("DifficultyByBooster", R"({"from0": [150, 100]})");
-    Mgr::ReadBack(service, Mgr::FetchOutcome::Success);
-    auto* first = Mgr::CountAndTimeByBooster();
-    ASSERT_NE(first, nullptr);
-    EXPECT_FLOAT_EQ(first->GetCountPercentByBooster(0), 1.5f);
-    service.SetServer("DifficultyByBooster", "");
-    Mgr::ReadBack(service, Mgr::FetchOutcome::Success);
-    ASSERT_NE(Mgr::CountAndTimeByBooster(), nullptr);
-    EXPECT_FLOAT_EQ(Mgr::CountAndTimeByBooster()->GetCountPercentByBooster(0), 1.0f);
-}
-
-TEST_F(RemoteConfigTest, LevelTagThatIsEmptyOrNotJsonLeavesTheLabelsAlone)
-{
-    HardLevelController::InitLevelLabelDataList(nlohmann::ordered_json::parse(R"({"from1": {"ExtraHard": 3, "SuperHard": 1000}})"));
-    for (const char* tag : {"", "{\"from1\": ", "from1=3", "{\"from1\": {}} extra"}) {
-        service.SetServer("LevelTag", tag);
-        engine::LogCapture log;
-        Mgr::ReadBack(service, Mgr::FetchOutcome::Success);
-        EXPECT_TRUE(log.Contains(std::string("json: ") + tag)) << tag;
-        EXPECT_EQ(HardLevelController::hardLevelLabelDataList.size(), 1u) << tag;
-        EXPECT_EQ(HardLevelController::GetLevelDifficulty(9), LevelDifficulty::Hard) << tag;
-        if (*tag) { EXPECT_TRUE(log.Contains("Level tag: cannot be read as JSON", engine::LogLevel::Warning)) << tag; }
-        else { EXPECT_TRUE(log.Contains("json:  True")) << "an empty tag says so"; }
-        EXPECT_TRUE(Mgr::isFinish);
-    }
-}
-
-TEST_F(RemoteConfigTest, LevelTagWithABadRuleDropsAllRules)
-{
-    service.SetServer("LevelTag", R"({"from1": {"ExtraHard": 7, "SuperHard": 50}, "From200": {"ExtraHard": 5}})");
-    engine::LogCapture log;
-    Mgr::ReadBack(service, Mgr::FetchOutcome::Success);
-    EXPECT_TRUE(HardLevelController::hardLevelLabelDataList.empty());
-    EXPECT_TRUE(log.Contains("From200", engine::LogLevel::Warning));
-    EXPECT_TRUE(Mgr::isFinish);
 }
 
 TEST_F(RemoteConfigTest, FirstLevelAndIntervalTexts)
@@ -370,19 +320,13 @@ TEST_F(RemoteConfigTest, OptionLevelFailInAnyOtherShapeKeepsTheDefaults)
     }
 }
 
-TEST_F(RemoteConfigTest, MalformedDifficultyByBoosterGivesAnInvalidTableWithFullFactors)
+TEST_F(RemoteConfigTest, AResetForgetsTheReadBack)
 {
-    for (const char* text : {"{", "[1]", R"({"from20": [120]})", R"({"fromA": [120, 90]})"}) {
-        service.SetServer("DifficultyByBooster", text);
-        engine::LogCapture log;
-        Mgr::ReadBack(service, Mgr::FetchOutcome::Success);
-        ASSERT_NE(Mgr::CountAndTimeByBooster(), nullptr) << text;
-        EXPECT_FALSE(Mgr::CountAndTimeByBooster()->IsValid()) << text;
-        EXPECT_FLOAT_EQ(Mgr::CountAndTimeByBooster()->GetCountPercentByBooster(30), 1.0f) << text;
-        EXPECT_FLOAT_EQ(Mgr::CountAndTimeByBooster()->GetTimePercentByBooster(30), 1.0f) << text;
-        EXPECT_TRUE(log.Contains("Difficulty by booster:", engine::LogLevel::Warning)) << text;
-        EXPECT_TRUE(Mgr::isFinish);
-    }
+    Mgr::ReadBack(service, Mgr::FetchOutcome::Success);
+    const std::uint64_t afterReadBack = Mgr::ValuesVersion();
+    Mgr::ResetToDefaults();
+    EXPECT_FALSE(Mgr::HasReadBack());
+    EXPECT_NE(Mgr::ValuesVersion(), afterReadBack);
 }
 
 TEST_F(RemoteConfigTest, StartUpRegistersDefaultsThenFetchesWithoutCacheThenReadsBack)

@@ -6,7 +6,6 @@
 #include "engine/storage/PreferenceStore.h"
 #include "services/ServicesFixture.h"
 
-using AFramework::Ads::AdsManager;
 using AFramework::Analytics::ImpressionData;
 using engine::PreferenceStore;
 using services_tests::AnalyticsParameters;
@@ -118,7 +117,7 @@ ImpressionData FullImpression(std::string unit)
 
 TEST_F(GameEventLogTest, AnImpressionBecomesARevenueEventWithEveryField)
 {
-    AdsManager::LastLocationShowAds = "WinNext";
+    GameEventLog::lastAdPlacement = [] { return std::string("WinNext"); };
     ImpressionData i = FullImpression("interstitial");
     GameEventLog::ImpressionSuccessEvent(&i);
     EXPECT_EQ(ParamNames("ad_revenue_sdk"),
@@ -151,7 +150,7 @@ TEST_F(GameEventLogTest, ThePlacementGoesOnlyWithFullScreenUnits)
     };
     for (const auto& c : cases) {
         main->events.clear();
-        AdsManager::LastLocationShowAds = c.lastLocation;
+        GameEventLog::lastAdPlacement = [&c] { return c.lastLocation; };
         ImpressionData i = FullImpression(c.unit);
         GameEventLog::ImpressionSuccessEvent(&i);
         ASSERT_NE(main->Find("ad_revenue_sdk"), nullptr);

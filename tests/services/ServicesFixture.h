@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdsManager.h"
 #include "data/AnalyticsBridge.h"
 #include "framework/MainThreadDispatcher.h"
 #include "harness/HeadlessEngine.h"
@@ -90,10 +89,7 @@ inline void ResetServices()
     AFramework::Analytics::FacebookAnalytics::enableTrack = false;
     GameEventLog::sessionFlag = true;
     GameEventLog::TimeToComplete = 0;
-    AFramework::Ads::AdsManager::LastLocationShowAds.clear();
-    AFramework::Ads::AdsManager::environment = {};
-    AFramework::Ads::AdsManager::createAdapter = nullptr;
-    AFramework::Ads::AdsManager::registerMandatoryData = nullptr;
+    GameEventLog::lastAdPlacement = nullptr;
     AnalyticsBridge::trackEvent = nullptr;
     AnalyticsBridge::logSession = nullptr;
 }

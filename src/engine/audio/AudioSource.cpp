@@ -25,7 +25,7 @@ void AudioSource::Stop()
 void AudioSource::Pause() { Audio::Pause(_voice); }
 void AudioSource::UnPause() { Audio::Resume(_voice); }
 
-bool AudioSource::isPlaying() const { return _voice != 0 && Audio::IsPlaying(_voice); }
+bool AudioSource::IsPlaying() const { return _voice != 0 && Audio::IsPlaying(_voice); }
 
 double AudioSource::time() const { return Audio::Position(_voice); }
 

@@ -34,7 +34,7 @@ public:
     void UnPause();
     /// Whether the clip still sounds (or is paused part way). Virtual so that pools can be tested
     /// with sounds whose end a test decides.
-    virtual bool isPlaying() const;
+    virtual bool IsPlaying() const;
     /// Seconds into the clip.
     double time() const;
     Audio::VoiceId voice() const { return _voice; }

@@ -36,18 +36,18 @@ Camera::~Camera()
     if (_registered) std::erase(Registry(), this);
 }
 
-Camera* Camera::main()
+Camera* Camera::Main()
 {
     Camera* first = nullptr;
     for (Camera* c : Registry()) {
-        if (!c->isActiveAndEnabled()) continue;
+        if (!c->IsActiveAndEnabled()) continue;
         if (c->gameObject()->CompareTag("MainCamera")) return c;
         if (!first) first = c;
     }
     return first;
 }
 
-const std::vector<Camera*>& Camera::allCameras() { return Registry(); }
+const std::vector<Camera*>& Camera::AllCameras() { return Registry(); }
 
 void Camera::OnEnable()
 {
@@ -196,18 +196,7 @@ Mat4 Camera::worldToCameraMatrix() const
 {
     const Transform& t = transform();
     Quat q = t.rotation();
-    Vec3 pos = t.position();
-    Vec3 r = q * Vec3{1, 0, 0}, u = q * Vec3{0, 1, 0}, f = q * Vec3{0, 0, 1};
-    Mat4 v;
-    // Rows: right, up, -forward (GL's eye looks down -z).
-    const Vec3 rows[3] = {r, u, -f};
-    for (int i = 0; i < 3; ++i) {
-        v.At(i, 0) = rows[i].x;
-        v.At(i, 1) = rows[i].y;
-        v.At(i, 2) = rows[i].z;
-        v.At(i, 3) = -Vec3::Dot(rows[i], pos);
-    }
-    return v;
+    return Mat4::View(t.position(), q * Vec3{1, 0, 0}, q * Vec3{0, 1, 0}, q * Vec3{0, 0, 1});
 }
 
 }  // namespace engine

@@ -18,9 +18,9 @@ public:
     ~Camera() override;
 
     /// The first active camera tagged "MainCamera", else the first active camera, else null.
-    static Camera* main();
+    static Camera* Main();
     /// Active cameras in the order they became active.
-    static const std::vector<Camera*>& allCameras();
+    static const std::vector<Camera*>& AllCameras();
 
     /// Vertical field of view in degrees, in (0, 180).
     float fieldOfView() const { return _fieldOfView; }

@@ -44,6 +44,19 @@ Mat4 Mat4::TRS(const Vec3& t, const Quat& q, const Vec3& s)
     return r;
 }
 
+Mat4 Mat4::View(const Vec3& eye, const Vec3& right, const Vec3& up, const Vec3& forward)
+{
+    Mat4 v;
+    const Vec3 rows[3] = {right, up, -forward};
+    for (int i = 0; i < 3; ++i) {
+        v.At(i, 0) = rows[i].x;
+        v.At(i, 1) = rows[i].y;
+        v.At(i, 2) = rows[i].z;
+        v.At(i, 3) = -Vec3::Dot(rows[i], eye);
+    }
+    return v;
+}
+
 Mat4 Mat4::Inverse() const
 {
     // Cofactor expansion (MESA's gluInvertMatrix layout).

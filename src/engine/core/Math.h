@@ -190,6 +190,9 @@ struct Mat4 {
                 At(2, 0) * v.x + At(2, 1) * v.y + At(2, 2) * v.z};
     }
     static Mat4 TRS(const Vec3& t, const Quat& r, const Vec3& s);
+    /// The view matrix of an eye at `eye` with unit, orthogonal right, up and forward axes: rows
+    /// right, up and −forward, so the eye looks down −z as GL expects. Cameras and lights use it.
+    static Mat4 View(const Vec3& eye, const Vec3& right, const Vec3& up, const Vec3& forward);
     Mat4 Inverse() const;
 };
 

@@ -20,7 +20,7 @@ const std::string& Component::name() const
     return _gameObject ? _gameObject->name() : none;
 }
 
-bool Component::isActiveAndEnabled() const
+bool Component::IsActiveAndEnabled() const
 {
     return _enabled && _gameObject && _gameObject->activeInHierarchy();
 }

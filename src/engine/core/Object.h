@@ -46,7 +46,7 @@ public:
 
     bool enabled() const { return _enabled; }
     void SetEnabled(bool e);
-    bool isActiveAndEnabled() const;
+    bool IsActiveAndEnabled() const;
     /// False once the destruction of the component or its object has been carried out.
     bool IsAlive() const { return _life != nullptr; }
     LifeToken Token() const { return _life; }

@@ -136,7 +136,7 @@ void Scene::RunPendingStarts()
     _pendingStart.clear();
     for (auto& ref : pending) {
         Component* c = ref.Get();
-        if (!c || c->_started || c->_destroyRequested || !c->isActiveAndEnabled()) continue;
+        if (!c || c->_started || c->_destroyRequested || !c->IsActiveAndEnabled()) continue;
         c->_started = true;
         c->Start();
     }

@@ -23,7 +23,7 @@ Collider::~Collider()
 void Collider::OnEnable()
 {
     if (_world) return;
-    _world = &PhysicsWorld::Current();
+    _world = &WorldImpl::Of(PhysicsWorld::Current());
     _world->AddCollider(this);
 }
 
@@ -73,7 +73,7 @@ Rigidbody* Collider::attachedRigidbody() const
 {
     if (!gameObject()) return nullptr;
     Rigidbody* rb = gameObject()->GetComponent<Rigidbody>();
-    return rb && rb->isActiveAndEnabled() ? rb : nullptr;
+    return rb && rb->IsActiveAndEnabled() ? rb : nullptr;
 }
 
 Bounds Collider::bounds() const

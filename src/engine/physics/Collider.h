@@ -35,7 +35,7 @@ public:
     virtual ColliderShape shape() const = 0;
 
     /// A trigger reports overlaps (OnTriggerEnter/Exit) and pushes nothing.
-    bool isTrigger() const { return _isTrigger; }
+    bool IsTrigger() const { return _isTrigger; }
     void SetIsTrigger(bool t);
     /// Coulomb friction (0.6 by default) and restitution (0 by default) of this collider's surface.
     float friction() const { return _friction; }
@@ -57,9 +57,8 @@ protected:
     void ShapeChanged();
 
 private:
-    friend class PhysicsWorld;
-    friend struct PhysicsWorld::Impl;
-    PhysicsWorld* _world = nullptr;
+    friend struct WorldImpl;
+    WorldImpl* _world = nullptr;
     Body* _body = nullptr;
     bool _isTrigger = false;
     float _friction = 0.6f;

@@ -8,14 +8,14 @@ namespace engine::physics {
 void Joint::OnEnable()
 {
     if (_registered) return;
-    PhysicsWorld::Current().AddJoint(this);
+    WorldImpl::Of(PhysicsWorld::Current()).AddJoint(this);
     _registered = true;
 }
 
 void Joint::OnDisable()
 {
     if (!_registered) return;
-    PhysicsWorld::Current().RemoveJoint(this);
+    WorldImpl::Of(PhysicsWorld::Current()).RemoveJoint(this);
     _registered = false;
 }
 
@@ -23,25 +23,24 @@ void Joint::OnDestroy() { OnDisable(); }
 
 // [SECTION] The world's side
 
-void PhysicsWorld::AddJoint(Joint* j)
+void WorldImpl::AddJoint(Joint* j)
 {
-    for (auto& s : _impl->joints)
+    for (auto& s : joints)
         if (s.joint == j) return;
-    _impl->joints.push_back({j, nullptr, nullptr, nullptr});
+    joints.push_back({j, nullptr, nullptr, nullptr});
 }
 
-void PhysicsWorld::RemoveJoint(Joint* j)
+void WorldImpl::RemoveJoint(Joint* j)
 {
-    auto& joints = _impl->joints;
     for (auto it = joints.begin(); it != joints.end(); ++it)
         if (it->joint == j) {
-            _impl->ReleaseJoint(*it);
+            ReleaseJoint(*it);
             joints.erase(it);
             return;
         }
 }
 
-void PhysicsWorld::Impl::ReleaseJoint(JointSlot& s)
+void WorldImpl::ReleaseJoint(JointSlot& s)
 {
     if (s.constraint) {
         world.removeConstraint(s.constraint.get());
@@ -52,7 +51,7 @@ void PhysicsWorld::Impl::ReleaseJoint(JointSlot& s)
     s.a = s.b = nullptr;
 }
 
-void PhysicsWorld::Impl::DetachJoints(const btRigidBody* rb)
+void WorldImpl::DetachJoints(const btRigidBody* rb)
 {
     // Bullet keeps a constraint's body pointers: a body leaving the world (or being rebuilt)
     // must drop its constraints first; SyncJoints makes them again for the new body.
@@ -60,11 +59,11 @@ void PhysicsWorld::Impl::DetachJoints(const btRigidBody* rb)
         if (s.a == rb || s.b == rb) ReleaseJoint(s);
 }
 
-void PhysicsWorld::Impl::SyncJoints()
+void WorldImpl::SyncJoints()
 {
     auto bodyOf = [this](GameObject* go) -> Body* {
         auto it = byObject.find(go);
-        return it == byObject.end() ? nullptr : owner->Flush(it->second);
+        return it == byObject.end() ? nullptr : Flush(it->second);
     };
     for (auto& s : joints) {
         Joint* j = s.joint;

@@ -83,7 +83,7 @@ int Physics::GetLayerCollisionMask(int layer)
     return static_cast<int>(CollisionMatrix().rows[static_cast<size_t>(layer)]);
 }
 
-unsigned Physics::collisionMatrixVersion() { return CollisionMatrix().version; }
+unsigned Physics::CollisionMatrixVersion() { return CollisionMatrix().version; }
 
 Vec3 Physics::gravity() { return PhysicsWorld::Current().gravity(); }
 

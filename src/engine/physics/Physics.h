@@ -55,7 +55,7 @@ public:
     /// The layers that layer collides with, as a mask.
     static int GetLayerCollisionMask(int layer);
     /// Grows at each change of the matrix, so worlds know to refresh their filters.
-    static unsigned collisionMatrixVersion();
+    static unsigned CollisionMatrixVersion();
 
     static Vec3 gravity();
     static void SetGravity(const Vec3& g);

@@ -5,6 +5,7 @@
 #include <BulletCollision/CollisionDispatch/btConvexPlaneCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -25,6 +26,8 @@ inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+inline bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 /// Grows whenever the transform or any of its parents changes pose (each version only grows).
 inline unsigned ChainVersion(const Transform& t)
@@ -152,9 +155,11 @@ struct JointSlot {
     btRigidBody* b = nullptr;
 };
 
-struct PhysicsWorld::Impl {
-    explicit Impl(PhysicsWorld* owner);
-    ~Impl();
+/// Bullet's side of a PhysicsWorld; the components reach their world through it.
+struct WorldImpl {
+    explicit WorldImpl(PhysicsWorld* owner);
+    ~WorldImpl();
+    static WorldImpl& Of(PhysicsWorld& world) { return *world._impl; }
 
     PhysicsWorld* owner;
     btDefaultCollisionConfiguration config;
@@ -177,6 +182,18 @@ struct PhysicsWorld::Impl {
     bool structureChanged = false;
     bool anyAwakeBeforeStep = false;
     std::vector<JointSlot> joints;
+
+    // Registration, called by the components as they are enabled, changed and disabled.
+    void AddCollider(Collider* c);
+    void RemoveCollider(Collider* c);
+    void ColliderChanged(Collider* c);
+    void AddRigidbody(Rigidbody* rb);
+    void RemoveRigidbody(Rigidbody* rb);
+    void RigidbodyChanged(Rigidbody* rb);
+    void AddJoint(Joint* j);
+    void RemoveJoint(Joint* j);
+    /// Builds the body now if a change is pending; null when the object has none.
+    Body* Flush(Body* body);
 
     // Bodies.
     Body& BodyFor(GameObject* go);

@@ -12,9 +12,8 @@
 namespace engine::physics {
 
 class Collider;
-class Joint;
-class Rigidbody;
-struct Body;
+/// Bullet's side of a world (PhysicsInternal.h, private to the physics sources).
+struct WorldImpl;
 
 class PhysicsWorld {
 public:
@@ -61,23 +60,9 @@ public:
     int broadphasePairCount() const;
     unsigned stepCount() const { return _steps; }
 
-    // Called by the components.
-    void AddCollider(Collider* c);
-    void RemoveCollider(Collider* c);
-    void ColliderChanged(Collider* c);
-    void AddRigidbody(Rigidbody* rb);
-    void RemoveRigidbody(Rigidbody* rb);
-    void RigidbodyChanged(Rigidbody* rb);
-    void AddJoint(Joint* j);
-    void RemoveJoint(Joint* j);
-    /// Builds the body now if a change is pending; null when the object has none.
-    Body* Flush(Body* body);
-
-    struct Impl;
-    Impl& impl() { return *_impl; }
-
 private:
-    std::unique_ptr<Impl> _impl;
+    friend struct WorldImpl;
+    std::unique_ptr<WorldImpl> _impl;
     float _linearSleep = 1.6f;
     float _angularSleep = 2.0f;
     float _deactivationTime = 0.5f;

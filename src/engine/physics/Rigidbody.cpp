@@ -8,8 +8,6 @@
 namespace engine::physics {
 namespace {
 
-bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 bool CheckFinite(const Rigidbody& rb, const char* what, const Vec3& v)
 {
     if (Finite(v)) return true;
@@ -42,7 +40,7 @@ Rigidbody::~Rigidbody()
 void Rigidbody::OnEnable()
 {
     if (_world) return;
-    PhysicsWorld::Current().AddRigidbody(this);
+    WorldImpl::Of(PhysicsWorld::Current()).AddRigidbody(this);
 }
 
 void Rigidbody::OnDisable()
@@ -73,7 +71,7 @@ void Rigidbody::SetMass(float kg)
     else b->shape->calculateLocalInertia(kg, inertia);
     b->rb->setMassProps(kg, inertia);
     b->rb->updateInertiaTensor();
-    _world->impl().ApplyGravity(*b);  // Bullet keeps gravity as a force, which scales with mass
+    _world->ApplyGravity(*b);  // Bullet keeps gravity as a force, which scales with mass
 }
 
 void Rigidbody::SetDrag(float d)
@@ -83,7 +81,7 @@ void Rigidbody::SetDrag(float d)
         return;
     }
     _drag = d;
-    if (Body* b = LiveBody()) _world->impl().ApplyDamping(*b);
+    if (Body* b = LiveBody()) _world->ApplyDamping(*b);
 }
 
 void Rigidbody::SetAngularDrag(float d)
@@ -93,7 +91,7 @@ void Rigidbody::SetAngularDrag(float d)
         return;
     }
     _angularDrag = d;
-    if (Body* b = LiveBody()) _world->impl().ApplyDamping(*b);
+    if (Body* b = LiveBody()) _world->ApplyDamping(*b);
 }
 
 void Rigidbody::SetMaxAngularVelocity(float radPerSecond)
@@ -111,7 +109,7 @@ void Rigidbody::SetUseGravity(bool on)
     _useGravity = on;
     Body* b = LiveBody();
     if (!Dynamic(b)) return;
-    _world->impl().ApplyGravity(*b);
+    _world->ApplyGravity(*b);
     b->rb->activate(true);  // a body asleep in mid-air must notice it can fall now
 }
 
@@ -127,14 +125,14 @@ void Rigidbody::SetConstraints(int flags)
     flags &= RigidbodyConstraints::FreezeAll;
     if (_constraints == flags) return;
     _constraints = flags;
-    if (Body* b = LiveBody()) _world->impl().ApplyConstraints(*b, true);
+    if (Body* b = LiveBody()) _world->ApplyConstraints(*b, true);
 }
 
 void Rigidbody::SetDetectCollisions(bool on)
 {
     if (_detectCollisions == on) return;
     _detectCollisions = on;
-    if (Body* b = LiveBody()) _world->impl().ApplyFilter(*b);
+    if (Body* b = LiveBody()) _world->ApplyFilter(*b);
 }
 
 // [SECTION] Motion
@@ -199,7 +197,7 @@ void Rigidbody::Teleport(const Vec3& p, const Quat& q, bool asMove)
     t.SetPositionAndRotation(p, q);
     if (!b || !b->rb) return;
     btRigidBody& body = *b->rb;
-    _world->impl().WakeTouching(&body);
+    _world->WakeTouching(&body);
     const btTransform pose = b->ObjectPoseToBody(t.position(), t.rotation());
     if (b->isKinematic && asMove) {
         body.setWorldTransform(pose);  // the step derives the push velocity from the old pose
@@ -210,7 +208,7 @@ void Rigidbody::Teleport(const Vec3& p, const Quat& q, bool asMove)
         body.setInterpolationWorldTransform(pose);
     }
     if (!body.isStaticObject()) body.activate(true);
-    _world->impl().world.updateSingleAabb(&body);
+    _world->world.updateSingleAabb(&body);
     b->seenVersion = ChainVersion(t);
 }
 
@@ -269,7 +267,7 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode)
     if (!Dynamic(b)) return;
     btRigidBody& body = *b->rb;
     const btVector3 tq = ToBt(torque);
-    const btScalar dt = _world->impl().fixedDt;
+    const btScalar dt = _world->fixedDt;
     switch (mode) {
     case ForceMode::Force: body.applyTorqueImpulse(tq * dt); break;  // acts over one step
     case ForceMode::Impulse: body.applyTorqueImpulse(tq); break;

@@ -53,7 +53,7 @@ public:
     bool useGravity() const { return _useGravity; }
     void SetUseGravity(bool on);
     /// A kinematic body is moved only by game code and pushes dynamic bodies out of its way.
-    bool isKinematic() const { return _isKinematic; }
+    bool IsKinematic() const { return _isKinematic; }
     void SetIsKinematic(bool k);
     int constraints() const { return _constraints; }
     /// Locked axes lose their velocity at once.
@@ -93,13 +93,12 @@ public:
     void OnDestroy() override;
 
 private:
-    friend class PhysicsWorld;
-    friend struct PhysicsWorld::Impl;
+    friend struct WorldImpl;
     /// The live body, built first if needed (null when the object is in no world).
     Body* LiveBody() const;
     void Teleport(const Vec3& p, const Quat& q, bool asMove);
 
-    PhysicsWorld* _world = nullptr;
+    WorldImpl* _world = nullptr;
     Body* _body = nullptr;
     float _mass = 1.0f;
     float _drag = 0.0f;

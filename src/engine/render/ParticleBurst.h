@@ -28,7 +28,7 @@ public:
     /// Emits `count` particles from the object's position.
     void Play();
     void Emit(int n);
-    bool isPlaying() const { return !_particles.empty(); }
+    bool IsPlaying() const { return !_particles.empty(); }
     int particleCount() const { return static_cast<int>(_particles.size()); }
     const std::vector<Particle>& particles() const { return _particles; }
 

@@ -1,3 +1,9 @@
+// The 3D renderer's orchestration: its GPU resources, what each frame draws, the floor, meshes and
+// sparkles, and the frame itself. The passes with more to them have files of their own:
+// SceneRendererShadows.cpp (light and shadows), SceneRendererStillLayer.cpp (what lies still) and
+// SceneRendererOutlines.cpp (outlines); SceneRendererInternal.h holds what they share.
+//
+// Sections: Resources · What is drawn · Floor, meshes and sparkles · The frame
 #include "engine/render/SceneRenderer.h"
 
 #include <GLES3/gl3.h>
@@ -14,6 +20,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
+#include "engine/render/SceneRendererInternal.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/Shaders.h"
 
@@ -27,120 +34,29 @@
 namespace engine::render {
 
 using gl::GlProgram;
+using namespace internal;
+
+namespace internal {
+
+/// The world box of a copy, from the eight corners of its mesh's box.
+void WorldBounds(const Item& it, Vec3& lo, Vec3& hi)
+{
+    lo = {1e9f, 1e9f, 1e9f};
+    hi = {-1e9f, -1e9f, -1e9f};
+    for (int c = 0; c < 8; ++c) {
+        Vec3 p{c & 1 ? it.mesh->boundsMax.x : it.mesh->boundsMin.x, c & 2 ? it.mesh->boundsMax.y : it.mesh->boundsMin.y,
+               c & 4 ? it.mesh->boundsMax.z : it.mesh->boundsMin.z};
+        p = it.model.MultiplyPoint(p);
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+}
+
+}  // namespace internal
 
 namespace {
 
-// [SECTION] Data laid out for the GPU
-
-/// One mesh copy: model rows (3×4), normal-matrix rows (3×3), tint.
-struct InstanceData {
-    float model[12];
-    float normal[9];
-    float tint[4];
-};
-static_assert(sizeof(InstanceData) == 25 * sizeof(float));
-
-struct MeshVertex {
-    float position[3];
-    float normal[3];
-    std::uint8_t color[4];
-};
-static_assert(sizeof(MeshVertex) == 28);
-
-struct SparkleData {
-    float posSize[4];
-    float color[4];
-    float ageSpin[2];
-};
-
-constexpr GLuint STILL_SHADOW_UNIT = 1, MOVING_SHADOW_UNIT = 2, MASK_UNIT = 3, ROWS_UNIT = 4, LAYER_COLOR_UNIT = 5,
-                 LAYER_DEPTH_UNIT = 6;
-constexpr int MAX_OUTLINE_RADIUS = 40;
-constexpr float CASTER_HEIGHT = 14;  ///< objects up to this high above the floor still cast shadows
-/// Frames a copy must keep its pose before it may join the still layer: a held object the finger
-/// rests on for a moment stays out.
-constexpr int STILL_FRAMES = 30;
-/// While something moves, copies that came to rest join the layer at most this often.
-constexpr int REBUILD_INTERVAL = 20;
-
-struct GpuMesh {
-    std::weak_ptr<const Mesh> source;
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    GLsizei indexCount = 0;
-    Vec3 boundsMin, boundsMax;
-    bool valid = false;
-};
-
-/// One MeshRenderer in this frame.
-struct Item {
-    const MeshRenderer* renderer;
-    GpuMesh* mesh;
-    Mat4 model;
-    Color tint;
-    bool blended, castShadows;
-    bool still;    // drawn in the still layer (this frame's layer, once it is built)
-    bool settled;  // has kept its pose for STILL_FRAMES
-    float viewDepth;
-};
-
-/// A run of items sharing a mesh: one instanced draw.
-struct Group {
-    GpuMesh* mesh;
-    int first, count, casters;  // casters come first within the run
-    bool still, blended;
-};
-
-/// What a copy looked like the frames before, to tell rest from motion.
-struct Track {
-    Mat4 model;
-    Color tint;
-    const GpuMesh* mesh = nullptr;
-    int stillFrames = 0;
-    int seenFrame = 0;
-};
-
-/// A copy drawn into the still layer, as it was drawn.
-struct LayerMember {
-    const MeshRenderer* renderer;
-    Mat4 model;
-    Color tint;
-    const GpuMesh* mesh;
-};
-
-bool SameMatrix(const Mat4& a, const Mat4& b) { return std::memcmp(a.m, b.m, sizeof(a.m)) == 0; }
-
 Vec3 ToLinear(const Color& c) { return {std::pow(c.r, 2.2f), std::pow(c.g, 2.2f), std::pow(c.b, 2.2f)}; }
-
-Mat4 LookAt(const Vec3& eye, const Vec3& target, Vec3 up)
-{
-    Vec3 f = (target - eye).Normalized();
-    if (std::fabs(Vec3::Dot(f, up.Normalized())) > 0.99f) up = {0, 0, 1};
-    Vec3 s = Vec3::Cross(f, up).Normalized();
-    Vec3 u = Vec3::Cross(s, f);
-    Mat4 m;
-    const Vec3 rows[3] = {s, u, -f};
-    for (int i = 0; i < 3; ++i) {
-        m.At(i, 0) = rows[i].x;
-        m.At(i, 1) = rows[i].y;
-        m.At(i, 2) = rows[i].z;
-        m.At(i, 3) = -Vec3::Dot(rows[i], eye);
-    }
-    return m;
-}
-
-Mat4 Ortho(float l, float r, float b, float t, float n, float f)
-{
-    Mat4 m;
-    for (float& v : m.m) v = 0;
-    m.At(0, 0) = 2 / (r - l);
-    m.At(1, 1) = 2 / (t - b);
-    m.At(2, 2) = -2 / (f - n);
-    m.At(0, 3) = -(r + l) / (r - l);
-    m.At(1, 3) = -(t + b) / (t - b);
-    m.At(2, 3) = -(f + n) / (f - n);
-    m.At(3, 3) = 1;
-    return m;
-}
 
 /// Rows of the inverse transpose of the upper 3×3 (normals under any scale); identity if singular.
 void NormalMatrix(const Mat4& m, float out[9])
@@ -161,242 +77,9 @@ void NormalMatrix(const Mat4& m, float out[9])
     for (int j = 0; j < 9; ++j) out[j] = cof[j] * k;
 }
 
-/// The world box of a copy, from the eight corners of its mesh's box.
-void WorldBounds(const Item& it, Vec3& lo, Vec3& hi)
-{
-    lo = {1e9f, 1e9f, 1e9f};
-    hi = {-1e9f, -1e9f, -1e9f};
-    for (int c = 0; c < 8; ++c) {
-        Vec3 p{c & 1 ? it.mesh->boundsMax.x : it.mesh->boundsMin.x, c & 2 ? it.mesh->boundsMax.y : it.mesh->boundsMin.y,
-               c & 4 ? it.mesh->boundsMax.z : it.mesh->boundsMin.z};
-        p = it.model.MultiplyPoint(p);
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-    }
-}
-
-bool InCullingMask(int mask, int layer) { return layer < 0 || layer > 31 || ((static_cast<unsigned>(mask) >> layer) & 1u); }
-
-void SetUniform(GLint loc, const Vec3& v) { if (loc >= 0) glUniform3f(loc, v.x, v.y, v.z); }
-void SetUniform(GLint loc, const Color& c) { if (loc >= 0) glUniform3f(loc, c.r, c.g, c.b); }
-void SetUniform(GLint loc, float v) { if (loc >= 0) glUniform1f(loc, v); }
-void SetUniform(GLint loc, const Mat4& m) { if (loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, m.m); }
-
-/// A pixel rectangle, clamped to the target.
-struct PixelRect {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool Empty() const { return x1 <= x0 || y1 <= y0; }
-    void Scissor() const { glScissor(x0, y0, x1 - x0, y1 - y0); }
-};
-
-/// A shadow map: a depth texture that compares, in a framebuffer of its own.
-struct ShadowMap {
-    GLuint fbo = 0, tex = 0;
-    int size = 0;
-    void Ensure(int s)
-    {
-        if (tex && size == s) return;
-        if (!tex) glGenTextures(1, &tex);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, s, s, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        if (!fbo) glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
-        GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
-        size = s;
-    }
-    void Release()
-    {
-        if (fbo) glDeleteFramebuffers(1, &fbo);
-        if (tex) glDeleteTextures(1, &tex);
-        fbo = tex = 0;
-        size = 0;
-    }
-};
-
-/// The still layer's picture: colour and depth textures, drawn through a multisampled framebuffer
-/// when the driver has one and resolved into them.
-struct LayerTarget {
-    GLuint fbo = 0, color = 0, depth = 0;       // textures the frame reads
-    GLuint msFbo = 0, msColor = 0, msDepth = 0;  // multisampled renderbuffers, when samples > 1
-    int w = 0, h = 0, samples = 1;
-
-    bool Ensure(int width, int height, int wantSamples)
-    {
-        GLint maxSamples = 1;
-        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-        int s = std::clamp(wantSamples, 1, std::max(1, static_cast<int>(maxSamples)));
-        if (fbo && w == width && h == height && samples == s) return true;
-        Release();
-        auto texture = [&](GLuint& t, GLenum internal, GLenum format, GLenum type) {
-            glGenTextures(1, &t);
-            glBindTexture(GL_TEXTURE_2D, t);
-            glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width, height, 0, format, type, nullptr);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        };
-        texture(color, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
-        texture(depth, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT);
-        glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
-        bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        if (ok && s > 1) {
-            auto rb = [&](GLuint& r, GLenum format) {
-                glGenRenderbuffers(1, &r);
-                glBindRenderbuffer(GL_RENDERBUFFER, r);
-                glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, format, width, height);
-            };
-            rb(msColor, GL_RGBA8);
-            rb(msDepth, GL_DEPTH_COMPONENT24);
-            glGenFramebuffers(1, &msFbo);
-            glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth);
-            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-                // Smooth edges are not worth a missing layer.
-                glDeleteFramebuffers(1, &msFbo);
-                glDeleteRenderbuffers(1, &msColor);
-                glDeleteRenderbuffers(1, &msDepth);
-                msFbo = msColor = msDepth = 0;
-                s = 1;
-            }
-        }
-        if (!ok) {
-            Log::Error(Log::Format("Renderer: the driver refuses a ", width, "x", height, " still layer"));
-            Release();
-            return false;
-        }
-        w = width;
-        h = height;
-        samples = s;
-        return true;
-    }
-    /// Where the layer is drawn.
-    GLuint DrawFbo() const { return msFbo ? msFbo : fbo; }
-    /// Copies the multisampled drawing into the textures.
-    void Resolve() const
-    {
-        if (!msFbo) return;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    }
-    void Release()
-    {
-        GLuint fbos[] = {fbo, msFbo};
-        glDeleteFramebuffers(2, fbos);
-        GLuint textures[] = {color, depth};
-        glDeleteTextures(2, textures);
-        GLuint rbs[] = {msColor, msDepth};
-        glDeleteRenderbuffers(2, rbs);
-        fbo = color = depth = msFbo = msColor = msDepth = 0;
-        w = h = 0;
-    }
-};
-
-/// Everything the still layer was drawn with; any difference means it must be drawn again.
-struct LayerKey {
-    const Scene* scene = nullptr;
-    const Camera* camera = nullptr;
-    Mat4 viewProj;
-    int width = 0, height = 0;
-    int vx = 0, vy = 0, vw = 0, vh = 0;
-    RenderSettings settings;
-    float area[4] = {0, 0, 0, 0};
-    bool hasArea = false;
-    bool operator==(const LayerKey& o) const
-    {
-        return scene == o.scene && camera == o.camera && SameMatrix(viewProj, o.viewProj) && width == o.width &&
-               height == o.height && vx == o.vx && vy == o.vy && vw == o.vw && vh == o.vh && settings == o.settings &&
-               std::memcmp(area, o.area, sizeof(area)) == 0 && hasArea == o.hasArea;
-    }
-};
-
 }  // namespace
 
-// [SECTION] Renderer state
-
-struct SceneRenderer::Impl {
-    bool ready = false;
-    FrameStats stats;
-    GlProgram mesh, depth, mask, floor, blob, outlineRows, outline, sparkle, composite, shadowOverlay;
-
-    std::unordered_map<const Mesh*, GpuMesh> meshes;
-    int frame = 0;
-
-    GLuint instanceVbo = 0;
-    size_t instanceCapacity = 0;
-    GLuint floorVao = 0, floorVbo = 0;
-    GLuint quadVbo = 0;  // a unit quad (-1..1) for blobs and sparkles
-    GLuint blobVao = 0, blobVbo = 0;
-    GLuint sparkleVao = 0, sparkleVbo = 0;
-    GLuint emptyVao = 0;
-
-    ShadowMap stillShadow, movingShadow;
-    LayerTarget layer;
-    bool layerValid = false;
-    LayerKey layerKey;
-    std::vector<LayerMember> layerMembers;
-    int layerBuiltFrame = -1000;
-    std::unordered_map<const MeshRenderer*, Track> tracks;
-
-    GLuint maskTex = 0, maskFbo = 0, rowsTex = 0, rowsFbo = 0;
-    int maskW = 0, maskH = 0;
-
-    // Per frame, kept to reuse their storage.
-    std::vector<Item> items;
-    std::vector<Group> groups;
-    std::vector<InstanceData> instances;
-    std::vector<float> blobs;
-    std::vector<SparkleData> sparkles;
-
-    // This frame's view and light.
-    Mat4 viewProj, lightViewProj;
-    Vec3 camPos, toLight, floorLo, floorHi;
-    float floorY = 0, texelWorld = 0.01f;
-    int shadowSize = 1024;
-    int vx = 0, vy = 0, vw = 1, vh = 1, width = 1, height = 1;
-    GLuint target = 0;
-    float area[4] = {0, 0, 0, 0};
-    bool hasArea = false;
-
-    ~Impl();
-    bool Build();
-    GpuMesh* Upload(const MeshPtr& m);
-    void Sweep();
-    void EnsureMasks(int w, int h);
-    void BindInstances(GpuMesh& m, int first) const;
-    void DrawMesh(const GpuMesh& m, GLsizei instanceCount);
-    void DrawArrays(GLenum mode, GLsizei count, GLsizei instanceCount, int trianglesEach);
-
-    void Gather(Scene& scene, const Camera& camera);
-    void Classify(bool useLayer, bool forceRebuild, bool& rebuild);
-    void UploadInstances();
-    void ComputeLight(const Camera& camera, const RenderSettings& rs);
-    void FindPlayArea(Scene& scene);
-    void DrawShadowMap(ShadowMap& map, bool still);
-    void SetShadowUniforms(const GlProgram& p, bool stillMap, bool movingMap) const;
-    void DrawFloor(const RenderSettings& rs, bool stillMap, bool movingMap);
-    void DrawBlobs(const RenderSettings& rs, bool still);
-    void DrawMeshes(const RenderSettings& rs, bool still, bool stillMap, bool movingMap);
-    void BuildLayer(const RenderSettings& rs);
-    void CompositeLayer();
-    void LayMovingShadows(const RenderSettings& rs);
-    void DrawOutlines(Scene& scene, const RenderSettings& rs);
-    void DrawSparkles(Scene& scene, const Camera& camera, int cullMask);
-};
+// [SECTION] Resources
 
 SceneRenderer::Impl::~Impl()
 {
@@ -602,28 +285,7 @@ void SceneRenderer::Impl::DrawArrays(GLenum mode, GLsizei count, GLsizei instanc
     glDrawArraysInstanced(mode, 0, count, instanceCount);
 }
 
-void SceneRenderer::Impl::EnsureMasks(int w, int h)
-{
-    if (maskTex && maskW == w && maskH == h) return;
-    auto make = [w, h](GLuint& tex, GLuint& fbo) {
-        if (!tex) glGenTextures(1, &tex);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        if (!fbo) glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
-    };
-    make(maskTex, maskFbo);
-    make(rowsTex, rowsFbo);
-    maskW = w;
-    maskH = h;
-}
-
-// [SECTION] What is drawn, and what lies still
+// [SECTION] What is drawn
 
 void SceneRenderer::Impl::Gather(Scene& scene, const Camera& camera)
 {
@@ -651,45 +313,6 @@ void SceneRenderer::Impl::Gather(Scene& scene, const Camera& camera)
         it.settled = t.stillFrames >= STILL_FRAMES && !it.blended;
     }
     for (auto i = tracks.begin(); i != tracks.end();) i = i->second.seenFrame == frame ? std::next(i) : tracks.erase(i);
-}
-
-void SceneRenderer::Impl::Classify(bool useLayer, bool forceRebuild, bool& rebuild)
-{
-    rebuild = forceRebuild || !layerValid;
-    // The layer stays good while every copy in it is still there as it was drawn.
-    std::unordered_map<const MeshRenderer*, const Item*> byRenderer;
-    byRenderer.reserve(items.size());
-    for (const Item& it : items) byRenderer[it.renderer] = &it;
-    if (!rebuild) {
-        for (const LayerMember& m : layerMembers) {
-            auto f = byRenderer.find(m.renderer);
-            if (f == byRenderer.end() || f->second->mesh != m.mesh || !(f->second->tint == m.tint) ||
-                !SameMatrix(f->second->model, m.model)) {
-                rebuild = true;
-                break;
-            }
-        }
-    }
-    // Copies that came to rest join it: at once when nothing moves, else now and then.
-    if (!rebuild && useLayer) {
-        int settledOutside = 0, moving = 0;
-        std::unordered_map<const MeshRenderer*, bool> inLayer;
-        for (const LayerMember& m : layerMembers) inLayer[m.renderer] = true;
-        for (const Item& it : items) {
-            if (!it.settled && !it.blended) ++moving;
-            if (it.settled && !inLayer.count(it.renderer)) ++settledOutside;
-        }
-        if (settledOutside > 0 && (moving == 0 || frame - layerBuiltFrame >= REBUILD_INTERVAL)) rebuild = true;
-    }
-    if (rebuild) {
-        layerMembers.clear();
-        if (useLayer)
-            for (const Item& it : items)
-                if (it.settled) layerMembers.push_back({it.renderer, it.model, it.tint, it.mesh});
-    }
-    std::unordered_map<const MeshRenderer*, bool> members;
-    for (const LayerMember& m : layerMembers) members[m.renderer] = true;
-    for (Item& it : items) it.still = members.count(it.renderer) > 0;
 }
 
 void SceneRenderer::Impl::UploadInstances()
@@ -735,53 +358,7 @@ void SceneRenderer::Impl::UploadInstances()
     stats.instances = static_cast<int>(items.size());
 }
 
-// [SECTION] Light, floor and shadows
-
-void SceneRenderer::Impl::ComputeLight(const Camera& camera, const RenderSettings& rs)
-{
-    // Where the view meets the floor (and a few units above it, where the pile lies): the shadow
-    // maps cover that, and the floor quad a generous margin around it.
-    floorY = rs.floorHeight;
-    Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
-    for (Vec2 corner : {Vec2{0, 0}, Vec2{1, 0}, Vec2{0, 1}, Vec2{1, 1}, Vec2{0.5f, 0.5f}}) {
-        Ray ray = camera.ViewportPointToRay(corner);
-        for (float h : {floorY, floorY + 4.0f}) {
-            Vec3 p;
-            if (ray.direction.y < -1e-4f && ray.origin.y > h) {
-                float t = (h - ray.origin.y) / ray.direction.y;
-                p = ray.origin + ray.direction * std::min(t, 200.0f);
-            } else {
-                p = ray.origin + ray.direction * 60.0f;  // looking at the horizon: cover what is near
-                p.y = h;
-            }
-            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-        }
-    }
-    floorLo = lo;
-    floorHi = hi;
-    const Vec3 centre{(lo.x + hi.x) * 0.5f, floorY, (lo.z + hi.z) * 0.5f};
-
-    // Light space: an orthographic box around the covered area, deep enough for casters above it.
-    toLight = rs.toLight.Normalized();
-    if (toLight.SqrLength() < 0.5f) toLight = {0, 1, 0};
-    const Mat4 lightView = LookAt(centre + toLight * 50.0f, centre, {0, 0, 1});
-    float lx0 = 1e9f, lx1 = -1e9f, ly0 = 1e9f, ly1 = -1e9f, lz0 = 1e9f, lz1 = -1e9f;
-    for (float x : {lo.x, hi.x})
-        for (float z : {lo.z, hi.z})
-            for (float y : {floorY, floorY + 4.0f, floorY + CASTER_HEIGHT}) {
-                Vec3 p = lightView.MultiplyPoint({x, y, z});
-                if (y < floorY + 5) {  // casters far above only deepen the box, they need no area
-                    lx0 = std::min(lx0, p.x), lx1 = std::max(lx1, p.x);
-                    ly0 = std::min(ly0, p.y), ly1 = std::max(ly1, p.y);
-                }
-                lz0 = std::min(lz0, p.z), lz1 = std::max(lz1, p.z);
-            }
-    const float pad = 1.0f;
-    lightViewProj = Ortho(lx0 - pad, lx1 + pad, ly0 - pad, ly1 + pad, -lz1 - 1.0f, -lz0 + 1.0f) * lightView;
-    shadowSize = std::clamp(rs.shadowMapSize, 256, 4096);
-    texelWorld = (std::max(lx1 - lx0, ly1 - ly0) + 2 * pad) / static_cast<float>(shadowSize);
-}
+// [SECTION] Floor, meshes and sparkles
 
 void SceneRenderer::Impl::FindPlayArea(Scene& scene)
 {
@@ -804,43 +381,6 @@ void SceneRenderer::Impl::FindPlayArea(Scene& scene)
     area[1] = hasArea ? az0 : 0;
     area[2] = hasArea ? ax1 : 0;
     area[3] = hasArea ? az1 : 0;
-}
-
-void SceneRenderer::Impl::DrawShadowMap(ShadowMap& map, bool still)
-{
-    map.Ensure(shadowSize);
-    glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
-    glViewport(0, 0, shadowSize, shadowSize);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    // Faces turned to the light: the receivers' normal offset and this slope offset keep lit
-    // surfaces from shadowing themselves. The light's view does not mirror, so they wind
-    // counter-clockwise here.
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.0f);
-    depth.Use();
-    SetUniform(depth.Uniform("uLightViewProj"), lightViewProj);
-    for (const Group& g : groups) {
-        if (g.still != still || g.casters == 0) continue;
-        BindInstances(*g.mesh, g.first);
-        DrawMesh(*g.mesh, g.casters);
-    }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-}
-
-void SceneRenderer::Impl::SetShadowUniforms(const GlProgram& p, bool stillMap, bool movingMap) const
-{
-    SetUniform(p.Uniform("uLightViewProj"), lightViewProj);
-    SetUniform(p.Uniform("uShadowTexel"), 1.0f / static_cast<float>(shadowSize));
-    SetUniform(p.Uniform("uNormalOffset"), texelWorld * 1.5f);
-    GLint loc = p.Uniform("uShadowMaps");
-    if (loc >= 0) glUniform2f(loc, stillMap ? 1.0f : 0.0f, movingMap ? 1.0f : 0.0f);
 }
 
 void SceneRenderer::Impl::DrawFloor(const RenderSettings& rs, bool stillMap, bool movingMap)
@@ -871,46 +411,6 @@ void SceneRenderer::Impl::DrawFloor(const RenderSettings& rs, bool stillMap, boo
     ++stats.drawCalls;
     stats.triangles += 2;
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-}
-
-void SceneRenderer::Impl::DrawBlobs(const RenderSettings& rs, bool still)
-{
-    blobs.clear();
-    for (const Item& it : items) {
-        if (it.still != still) continue;
-        Vec3 bmin, bmax;
-        WorldBounds(it, bmin, bmax);
-        float lift = bmin.y - floorY;
-        if (lift > 3.0f || bmax.y < floorY) continue;
-        float strength = 0.6f * (1.0f - std::clamp(lift / 3.0f, 0.0f, 1.0f)) * (it.blended ? it.tint.a : 1.0f);
-        float radius = 0.62f * std::max(bmax.x - bmin.x, bmax.z - bmin.z) * (1.0f + 0.3f * std::max(lift, 0.0f));
-        blobs.insert(blobs.end(), {(bmin.x + bmax.x) * 0.5f, (bmin.z + bmax.z) * 0.5f, radius, strength});
-    }
-    if (blobs.empty()) return;
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_DST_COLOR, GL_ZERO);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    if (still) {
-        glDisable(GL_DEPTH_TEST);  // only the floor is drawn yet
-    } else {
-        // Over the still layer: on the floor, under whatever lies on it.
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        glDepthFunc(GL_LEQUAL);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(-1.0f, -4.0f);
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, blobVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(blobs.size() * sizeof(float)), blobs.data(), GL_STREAM_DRAW);
-    blob.Use();
-    SetUniform(blob.Uniform("uViewProj"), viewProj);
-    SetUniform(blob.Uniform("uFloorY"), floorY);
-    SetUniform(blob.Uniform("uShadowTint"), rs.shadowColor);
-    glBindVertexArray(blobVao);
-    DrawArrays(GL_TRIANGLE_STRIP, 4, static_cast<GLsizei>(blobs.size() / 4), 2);
-    glDisable(GL_BLEND);
-    glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void SceneRenderer::Impl::DrawMeshes(const RenderSettings& rs, bool still, bool stillMap, bool movingMap)
@@ -948,206 +448,25 @@ void SceneRenderer::Impl::DrawMeshes(const RenderSettings& rs, bool still, bool 
     glDepthMask(GL_TRUE);
 }
 
-// [SECTION] The still layer
-
-void SceneRenderer::Impl::BuildLayer(const RenderSettings& rs)
+void SceneRenderer::Impl::DrawOverlay(const RenderSettings& rs)
 {
-    bool anyStill = std::any_of(items.begin(), items.end(), [](const Item& it) { return it.still; });
-    const bool stillMap = rs.shadows && anyStill;
-    if (stillMap) DrawShadowMap(stillShadow, true);
-    glBindFramebuffer(GL_FRAMEBUFFER, layer.DrawFbo());
-    glViewport(vx, vy, vw, vh);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    const Color& clear = rs.floorEdgeColor;
-    glClearColor(clear.r, clear.g, clear.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glActiveTexture(GL_TEXTURE0 + STILL_SHADOW_UNIT);
-    glBindTexture(GL_TEXTURE_2D, stillMap ? stillShadow.tex : 0);
-    glActiveTexture(GL_TEXTURE0);
-    if (rs.floor) {
-        DrawFloor(rs, stillMap, false);
-        if (rs.contactShadows) DrawBlobs(rs, true);
-    }
-    if (anyStill) DrawMeshes(rs, true, stillMap, false);
-    layer.Resolve();
-    layerBuiltFrame = frame;
-    layerValid = true;
-    ++stats.layerBuilds;
-}
-
-void SceneRenderer::Impl::CompositeLayer()
-{
+    // Everything counts as moving and nothing is cached: an overlay is small and short-lived.
+    for (Item& it : items) it.still = false;
+    UploadInstances();
+    stats.meshGroups = static_cast<int>(groups.size());
     glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glViewport(0, 0, width, height);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_ALWAYS);
-    glDepthMask(GL_TRUE);
-    glActiveTexture(GL_TEXTURE0 + LAYER_COLOR_UNIT);
-    glBindTexture(GL_TEXTURE_2D, layer.color);
-    glActiveTexture(GL_TEXTURE0 + LAYER_DEPTH_UNIT);
-    glBindTexture(GL_TEXTURE_2D, layer.depth);
-    glActiveTexture(GL_TEXTURE0);
-    composite.Use();
-    glBindVertexArray(emptyVao);
-    DrawArrays(GL_TRIANGLES, 3, 1, 1);
-    glDepthFunc(GL_LESS);
-}
-
-void SceneRenderer::Impl::LayMovingShadows(const RenderSettings& rs)
-{
-    // Only where a moving caster's shadow can fall: its box and that box pushed down to the floor
-    // along the light, on screen.
-    float sx0 = 1e9f, sy0 = 1e9f, sx1 = -1e9f, sy1 = -1e9f;
-    bool behind = false;
-    for (const Item& it : items) {
-        if (it.still || !it.castShadows) continue;
-        Vec3 lo, hi;
-        WorldBounds(it, lo, hi);
-        for (int c = 0; c < 8; ++c) {
-            Vec3 p{c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z};
-            float drop = toLight.y > 0.05f ? (p.y - floorY) / toLight.y : 0.0f;
-            for (Vec3 q : {p, p - toLight * std::max(drop, 0.0f)}) {
-                Vec4 clip = viewProj * Vec4{q.x, q.y, q.z, 1};
-                if (clip.w <= 1e-4f) {
-                    behind = true;
-                    continue;
-                }
-                float x = vx + (clip.x / clip.w * 0.5f + 0.5f) * vw, y = vy + (clip.y / clip.w * 0.5f + 0.5f) * vh;
-                sx0 = std::min(sx0, x), sx1 = std::max(sx1, x), sy0 = std::min(sy0, y), sy1 = std::max(sy1, y);
-            }
-        }
-    }
-    if (behind) sx0 = sy0 = -1e9f, sx1 = sy1 = 1e9f;
-    const float grow = 12;  // the soft edge
-    PixelRect r{std::max(0, static_cast<int>(sx0 - grow)), std::max(0, static_cast<int>(sy0 - grow)),
-                std::min(width, static_cast<int>(sx1 + grow) + 1), std::min(height, static_cast<int>(sy1 + grow) + 1)};
-    if (r.Empty()) return;
-    glEnable(GL_SCISSOR_TEST);
-    r.Scissor();
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_DST_COLOR, GL_ZERO);
-    shadowOverlay.Use();
-    SetShadowUniforms(shadowOverlay, false, true);
-    SetUniform(shadowOverlay.Uniform("uInvViewProj"), viewProj.Inverse());
-    glUniform4f(shadowOverlay.Uniform("uViewport"), static_cast<float>(vx), static_cast<float>(vy), static_cast<float>(vw),
-                static_cast<float>(vh));
-    SetUniform(shadowOverlay.Uniform("uShadowTint"), rs.shadowColor);
-    SetUniform(shadowOverlay.Uniform("uToLight"), toLight);
-    glBindVertexArray(emptyVao);
-    DrawArrays(GL_TRIANGLES, 3, 1, 1);
-    glDisable(GL_BLEND);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-}
-
-// [SECTION] Outlines and sparkles
-
-void SceneRenderer::Impl::DrawOutlines(Scene& scene, const RenderSettings& rs)
-{
-    // Each outlined copy's silhouette goes into a mask, the distance to it is found in a row pass
-    // and a column pass, and pixels within the width take the outline's colour. The line lies at
-    // the depth of the copy's nearest point, so it passes over what lies below the copy and under
-    // what lies above it.
-    const float outlineScale = std::max(0.0f, rs.outlineScale);
-    bool masksReady = false;
-    for (const Outline* o : Outline::Active()) {
-        GameObject* go = o->gameObject();
-        if (!go || go->scene() != &scene) continue;
-        float w = o->OutlineWidth * outlineScale;
-        if (!(w > 0.01f) || !(o->OutlineColor.a > 0.004f)) continue;
-        w = std::min(w, static_cast<float>(MAX_OUTLINE_RADIUS - 2));
-        const MeshRenderer* r = go->GetComponent<MeshRenderer>();
-        if (!r) r = go->GetComponentInChildren<MeshRenderer>();
-        auto found = std::find_if(items.begin(), items.end(), [r](const Item& it) { return it.renderer == r; });
-        if (!r || found == items.end()) continue;
-        const Item& it = *found;
-        const int index = static_cast<int>(found - items.begin());
-
-        // Screen bounds of the copy (from its mesh's box) and the depth of its nearest corner.
-        float sx0 = 1e9f, sy0 = 1e9f, sx1 = -1e9f, sy1 = -1e9f, nearest = 1;
-        bool behind = false;
-        for (int c = 0; c < 8; ++c) {
-            Vec3 p{c & 1 ? it.mesh->boundsMax.x : it.mesh->boundsMin.x, c & 2 ? it.mesh->boundsMax.y : it.mesh->boundsMin.y,
-                   c & 4 ? it.mesh->boundsMax.z : it.mesh->boundsMin.z};
-            Vec3 wp = it.model.MultiplyPoint(p);
-            Vec4 clip = viewProj * Vec4{wp.x, wp.y, wp.z, 1};
-            if (clip.w <= 1e-4f) {
-                behind = true;
-                continue;
-            }
-            float nx = clip.x / clip.w, ny = clip.y / clip.w, nz = clip.z / clip.w;
-            sx0 = std::min(sx0, vx + (nx * 0.5f + 0.5f) * vw), sx1 = std::max(sx1, vx + (nx * 0.5f + 0.5f) * vw);
-            sy0 = std::min(sy0, vy + (ny * 0.5f + 0.5f) * vh), sy1 = std::max(sy1, vy + (ny * 0.5f + 0.5f) * vh);
-            nearest = std::min(nearest, nz * 0.5f + 0.5f);
-        }
-        if (behind) sx0 = 0, sy0 = 0, sx1 = static_cast<float>(width), sy1 = static_cast<float>(height), nearest = 0;
-        const int radius = static_cast<int>(std::ceil(w)) + 1;
-        auto grown = [&](int g) {
-            return PixelRect{std::max(0, static_cast<int>(std::floor(sx0)) - g), std::max(0, static_cast<int>(std::floor(sy0)) - g),
-                             std::min(width, static_cast<int>(std::ceil(sx1)) + g),
-                             std::min(height, static_cast<int>(std::ceil(sy1)) + g)};
-        };
-        // The outline's own rectangle, and around it what the row pass reads.
-        PixelRect lineRect = grown(radius + 1), readRect = grown(2 * radius + 1);
-        if (lineRect.Empty()) continue;
-
-        if (!masksReady) {
-            EnsureMasks(width, height);
-            masksReady = true;
-        }
-        glEnable(GL_SCISSOR_TEST);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDepthMask(GL_FALSE);
-        glViewport(vx, vy, vw, vh);
-
-        // 1. The silhouette, whole even where other objects hide it.
-        glBindFramebuffer(GL_FRAMEBUFFER, maskFbo);
-        readRect.Scissor();
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-        mask.Use();
-        SetUniform(mask.Uniform("uViewProj"), viewProj);
-        BindInstances(*it.mesh, index);
-        DrawMesh(*it.mesh, 1);
-
-        // 2. Distances along rows.
-        glViewport(0, 0, width, height);
-        glBindFramebuffer(GL_FRAMEBUFFER, rowsFbo);
-        glActiveTexture(GL_TEXTURE0 + MASK_UNIT);
-        glBindTexture(GL_TEXTURE_2D, maskTex);
-        outlineRows.Use();
-        glUniform1i(outlineRows.Uniform("uRadius"), radius);
-        glBindVertexArray(emptyVao);
-        DrawArrays(GL_TRIANGLES, 3, 1, 1);
-
-        // 3. The outline itself, into the picture.
-        glBindFramebuffer(GL_FRAMEBUFFER, target);
-        lineRect.Scissor();
-        glActiveTexture(GL_TEXTURE0 + ROWS_UNIT);
-        glBindTexture(GL_TEXTURE_2D, rowsTex);
-        glActiveTexture(GL_TEXTURE0);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        outline.Use();
-        glUniform1i(outline.Uniform("uRadius"), radius);
-        SetUniform(outline.Uniform("uWidth"), w);
-        const Color& oc = o->OutlineColor;
-        glUniform4f(outline.Uniform("uColor"), oc.r, oc.g, oc.b, Clamp01(oc.a));
-        SetUniform(outline.Uniform("uDepth"), std::clamp(nearest - 1e-4f, 0.0f, 1.0f));
-        DrawArrays(GL_TRIANGLES, 3, 1, 1);
-        glDisable(GL_BLEND);
-        glDisable(GL_SCISSOR_TEST);
-        ++stats.outlines;
-    }
     glViewport(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, vy, vw, vh);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    for (GLenum unit : {STILL_SHADOW_UNIT, MOVING_SHADOW_UNIT, LAYER_DEPTH_UNIT}) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    if (!items.empty()) DrawMeshes(rs, false, false, false);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void SceneRenderer::Impl::DrawSparkles(Scene& scene, const Camera& camera, int cullMask)
@@ -1202,7 +521,7 @@ void SceneRenderer::InvalidateStillLayer() { _impl->layerValid = false; }
 void SceneRenderer::Render(int width, int height)
 {
     Scene* scene = Scene::ActivePtr();
-    Camera* camera = Camera::main();
+    Camera* camera = Camera::Main();
     if (scene && camera && camera->gameObject() && camera->gameObject()->scene() != scene) camera = nullptr;
     if (!scene) {
         _impl->stats = {};
@@ -1269,6 +588,11 @@ void SceneRenderer::Render(Scene& scene, Camera* camera, int width, int height)
 
     im.Gather(scene, *camera);
     im.ComputeLight(*camera, rs);
+    if (rs.overlay) {
+        im.DrawOverlay(rs);
+        finish();
+        return;
+    }
     im.FindPlayArea(scene);
 
     // The still layer: drawn again when what it was drawn with has changed.

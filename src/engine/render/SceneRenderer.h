@@ -59,6 +59,11 @@ struct RenderSettings {
     /// Multisampling of the still layer (clamped to what the driver offers).
     int stillLayerSamples = 4;
 
+    /// Draws the camera's meshes over what the target already holds: only the depth inside the
+    /// camera's pixel rect is cleared, and there is no floor, shadow, still layer or outline (an
+    /// OverlayCamera's picture over the interface).
+    bool overlay = false;
+
     bool operator==(const RenderSettings&) const = default;
 };
 
@@ -72,7 +77,7 @@ public:
     /// Builds the shaders and buffers; needs a current ES 3.0 context. False (logged) on failure,
     /// after which Render only clears.
     bool Init();
-    /// Draws the active scene through Camera::main() into the bound framebuffer, (0, 0)–(width,
+    /// Draws the active scene through Camera::Main() into the bound framebuffer, (0, 0)–(width,
     /// height) in pixels, then calls uiPass. Without a camera it clears to the floor colour.
     void Render(int width, int height);
     void Render(Scene& scene, Camera* camera, int width, int height);

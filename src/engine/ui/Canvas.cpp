@@ -19,7 +19,7 @@ const Canvas* Canvas::rootCanvas() const
     return root;
 }
 
-bool Canvas::isRootCanvas() const { return rootCanvas() == this; }
+bool Canvas::IsRootCanvas() const { return rootCanvas() == this; }
 
 float Canvas::scaleFactor() const
 {
@@ -44,7 +44,7 @@ float Canvas::scaleFactor() const
 
 Vec2 Canvas::size() const
 {
-    if (isRootCanvas()) return RootRect().size();
+    if (IsRootCanvas()) return RootRect().size();
     if (auto* rt = GetComponent<RectTransform>()) return rt->rect().size();
     const Canvas* root = rootCanvas();
     return root->RootRect().size();

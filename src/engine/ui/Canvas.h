@@ -30,7 +30,7 @@ public:
     float scaleFactor() const;
     /// The layer's size in layout units (for a top-level canvas, the window divided by scaleFactor).
     Vec2 size() const;
-    bool isRootCanvas() const;
+    bool IsRootCanvas() const;
     /// The top-level canvas above (or this one).
     const Canvas* rootCanvas() const;
 

@@ -73,7 +73,7 @@ RectTransform::Space RectTransform::SpaceOf(const GameObject* obj)
 {
     for (const GameObject* g = obj; g; g = g->transform().parent() ? g->transform().parent()->gameObject() : nullptr) {
         if (auto* rt = g->GetComponent<RectTransform>()) return rt->ComputeSpace();
-        if (auto* c = g->GetComponent<Canvas>(); c && c->isRootCanvas()) return {c->RootRect(), c->RootMatrix()};
+        if (auto* c = g->GetComponent<Canvas>(); c && c->IsRootCanvas()) return {c->RootRect(), c->RootMatrix()};
     }
     return WindowSpace();
 }
@@ -87,7 +87,7 @@ RectTransform::Space RectTransform::ParentSpace() const
 RectTransform::Space RectTransform::ComputeSpace() const
 {
     // A top-level canvas drives its own rectangle: the whole window.
-    if (auto* c = GetComponent<Canvas>(); c && c->isRootCanvas()) return {c->RootRect(), c->RootMatrix()};
+    if (auto* c = GetComponent<Canvas>(); c && c->IsRootCanvas()) return {c->RootRect(), c->RootMatrix()};
     Space parent = ParentSpace();
     Vec2 span = _anchorMax - _anchorMin;
     Vec2 size = Mul(parent.rect.size(), span) + _sizeDelta;

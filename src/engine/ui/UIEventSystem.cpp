@@ -21,7 +21,7 @@ template <class I>
 bool HasHandler(GameObject* g)
 {
     for (I* h : g->GetComponents<I>())
-        if (auto* c = dynamic_cast<Component*>(h); c && c->isActiveAndEnabled()) return true;
+        if (auto* c = dynamic_cast<Component*>(h); c && c->IsActiveAndEnabled()) return true;
     return false;
 }
 
@@ -47,7 +47,7 @@ void Execute(GameObject* obj, PointerEventData data, void (I::*method)(PointerEv
     if (!obj) return;
     data.interactable = IsInteractable(obj);
     for (I* h : obj->GetComponents<I>())
-        if (auto* c = dynamic_cast<Component*>(h); c && c->isActiveAndEnabled()) (h->*method)(data);
+        if (auto* c = dynamic_cast<Component*>(h); c && c->IsActiveAndEnabled()) (h->*method)(data);
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ Graphic* UIEventSystem::Raycast(const Scene& scene, Vec2 screen)
     auto layers = Canvas::CollectLayers(scene);
     for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer)
         for (auto g = layer->graphics.rbegin(); g != layer->graphics.rend(); ++g)
-            if ((*g)->raycastTarget && (*g)->isActiveAndEnabled() && CanvasGroup::AllowsRaycasts((*g)->gameObject()) &&
+            if ((*g)->raycastTarget && (*g)->IsActiveAndEnabled() && CanvasGroup::AllowsRaycasts((*g)->gameObject()) &&
                 (*g)->IsHitBy(screen))
                 return *g;
     return nullptr;

@@ -7,39 +7,6 @@
 
 namespace VemoraLibs {
 
-engine::GameObject* GPoolManager::Spawn(engine::GameObject* gameObject)
-{
-    if (!gameObject) {
-        engine::Log::Warning("Error Unable Spawn null Object");
-        return nullptr;
-    }
-    ObjectPool* pool = FindPool(gameObject);
-    engine::GameObject* copy = pool ? pool->Get() : nullptr;
-    if (!copy) {
-        m_Pools.push_back(std::make_unique<ObjectPool>(*this->gameObject()->scene(), gameObject));
-        copy = m_Pools.back()->Get();
-    }
-    copy->SetActive(true);
-    copy->transform().SetParent(nullptr);
-    return copy;
-}
-
-void GPoolManager::Despawn(engine::GameObject* gameObject)
-{
-    if (!gameObject) {
-        engine::Log::Warning("Error Unable Despawn null Object");
-        return;
-    }
-    bool found = false;
-    for (auto& pool : m_Pools)
-        if (pool->Check(gameObject)) {
-            engine::Log::Debug("Despawn Object");
-            DespawnAndReset(*pool, gameObject);
-            found = true;
-        }
-    if (!found) engine::Log::Warning("Unknown Despawn Object");
-}
-
 void GPoolManager::Despawn(engine::GameObject* gameObject, float delayTime)
 {
     if (!gameObject) {
@@ -65,42 +32,6 @@ void GPoolManager::Update()
         _delayed.erase(_delayed.begin() + static_cast<std::ptrdiff_t>(i));
         Despawn(target);
     }
-}
-
-void GPoolManager::DespawnAll(engine::GameObject* gameObject)
-{
-    if (!gameObject) {
-        engine::Log::Warning("Error Unable Despawn null Object");
-        return;
-    }
-    ObjectPool* pool = FindPool(gameObject);
-    if (!pool) {
-        engine::Log::Warning("Unknown Despawn Object");
-        return;
-    }
-    DespawnSpawned(*pool);
-}
-
-void GPoolManager::DespawnEverything()
-{
-    for (auto& pool : m_Pools) DespawnSpawned(*pool);
-}
-
-void GPoolManager::DespawnSpawned(ObjectPool& pool)
-{
-    // The scratch list is taken out while the copies' hooks run, so a nested bulk call cannot
-    // refill the list being walked.
-    std::vector<engine::GameObject*> buffer = std::move(m_Buffer);
-    for (engine::GameObject* copy : pool.GetSpawned(buffer))
-        if (pool.Check(copy)) DespawnAndReset(pool, copy);
-    m_Buffer = std::move(buffer);
-}
-
-void GPoolManager::DespawnAndReset(ObjectPool& pool, engine::GameObject* gameObject)
-{
-    gameObject->SetActive(false);
-    gameObject->transform().SetParent(&transform());
-    pool.Push(gameObject);
 }
 
 std::optional<std::vector<engine::GameObject*>> GPoolManager::GetAllActiveBlock(engine::GameObject* gameObject)
@@ -130,14 +61,6 @@ void GPoolManager::SetColorAll(engine::GameObject* gameObject, const engine::Col
     }
     for (engine::GameObject* copy : pool->GetSpawned(m_Buffer))
         if (auto* sprite = copy->GetComponent<SpriteRenderer>()) sprite->color = color;
-}
-
-GPoolManager::ObjectPool* GPoolManager::FindPool(const engine::GameObject* gameObject) const
-{
-    if (!gameObject) return nullptr;
-    for (auto& pool : m_Pools)
-        if (pool->gameObject() == gameObject) return pool.get();
-    return nullptr;
 }
 
 }  // namespace VemoraLibs

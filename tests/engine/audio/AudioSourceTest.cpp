@@ -38,14 +38,14 @@ protected:
 TEST_F(AudioSources, ASourceThatPlaysOnAwakeStartsEachTimeItIsShown)
 {
     AudioSource* s = Template(0.3);
-    EXPECT_FALSE(s->isPlaying());
+    EXPECT_FALSE(s->IsPlaying());
     s->gameObject()->SetActive(true);
-    EXPECT_TRUE(s->isPlaying());
+    EXPECT_TRUE(s->IsPlaying());
     RunFor(0.35);
-    EXPECT_FALSE(s->isPlaying());
+    EXPECT_FALSE(s->IsPlaying());
     s->gameObject()->SetActive(false);
     s->gameObject()->SetActive(true);
-    EXPECT_TRUE(s->isPlaying()) << "shown again: played again";
+    EXPECT_TRUE(s->IsPlaying()) << "shown again: played again";
 }
 
 TEST_F(AudioSources, HidingOrDestroyingTheObjectStopsTheSound)
@@ -71,12 +71,12 @@ TEST_F(AudioSources, PlayRestartsPauseHoldsAndVolumeIsClamped)
 {
     AudioSource* s = Template(1.0, false);
     s->gameObject()->SetActive(true);
-    EXPECT_FALSE(s->isPlaying()) << "no play on awake";
+    EXPECT_FALSE(s->IsPlaying()) << "no play on awake";
     s->Play();
     RunFor(0.5);
     s->Pause();
     RunFor(1.0);
-    EXPECT_TRUE(s->isPlaying());
+    EXPECT_TRUE(s->IsPlaying());
     EXPECT_NEAR(s->time(), 0.5, 1e-6);
     s->UnPause();
     s->Play();
@@ -87,7 +87,7 @@ TEST_F(AudioSources, PlayRestartsPauseHoldsAndVolumeIsClamped)
     EXPECT_EQ(s->volume(), 0.0f);
     s->clip = nullptr;
     s->Play();
-    EXPECT_FALSE(s->isPlaying()) << "no clip, no sound";
+    EXPECT_FALSE(s->IsPlaying()) << "no clip, no sound";
 }
 
 TEST_F(AudioSources, ACopyTakesTheSettingsAndPlaysOnItsOwn)
@@ -102,10 +102,10 @@ TEST_F(AudioSources, ACopyTakesTheSettingsAndPlaysOnItsOwn)
     EXPECT_EQ(c->clip, s->clip);
     EXPECT_EQ(c->volume(), 0.25f);
     EXPECT_TRUE(c->loop);
-    EXPECT_TRUE(c->isPlaying()) << "the copy is shown, so it plays on awake";
+    EXPECT_TRUE(c->IsPlaying()) << "the copy is shown, so it plays on awake";
     EXPECT_NE(c->voice(), s->voice());
     s->Stop();
-    EXPECT_TRUE(c->isPlaying());
+    EXPECT_TRUE(c->IsPlaying());
 }
 
 }  // namespace

@@ -134,21 +134,21 @@ TEST_F(CameraTest, MatricesAgreeWithTheConversions)
 
 TEST_F(CameraTest, MainPrefersTheTaggedActiveCamera)
 {
-    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::Main(), nullptr);
     Camera* other = MakeCamera("other", {}, {});
-    EXPECT_EQ(Camera::main(), other);
+    EXPECT_EQ(Camera::Main(), other);
     Camera* tagged = MakeCamera("tagged", {}, {}, "MainCamera");
-    EXPECT_EQ(Camera::main(), tagged);
+    EXPECT_EQ(Camera::Main(), tagged);
     tagged->SetEnabled(false);
-    EXPECT_EQ(Camera::main(), other);
+    EXPECT_EQ(Camera::Main(), other);
     tagged->SetEnabled(true);
     tagged->gameObject()->SetActive(false);
-    EXPECT_EQ(Camera::main(), other);
+    EXPECT_EQ(Camera::Main(), other);
     tagged->gameObject()->SetActive(true);
-    EXPECT_EQ(Camera::main(), tagged);
+    EXPECT_EQ(Camera::Main(), tagged);
     scene.Destroy(tagged->gameObject());
     scene.FlushDestroyed();
-    EXPECT_EQ(Camera::main(), other);
+    EXPECT_EQ(Camera::Main(), other);
 }
 
 TEST_F(CameraTest, CopiesKeepSettingsAndRegisterOnTheirOwn)
@@ -160,9 +160,9 @@ TEST_F(CameraTest, CopiesKeepSettingsAndRegisterOnTheirOwn)
     Camera* c2 = copy->GetComponent<Camera>();
     ASSERT_NE(c2, nullptr);
     EXPECT_FLOAT_EQ(c2->fieldOfView(), 35.0f);
-    EXPECT_EQ(Camera::main(), nullptr) << "the copy keeps the template's inactive flag";
+    EXPECT_EQ(Camera::Main(), nullptr) << "the copy keeps the template's inactive flag";
     copy->SetActive(true);
-    EXPECT_EQ(Camera::main(), c2);
+    EXPECT_EQ(Camera::Main(), c2);
 }
 
 TEST_F(CameraTest, BadSettingsAreLoggedAndIgnored)

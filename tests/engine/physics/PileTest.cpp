@@ -73,7 +73,7 @@ TEST_F(PileTest, RayThroughTheScreenHitsTheTopBodyAndTheSphereFindsItsNeighbours
     camObj->transform().SetPosition({0, 20, 0});
     camObj->transform().SetEulerAngles({90, 0, 0});
     Camera* cam = camObj->AddComponent<Camera>();
-    ASSERT_EQ(Camera::main(), cam);
+    ASSERT_EQ(Camera::Main(), cam);
 
     Vec3 screen = cam->WorldToScreenPoint(top->transform().position());
     Ray ray = cam->ScreenPointToRay({screen.x, screen.y});

@@ -6,7 +6,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "harness/EnvVar.h"
 #include "harness/TempDir.h"
+
+using testing_support::EnvVar;
 
 using namespace engine;
 using testing_support::TempDir;
@@ -41,25 +44,6 @@ protected:
     std::string root = dir.File("assets");
 };
 
-// Sets an environment variable for one scope and puts the old value back.
-class EnvVar {
-public:
-    EnvVar(const char* name, const char* value) : _name(name)
-    {
-        if (const char* old = getenv(name)) _old = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~EnvVar()
-    {
-        if (_old) setenv(_name, _old->c_str(), 1);
-        else unsetenv(_name);
-    }
-
-private:
-    const char* _name;
-    std::optional<std::string> _old;
-};
 
 }  // namespace
 

@@ -7,7 +7,10 @@
 #include "engine/core/Log.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
+#include "harness/EnvVar.h"
 #include "harness/TempDir.h"
+
+using testing_support::EnvVar;
 
 using namespace engine;
 using testing_support::TempDir;
@@ -90,25 +93,6 @@ TEST(Files, ListIsSortedAndEmptyForAMissingFolder)
 // [SECTION] The data folder
 
 namespace {
-// Sets an environment variable for one scope and puts the old value back.
-class EnvVar {
-public:
-    EnvVar(const char* name, const char* value) : _name(name)
-    {
-        if (const char* old = getenv(name)) _old = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~EnvVar()
-    {
-        if (_old) setenv(_name, _old->c_str(), 1);
-        else unsetenv(_name);
-    }
-
-private:
-    const char* _name;
-    std::optional<std::string> _old;
-};
 }  // namespace
 
 TEST(DataFolder, ExplicitFolderIsAbsoluteWithoutTrailingSlashAndCreated)

@@ -194,7 +194,7 @@ TEST_F(RectLayout, NestedCanvasLaysOutAsAnElementAndBadReferenceFallsBack)
     inner->gameObject()->AddComponent<Canvas>()->sortingOrder = 5;
     auto* child = MakeRect("Child", inner->gameObject(), {1, 1}, {1, 1}, {0, 0}, {100, 100});
     ExpectRect(child->ScreenRect(), {400, 400, 100, 100}, "inside the nested layer");
-    EXPECT_FALSE(inner->GetComponent<Canvas>()->isRootCanvas());
+    EXPECT_FALSE(inner->GetComponent<Canvas>()->IsRootCanvas());
     EXPECT_FLOAT_EQ(inner->GetComponent<Canvas>()->scaleFactor(), 1);
 
     LogCapture log;

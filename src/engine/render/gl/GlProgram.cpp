@@ -29,15 +29,17 @@ GLuint Compile(const char* name, GLenum kind, const char* source)
 
 }  // namespace
 
-GlProgram::~GlProgram()
+GlProgram::~GlProgram() { Reset(); }
+
+void GlProgram::Reset()
 {
     if (_program) glDeleteProgram(_program);
+    _program = 0;
 }
 
 bool GlProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource)
 {
-    if (_program) glDeleteProgram(_program);
-    _program = 0;
+    Reset();
     GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
     GLuint fs = vs ? Compile(name, GL_FRAGMENT_SHADER, fragmentSource) : 0;
     if (!vs || !fs) {

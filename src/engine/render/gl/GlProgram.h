@@ -18,6 +18,11 @@ public:
 
     /// Compiles and links; on failure logs the driver's message with `name` and returns false.
     bool Build(const char* name, const char* vertexSource, const char* fragmentSource);
+    /// Deletes the program now (needs its context current); safe when there is none.
+    void Reset();
+    /// Forgets the program without deleting it, for when its context may be gone: the context
+    /// frees it with itself.
+    void Release() { _program = 0; }
     bool valid() const { return _program != 0; }
     GLuint id() const { return _program; }
     void Use() const { glUseProgram(_program); }

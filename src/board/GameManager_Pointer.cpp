@@ -1,0 +1,261 @@
+// GameManager, the pointer and the match: the per-frame step, the pick, the grab, the drag
+// follow, the hover check, the pair rule and the match sequence.
+#include "board/GameManager.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "board/BoardFeedback.h"
+#include "board/ClockController.h"
+#include "board/DragableObject.h"
+#include "boosters/TutorialManager.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "framework/GPoolManager.h"
+#include "screens/StateGame.h"
+
+using engine::GameObject;
+using engine::Log;
+using engine::Vec2;
+using engine::Vec3;
+namespace tw = engine::tween;
+namespace ph = engine::physics;
+
+namespace {
+
+constexpr const char* DRAGABLE_TAG = "Dragable";
+constexpr float PICK_RAY_LENGTH = 20;
+constexpr float PICK_SPHERE_RADIUS = 0.4f;
+
+/// Lower bound first: when the range is empty the lower bound wins.
+float ClampLowerWins(float v, float lo, float hi)
+{
+    if (v < lo) return lo;
+    if (v > hi) return hi;
+    return v;
+}
+
+}  // namespace
+
+// [SECTION] The per-frame step
+
+void GameManager::Update()
+{
+    if (disableTouch || isSpawning || forceDisableTouch) return;
+    engine::Input& input = engine::Input::Current();
+    const float dt = engine::Time::Current().deltaTime;
+
+    // A press taken by a button of the interface never reaches the board.
+    if (input.PointerDown() && !input.PointerOverUI()) {
+        GameObject* picked = GetClickedObject();
+        target = picked;
+        if (TutorialManager* tut = TutorialManager::Find()) {
+            tut->KillTutorialMainSequence();
+            if (tut->HandImage) tut->HandImage->SetEnabled(false);
+        }
+        DragableObject* d = picked ? picked->GetComponent<DragableObject>() : nullptr;
+        if (d) {
+            BoardFeedback::Current().PlayEffect("Pop Sound", 1);
+            if (CheckMatch(d, nullptr)) return;
+            if (_currentDragableObject) _currentDragableObject->EndDrag(false);
+            _currentDragableObject = nullptr;
+            StartDrag();
+        }
+    }
+
+    if (input.PointerUp()) {
+        if (currentLevel == 0) {
+            tw::DOVirtual::DelayedCall(0.1f, [] {
+                if (TutorialManager* tut = TutorialManager::Find()) tut->PlayAnimHand();
+            }).SetTarget(this);
+        }
+        _mouseState = false;
+        if (_currentDragableObject) _currentDragableObject->EnableDrag();
+        if (CheckMatch(_currentSelectedObject, nullptr)) return;
+    }
+
+    SpinHeld();
+
+    if (currentLevel != 0 && !isSpawning) {
+        if (ClockController) ClockController->Tick(dt);
+        intersTimeCounter += dt;
+    }
+
+    DragFollow();
+}
+
+void GameManager::SpinHeld()
+{
+    if (_currentDragableObject) _currentDragableObject->Spin();
+}
+
+bool GameManager::CheckMousePositionInsideScene(Vec2 p)
+{
+    return p.x > 0 && p.x < CheckMousePosition_CreenSize.x && p.y > 0 && p.y < CheckMousePosition_CreenSize.y;
+}
+
+GameObject* GameManager::GetClickedObject()
+{
+    Vec2 p = engine::Input::Current().PointerPosition();
+    if (!CheckMousePositionInsideScene(p) || !CameraMain) return nullptr;
+
+    GameObject* rayResult = nullptr;
+    ph::RaycastHit hit;
+    if (ph::Physics::Raycast(CameraMain->ScreenPointToRay(p), hit, PICK_RAY_LENGTH, layerMask) && hit.gameObject() &&
+        hit.gameObject()->CompareTag(DRAGABLE_TAG))
+        rayResult = hit.gameObject();
+
+    // A finger is wider than a ray: whatever lies within a small sphere at the floor counts too.
+    Vec3 floorPoint = CameraMain->ScreenToWorldPoint({p.x, p.y, CameraMain->transform().position().y});
+    std::vector<ph::Collider*> near = ph::Physics::OverlapSphere(floorPoint, PICK_SPHERE_RADIUS, layerMask);
+    if (near.empty()) return rayResult;
+    if (!rayResult) return near[0]->gameObject();
+    return rayResult;
+}
+
+void GameManager::StartDrag()
+{
+    _mouseState = true;
+    if (CameraMain) screenSpace = CameraMain->WorldToScreenPoint({0, DRAGABLE_HEIGHT, 0});
+    GameObject* t = target.Get();
+    _currentDragableObject = t ? t->GetComponent<DragableObject>() : nullptr;
+    if (_currentDragableObject) _currentDragableObject->OnDrag();
+}
+
+void GameManager::DragFollow()
+{
+    DragableObject* held = _currentDragableObject;
+    Vec2 p = engine::Input::Current().PointerPosition();
+    if (!held || !_mouseState || !CheckMousePositionInsideScene(p) || !CameraMain) return;
+
+    Vec3 w = CameraMain->ScreenToWorldPoint({p.x, p.y, screenSpace.z});
+    float x = ClampLowerWins(w.x, LeftLimit() + 3, RightLimit() - 3);
+    float z = ClampLowerWins(w.z, BotLimit() + 3, TopLimit() - 3);
+
+    const float dt = engine::Time::Current().deltaTime;
+    Vec3 q = held->transform().position();
+    // Only capped from above: the body is frozen while held, so this is what it takes along when
+    // it is let go.
+    Vec3 velocity{std::min((x - q.x) * dt * 1000, 20.0f), std::min((DRAGABLE_HEIGHT - q.y) * dt * 1000, 10.0f),
+                  std::min((z - q.z) * dt * 1000, 20.0f)};
+    if (held->rig) held->rig->SetVelocity(velocity);
+    held->transform().SetPosition({x, DRAGABLE_HEIGHT, z});
+
+    CheckAndMatch();
+}
+
+bool GameManager::CheckAndMatch()
+{
+    GameObject* c = GetClickedObject();
+    target = c;
+    DragableObject* candidate = c ? c->GetComponent<DragableObject>() : nullptr;
+    if (!candidate) return false;
+
+    if (_currentSelectedObject) {
+        if (_currentSelectedObject == candidate) {
+            if (currentDelay >= defaultDelay) {
+                candidate->OnSelect();
+                CheckMatch(candidate, nullptr);
+            } else {
+                currentDelay += engine::Time::Current().deltaTime;
+            }
+            return false;
+        }
+        _currentSelectedObject->OnDeselect(false);
+    }
+    currentDelay = 0;
+    _currentSelectedObject = candidate;
+    return false;
+}
+
+void GameManager::OnPointerUp()
+{
+    if (_currentDragableObject) _currentDragableObject->EnableDrag();
+}
+
+// [SECTION] Pairs
+
+bool GameManager::CheckMatch(DragableObject* drag, std::function<void()> onDoneCallback)
+{
+    DragableObject* held = _currentDragableObject;
+    if (!drag || !held) return false;
+    if (drag->isMatching || held->isMatching || drag == held) return false;
+    // Copies of one template share its name: names decide pairs.
+    if (drag->name() != held->name()) return false;
+    Match(drag, nullptr, std::move(onDoneCallback));
+    return true;
+}
+
+void GameManager::Match(DragableObject* dragable0, DragableObject* dragable2, std::function<void()> onDoneCallback)
+{
+    if (!dragable0) return;
+    dragable0->isMatching = true;
+    if (!dragable2) dragable2 = _currentDragableObject;
+    if (!dragable2 || dragable2 == dragable0) {
+        Log::Error("GameManager.Match: no second object to match with");
+        dragable0->isMatching = false;
+        return;
+    }
+    dragable2->isMatching = true;
+    _currentDragableObject = nullptr;
+    if (TutorialManager* tut = TutorialManager::Find()) tut->SetIsStartTutorial(false);
+
+    if (_currentSelectedObject) {
+        if (_currentSelectedObject != dragable0 && !_currentSelectedObject->isMatching) {
+            _currentSelectedObject->OnDeselect(false);
+            _currentSelectedObject = nullptr;
+        } else if (_currentSelectedObject == dragable0 || _currentSelectedObject == dragable2) {
+            // Leaving the board: forget it without touching its matching outline, so that a
+            // later release cannot match a copy recycled into the next level.
+            _currentSelectedObject = nullptr;
+        }
+    }
+
+    if (dragable0->meshCollider) dragable0->meshCollider->SetEnabled(false);
+    if (dragable2->meshCollider) dragable2->meshCollider->SetEnabled(false);
+    std::erase(dragableObjects, dragable0);
+    std::erase(dragableObjects, dragable2);
+    dragable2->OnDropToTarget();
+    dragable0->OnDropToTarget();
+
+    disablePause = true;
+
+    Vec3 m = (dragable0->transform().position() + dragable2->transform().position()) * 0.5f;
+    Vec3 scale = dragable0->OriginScale() * 1.5f;
+    tw::DOMove(dragable2->transform(), m + Vec3{1, 0, 0}, 0.3f);
+    tw::DOMove(dragable0->transform(), m - Vec3{1, 0, 0}, 0.3f);
+    tw::DOScale(dragable2->transform(), scale, 0.3f);
+    tw::DOScale(dragable0->transform(), scale, 0.3f);
+
+    tw::DOMove(dragable2->transform(), m, 0.3f).SetDelay(0.3f);
+    GameObject* go0 = dragable0->gameObject();
+    GameObject* go2 = dragable2->gameObject();
+    tw::DOMove(dragable0->transform(), m, 0.3f).SetDelay(0.3f).OnComplete([this, go0, go2] {
+        if (auto* pool = AFramework::GPoolManager::instance()) {
+            pool->Despawn(go0);
+            pool->Despawn(go2);
+        }
+        BoardFeedback::Current().Haptic(BoardFeedback::HapticTypes::MediumImpact);
+        disablePause = false;
+        OnDragableObjectsRemove(false);
+    });
+
+    engine::WeakRef<GameObject> last = go2;
+    tw::DOVirtual::DelayedCall(0.6f, [this, last, cb = std::move(onDoneCallback)] {
+        Vec3 at = last ? last->transform().position() : Vec3{};
+        if (ParticleSystem) ParticleSystem->transform().SetPosition(at);
+        if (StateGame* sg = LiveStateGame()) sg->OnMatch(at);
+        if (ParticleSystem) ParticleSystem->Play();
+        BoardFeedback::Current().PlayEffect("Appear_01", 0.45f);
+        if (cb) cb();
+    }).SetTarget(this);
+}

@@ -1,0 +1,48 @@
+// The pre-level popup ("Prebooster"): the level number and Play, before a level. Opened from the
+// home screen, the level-won popup and the rating popup to start the next level (isPlay), and from
+// the pause popup to restart the current one. The pre-level booster holders (lightning, extra
+// time) come with their own part; the popup keeps their room.
+#pragma once
+
+#include <cstdint>
+
+#include "screens/GameState.h"
+
+namespace engine::ui {
+class Button;
+class RectTransform;
+class Text;
+}  // namespace engine::ui
+namespace AFramework {
+class UIChangeAdapterController;
+}
+
+class StatePrebooster : public GameState {
+public:
+    enum class PreboosterType : std::int32_t { Lightning = 0, Time = 1 };
+
+    // [SECTION] Scene data
+    engine::ui::Text* title = nullptr;
+    engine::ui::Button* buttonClose = nullptr;
+    engine::ui::Button* playButton = nullptr;
+    /// Where the two pre-level booster holders sit.
+    engine::ui::RectTransform* boosterHolders = nullptr;
+    /// Told when the popup is shown and gone (the Play button's hard-level look listens).
+    AFramework::UIChangeAdapterController* uiChangeAdapterController = nullptr;
+
+    // [SECTION] Mode, set by whoever opens the popup
+    /// Offer the close button (the home screen's Play); back to true on every exit.
+    bool shouldShowClose = true;
+    /// True: Play starts the next level. False: Play restarts the current one (pause popup).
+    bool isPlay = true;
+    void SetIsPlay(bool value) { isPlay = value; }
+    void SetShouldShowClose(bool value) { shouldShowClose = value; }
+
+    void OnEnter(bool isAnim) override;
+    void OnExit(bool isAnim) override;
+    void OnPlayClicked();
+    void OnCloseClicked();
+
+    /// Real seconds between opening the in-level screen and starting the level on it.
+    static constexpr float PLAY_DELAY_SECONDS = 0.5f;
+};

@@ -1,0 +1,242 @@
+// How the result, pre-level and purchase popups, the loading screen and the first-launch panel are
+// laid out at the phone size of 540 × 960: every button of the state on top lies on screen, a tap
+// at its centre reaches it, and no two of its buttons overlap; drawn offscreen through the real
+// interface pass, the panel shows. DUO_SCREENS_PNG=dir writes each picture there to look at.
+#include <GLES3/gl3.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/OffscreenContext.h"
+#include "engine/render/OffscreenTarget.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/interface/UiRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "screens/ResultFlowFixture.h"
+#include "screens/SceneLoader.h"
+#include "screens/ScreenLayout.h"
+#include "screens/StateBuyBooster.h"
+#include "boosters/BoosterInfo.h"
+#include "economy/NewPackController.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "screens/Constant.h"
+#include "screens/StateLoading.h"
+#include "screens/StatePrebooster.h"
+
+namespace screens_tests {
+namespace {
+
+/// One offscreen context and interface pass for the whole suite; none where EGL is missing.
+struct Painter {
+    std::unique_ptr<engine::render::OffscreenContext> context;
+    std::unique_ptr<engine::render::UiRenderer> ui;
+    std::string why;
+
+    static Painter& Get()
+    {
+        static Painter p = [] {
+            Painter q;
+            q.context = engine::render::OffscreenContext::Create(&q.why);
+            if (q.context) {
+                q.ui = std::make_unique<engine::render::UiRenderer>();
+                if (!q.ui->Init()) q.why = "the interface pass did not initialise";
+            }
+            return q;
+        }();
+        return p;
+    }
+    bool Ready() const { return context && ui && why.empty(); }
+};
+
+/// The buttons of a state that a player sees now.
+std::vector<engine::ui::Button*> VisibleButtons(const engine::GameObject& root)
+{
+    std::vector<engine::ui::Button*> all, shown;
+    root.GetComponentsInChildren<engine::ui::Button>(all, false);
+    for (engine::ui::Button* b : all)
+        if (b->gameObject()->activeInHierarchy()) shown.push_back(b);
+    return shown;
+}
+
+bool Overlap(const engine::ui::Rect& a, const engine::ui::Rect& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+class ScreensLook : public ResultFlow {
+protected:
+    static constexpr int W = 540, H = 960;
+
+    /// Checks the layout of the state on top (or `root`) and draws the frame as `shot`.
+    void Judge(const engine::GameObject& root, const std::string& shot, int expectedButtons)
+    {
+        SCOPED_TRACE(shot);
+        std::vector<engine::ui::Button*> buttons = VisibleButtons(root);
+        EXPECT_EQ(static_cast<int>(buttons.size()), expectedButtons);
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            auto* rect = buttons[i]->GetComponent<engine::ui::RectTransform>();
+            engine::ui::Rect r = rect->ScreenRect();
+            const std::string& name = buttons[i]->gameObject()->name();
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= W && r.y + r.height <= H) << name << " leaves the screen";
+            // 44 px is about the smallest a finger hits reliably on a phone of this size.
+            EXPECT_GE(std::min(r.width, r.height), 44) << name << " is too small to press";
+            EXPECT_TRUE(testing_support::TapWouldReach(scene(), root, name))
+                << name << " is covered by " << NameOf(testing_support::WhatATapReaches(scene(), r.center()));
+            for (size_t j = i + 1; j < buttons.size(); ++j)
+                EXPECT_FALSE(Overlap(r, buttons[j]->GetComponent<engine::ui::RectTransform>()->ScreenRect()))
+                    << name << " overlaps " << buttons[j]->gameObject()->name();
+        }
+        Draw(shot);
+    }
+
+    void Draw(const std::string& shot)
+    {
+        Painter& painter = Painter::Get();
+        if (!painter.Ready()) return;  // the layout checks above stand on their own
+        painter.context->MakeCurrent();
+        engine::render::OffscreenTarget target;
+        ASSERT_TRUE(target.Resize(W, H, 4));
+        target.Bind();
+        // The pale floor of the board, which the 3D pass draws under the popups in the game.
+        glClearColor(0.93f, 0.91f, 1.0f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        painter.ui->Draw(scene(), W, H);
+        std::vector<std::uint8_t> rgba;
+        ASSERT_TRUE(target.ReadPixels(rgba));
+        for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+        // Something is drawn over the floor in the middle of the screen.
+        const size_t mid = (static_cast<size_t>(H / 2) * W + W / 2) * 4;
+        EXPECT_FALSE(rgba[mid] == 237 && rgba[mid + 1] == 232 && rgba[mid + 2] == 255) << "nothing drawn in the middle";
+        if (const char* dir = std::getenv("DUO_SCREENS_PNG")) {
+            EXPECT_TRUE(engine::render::WritePng(std::string(dir) + "/" + shot + ".png", W, H, rgba));
+        }
+    }
+    void Settle() { RunFor(1.6); }
+};
+
+TEST_F(ScreensLook, TheWonPopup)
+{
+    SetInt("rate", 1);
+    SetInt(NewPackController::totalPackUnlockKey, 2);
+    SetCoins(1250);
+    OpenClearAfterWinning(5, 12);
+    SetInt(NewPackController::levelProgressUnlockPackKey, 3);
+    manager->ExitPopUpAll();
+    RunFor(0.5);
+    manager->LoadPopup("Clear", false, true, false);
+    Settle();
+    Judge(*StateObject("Clear"), "clear", 2);
+}
+
+TEST_F(ScreensLook, TheWonPopupWithAChestReady)
+{
+    SetInt("rate", 1);
+    GameData::IncreaseStarChestProgress(1000);
+    OpenClearAfterWinning(5, 7);
+    Judge(*StateObject("Clear"), "clear_chest_ready", 1);
+}
+
+TEST_F(ScreensLook, TheTimeUpPopupOnBothFaces)
+{
+    SetCoins(1250);
+    TimeUpOn(5, 12);
+    Settle();
+    Judge(*StateObject("TimeUp"), "timeup_clock", 3);
+    Tap("TimeUp", "NoThanks");
+    Settle();
+    Judge(*StateObject("TimeUp"), "timeup_stars", 3);
+}
+
+TEST_F(ScreensLook, TheFailedPopupWithHomeAndWithEachSkip)
+{
+    struct Case {
+        const char* shot;
+        int option;
+    };
+    StartLevel(5);
+    for (auto c : {Case{"fail_home", 0}, Case{"fail_skip_video", 3}, Case{"fail_skip_coins", 2}}) {
+        PlayerFailData& fails = gm->PlayerFailData();
+        fails.failValue = 1;
+        fails.optionSkipLevel = c.option;
+        clock->Init(0.3f, 300);
+        ASSERT_TRUE(WaitForPopup("TimeUp"));
+        Tap("TimeUp", "NoThanks");
+        Settle();
+        Judge(*StateObject("Fail"), c.shot, 2);
+        Tap("Fail", "Restart", 1.0);
+        ASSERT_TRUE(engine->RunUntil([&] { return !gm->isSpawning; }, 10));
+    }
+}
+
+TEST_F(ScreensLook, ThePreLevelPopupInBothModes)
+{
+    Tap("Home", "Play");
+    Settle();
+    Judge(*StateObject("Prebooster"), "prebooster", 2);
+    Tap("Prebooster", "Close");
+    StartLevel(5);
+    gm->OnFailed();
+    manager->StatePrebooster->SetIsPlay(false);
+    manager->LoadPopup("Prebooster", false, true, false);
+    Settle();
+    Judge(*StateObject("Prebooster"), "prebooster_restart", 1);
+}
+
+TEST_F(ScreensLook, TheBuyBoosterPopup)
+{
+    SetCoins(1250);
+    StartLevel(5);
+    manager->StateBuyBooster->SetUpData(Constant::FREEZE_PRICE, Constant::FREEZE_AMOUNT,
+                                        BoosterInfo::Of(StateBuyBooster::Booster::freeze), [] {});
+    manager->LoadPopup("BuyBooster", false, true, true);
+    Settle();
+    Judge(*StateObject("BuyBooster"), "buybooster", 2);
+}
+
+TEST_F(ScreensLook, TheHomeScreenWithTheCoinDisplay)
+{
+    SetCoins(1250);
+    Settle();
+    Judge(*StateObject("Home"), "home", 1);
+}
+
+// [SECTION] Before the board: loading and the splash
+
+class StartLook : public ScreensLook {};
+
+TEST_F(StartLook, TheLoadingScreenHalfWay)
+{
+    // A fresh loading screen on the same scene: the board's screens are hidden for it.
+    for (GameState* s : manager->states) s->SetLayerVisible(false);
+    manager->coinDisplay->SetActive(false);
+    StateLoading* loading = layout::BuildLoading(scene());
+    loading->gameObject()->SetActive(true);
+    loading->Init();
+    loading->SetLayerVisible(true);
+    loading->current = loading->time / 2;
+    RunFrame();
+    EXPECT_EQ(loading->loadingText->text(), "50%");
+    EXPECT_NEAR(loading->loadingImage->fillAmount(), 0.5f, 0.02f);
+    Judge(*loading->gameObject(), "loading", 0);
+}
+
+TEST_F(StartLook, TheFirstLaunchPanel)
+{
+    for (GameState* s : manager->states) s->SetLayerVisible(false);
+    manager->coinDisplay->SetActive(false);
+    auto* loader = scene().CreateGameObject("SceneLoader")->AddComponent<SceneLoader>();
+    layout::BuildSplash(scene(), *loader);
+    RunFrame();
+    ASSERT_NE(loader->firstSplashPanel, nullptr);
+    Judge(*loader->firstSplashPanel, "first_launch", 1);
+}
+
+}  // namespace
+}  // namespace screens_tests
