@@ -74,7 +74,8 @@ void AutoPlayer::Tick()
         if (_idleFrames > 0) { --_idleFrames; return; }
         if (auto* loader = scene.FindObjectOfType<SceneLoader>())
             if (loader->firstSplashPanel && loader->firstSplashPanel->activeInHierarchy())
-                if (auto spot = TappableButtonUnder(*loader->firstSplashPanel, "Accept")) Press(*spot);
+                if (auto spot = TappableButtonUnder(*loader->firstSplashPanel, "Accept"))
+                    Press(*spot, loader->firstSplashPanel->name(), "Accept");
         return;
     }
 
@@ -117,8 +118,9 @@ void AutoPlayer::Tick()
     PressWhatWaits(*sm);
 }
 
-void AutoPlayer::Press(engine::Vec2 spot)
+void AutoPlayer::Press(engine::Vec2 spot, const std::string& state, const std::string& button)
 {
+    if (onPress) onPress(state, button);
     _pointer.Rest(RandomInt(2, 6)).Tap(spot);
     _idleFrames = RandomInt(20, 40);  // a person reads the next screen before pressing on
     _stuckSince = -1;
@@ -133,7 +135,7 @@ void AutoPlayer::PressWhatWaits(StateManager& sm)
     static const std::initializer_list<const char*> CLOSE{"Close"};
     for (const char* name : choice ? choice->buttons : CLOSE)
         if (auto spot = TappableButton(sm, top, name)) {
-            Press(*spot);
+            Press(*spot, top, name);
             return;
         }
     // Nothing to press yet: an animation runs, or the screen waits on its own. Say so once when it

@@ -41,6 +41,8 @@ public:
     int won() const { return _won; }
     int lost() const { return _lost; }
     std::function<void(const LevelResult&)> onLevelEnd;
+    /// Each button it presses between levels: the state (screen or popup) and the button's name.
+    std::function<void(const std::string& state, const std::string& button)> onPress;
 
 private:
     enum class Phase { BetweenLevels, Playing };
@@ -51,7 +53,7 @@ private:
     void FinishLevel(GameManager& gm, bool won);
     /// Presses the button the topmost popup (or the screen) offers, when one can be pressed.
     void PressWhatWaits(StateManager& sm);
-    void Press(engine::Vec2 spot);
+    void Press(engine::Vec2 spot, const std::string& state, const std::string& button);
     int RandomInt(int lo, int hi);
 
     engine::Engine& _engine;
