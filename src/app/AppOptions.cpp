@@ -28,8 +28,21 @@ bool ParseDouble(const char* text, double& out)
 
 const char* Usage()
 {
-    return "usage: duomira3d [--headless] [--fast] [--seed N] [--data DIR] [--level N] [--autoplay N]\n"
-           "                 [--dump-prefs] [--screenshot FILE.png --at SECONDS] [--size WxH] [--show-fps]\n";
+    return "usage: duomira3d [options]\n"
+           "  (no options)          play in a portrait window, with the mouse or touch\n"
+           "  --headless            run without a window (for the built-in player, tools and tests)\n"
+           "  --fast                run on a simulated clock, as fast as the machine allows\n"
+           "  --seed N              make the game's randomness reproducible\n"
+           "  --data DIR            the player's data folder (default: the XDG data home)\n"
+           "  --level N             start a profile at level N, as if levels 1 to N-1 were cleared\n"
+           "  --play                open the next level at once, past the home screen (with --level N: level N)\n"
+           "  --autoplay N          the built-in player plays N levels through the screens, one line each\n"
+           "  --dump-prefs          print the player's stored progress as JSON (after the run, if any)\n"
+           "  --screenshot FILE.png write the frame shown at --at SECONDS of simulated time, then exit\n"
+           "  --at SECONDS          when --screenshot takes its picture\n"
+           "  --size WxH            window or screenshot size in pixels (default 540x960)\n"
+           "  --show-fps            print the window's frame rate and draw calls about once a second\n"
+           "  --help                this list\n";
 }
 
 std::optional<AppOptions> ParseArgs(int argc, char** argv, std::string& error)
@@ -49,6 +62,7 @@ std::optional<AppOptions> ParseArgs(int argc, char** argv, std::string& error)
         else if (a == "--fast") o.fast = true;
         else if (a == "--dump-prefs") o.dumpPrefs = true;
         else if (a == "--show-fps") o.showFps = true;
+        else if (a == "--play") o.play = true;
         else if (a == "--seed") {
             const char* v = value("a number");
             if (!v || !ParseInt(v, 0, (1LL << 62), n)) { if (error.empty()) error = "--seed needs a number"; return std::nullopt; }

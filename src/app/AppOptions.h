@@ -14,6 +14,7 @@ struct AppOptions {
     bool seedGiven = false;
     std::string dataDir;            ///< empty: the XDG data home
     int level = 0;                  ///< > 0: start a profile at this level number
+    bool play = false;              ///< open the next level at once, past the home screen
     int autoplay = 0;               ///< levels the built-in player plays
     bool dumpPrefs = false;
     std::string screenshot;         ///< PNG path

@@ -1,6 +1,8 @@
 #include "app/AutoPlayer.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <initializer_list>
 #include <vector>
 
 #include "board/ClockController.h"
@@ -13,7 +15,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/PointerScript.h"
-#include "engine/ui/RectTransform.h"
+#include "app/UiButtons.h"
 #include "screens/SceneLoader.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
@@ -28,18 +30,33 @@ AutoPlayer::AutoPlayer(engine::Engine& engine, engine::PointerScript& pointer, i
 {
 }
 
-namespace {
-engine::Transform* FindChild(engine::Transform& root, std::string_view name)
-{
-    for (engine::Transform* child : root.children()) {
-        if (child->gameObject()->name() == name) return child;
-        if (engine::Transform* found = FindChild(*child, name)) return found;
-    }
-    return nullptr;
-}
-}  // namespace
-
 int AutoPlayer::RandomInt(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(_rng); }
+
+namespace {
+
+// What a player presses on each screen or popup that waits for them: the first button of the list
+// that can be pressed now. A popup not listed is closed.
+struct Choice {
+    const char* state;
+    std::initializer_list<const char*> buttons;
+};
+const Choice CHOICES[] = {
+    {"Clear", {"ButtonNext", "ButtonHomeGreen", "ButtonHome"}},
+    {"TimeUp", {"NoThanks"}},
+    {"Fail", {"Restart"}},
+    {"StarMultiple", {"Claim"}},
+    {"StatePiggyBankAnimation", {"Continue"}},
+    {"NewPackProgress", {"Continue"}},
+    {"NewPack", {"Continue", "Claim"}},
+    {"Rating", {"Close"}},
+    {"Prebooster", {"Play"}},
+    {"StateAdbreak", {}},
+    {"Home", {"Play"}},
+    {"Loading", {}},
+    {"Game", {}},
+};
+
+}  // namespace
 
 void AutoPlayer::Tick()
 {
@@ -53,55 +70,81 @@ void AutoPlayer::Tick()
     StateManager* sm = _sm.Get();
     if (!_pointer.Done()) return;
     if (!gm || !sm) {
-        // The splash scene: on a first launch its welcome panel waits for the player's accept.
+        // The splash scene: its first-launch panel waits for the player.
+        if (_idleFrames > 0) { --_idleFrames; return; }
         if (auto* loader = scene.FindObjectOfType<SceneLoader>())
             if (loader->firstSplashPanel && loader->firstSplashPanel->activeInHierarchy())
-                if (auto* accept = FindChild(loader->firstSplashPanel->transform(), "Accept"))
-                    if (auto* rect = accept->gameObject()->GetComponent<engine::ui::RectTransform>())
-                        _pointer.Rest(RandomInt(20, 40)).Tap(rect->screenPosition());
+                if (auto spot = TappableButtonUnder(*loader->firstSplashPanel, "Accept"))
+                    Press(*spot, loader->firstSplashPanel->name(), "Accept");
         return;
     }
 
-    switch (_phase) {
-        case Phase::Waiting:
-            // A returning player lands on the home screen: press Play as its button would.
-            if (sm->CurrentStateName() == "Home" && !sm->IsBusy() && sm->ShowingPopups().empty()) {
-                sm->LoadState("Game");
-                gm->OnPlayClicked();
-                return;
-            }
-            if (gm->currentState == GameManager::GamePlayState::play && !gm->isSpawning && !gm->isComplete &&
-                !gm->dragableObjects.empty()) {
-                _phase = Phase::Playing;
-                _levelPairs = static_cast<int>(gm->dragableObjects.size()) / 2;
-                _levelStartTime = _engine.time().time;
-                _idleFrames = RandomInt(20, 40);
-            }
-            return;
-
-        case Phase::Playing: {
-            if (gm->isComplete) {
-                // The result popup opens once the clock has turned the time left into stars.
-                if (!sm->ShowingPopups().empty() && !sm->IsBusy()) FinishLevel(*gm, true);
-                return;
-            }
-            if (gm->ClockController && gm->ClockController->isTimeUp) {
-                if (sm->IsPopupShowing("TimeUp") && !sm->IsBusy()) FinishLevel(*gm, false);
-                return;
-            }
-            if (gm->disableTouch || gm->isSpawning || gm->forceDisableTouch) return;
-            if (_idleFrames > 0) {
-                --_idleFrames;
-                return;
-            }
-            PlayMove(*gm);
+    if (_phase == Phase::Playing) {
+        if (gm->isComplete) {
+            // The level is won once the last pair went; the popups that follow are the flow's.
+            FinishLevel(*gm, true);
             return;
         }
-
-        case Phase::LevelOver:
-            if (++_waitFrames < 30 || sm->IsBusy()) return;
-            MoveOn(*gm, _lastWon);
+        if (gm->ClockController && gm->ClockController->isTimeUp) {
+            FinishLevel(*gm, false);
             return;
+        }
+        if (!sm->ShowingPopups().empty() || sm->CurrentStateName() != "Game") return;
+        if (gm->disableTouch || gm->isSpawning || gm->forceDisableTouch) return;
+        if (_idleFrames > 0) {
+            --_idleFrames;
+            return;
+        }
+        PlayMove(*gm);
+        return;
+    }
+
+    // Between levels: a level being played takes over; otherwise press what the screen offers.
+    if (sm->ShowingPopups().empty() && sm->CurrentStateName() == "Game" && !sm->IsBusy() &&
+        gm->currentState == GameManager::GamePlayState::play && !gm->isSpawning && !gm->isComplete &&
+        !(gm->ClockController && gm->ClockController->isTimeUp) && !gm->dragableObjects.empty()) {
+        _phase = Phase::Playing;
+        _levelPairs = static_cast<int>(gm->dragableObjects.size()) / 2;
+        _levelStartTime = _engine.time().time;
+        _idleFrames = RandomInt(20, 40);
+        _stuckSince = -1;
+        return;
+    }
+    if (_idleFrames > 0) {
+        --_idleFrames;
+        return;
+    }
+    if (sm->IsBusy() || sm->IsShieldRaised()) return;
+    PressWhatWaits(*sm);
+}
+
+void AutoPlayer::Press(engine::Vec2 spot, const std::string& state, const std::string& button)
+{
+    if (onPress) onPress(state, button);
+    _pointer.Rest(RandomInt(2, 6)).Tap(spot);
+    _idleFrames = RandomInt(20, 40);  // a person reads the next screen before pressing on
+    _stuckSince = -1;
+}
+
+void AutoPlayer::PressWhatWaits(StateManager& sm)
+{
+    const std::string top = sm.ShowingPopups().empty() ? sm.CurrentStateName() : sm.ShowingPopups().back()->StateName();
+    const Choice* choice = nullptr;
+    for (const Choice& c : CHOICES)
+        if (top == c.state) choice = &c;
+    static const std::initializer_list<const char*> CLOSE{"Close"};
+    for (const char* name : choice ? choice->buttons : CLOSE)
+        if (auto spot = TappableButton(sm, top, name)) {
+            Press(*spot, top, name);
+            return;
+        }
+    // Nothing to press yet: an animation runs, or the screen waits on its own. Say so once when it
+    // lasts, since a screen that never offers its button would hold the player for good.
+    const double now = _engine.time().unscaledTime;
+    if (_stuckSince < 0) _stuckSince = now;
+    if (now - _stuckSince > 30 && _stuckOn != top) {
+        _stuckOn = top;
+        std::fprintf(stderr, "built-in player: nothing to press on \"%s\" for 30 s\n", top.c_str());
     }
 }
 
@@ -189,24 +232,8 @@ void AutoPlayer::FinishLevel(GameManager& gm, bool won)
     ++_finished;
     _lastWon = won;
     if (onLevelEnd) onLevelEnd(r);
-    _phase = Phase::LevelOver;
-    _waitFrames = 0;
-}
-
-void AutoPlayer::MoveOn(GameManager& gm, bool won)
-{
-    StateManager* sm = _sm.Get();
-    if (Done()) return;
-    // What the result popups' buttons do: Next after a win; after a time-up, decline, then Restart.
-    if (sm) sm->ExitPopUpAll();
-    if (won) {
-        gm.OnGameToNext();
-    } else {
-        gm.OnFailed();
-    }
-    gm.OnRestart();
-    gm.StartNewLevel();
-    _phase = Phase::Waiting;
+    _phase = Phase::BetweenLevels;
+    _idleFrames = RandomInt(20, 40);
 }
 
 }  // namespace app

@@ -1,7 +1,8 @@
 // The built-in player: plays the game like a person, through the pointer only. It picks an
 // object it can see, drags it across frames onto its twin and lets go there (sometimes it rests on
-// the twin or taps it instead), at a human pace. Where a result or home screen would need a tap it
-// does what that screen's button does, and it reports one line per level.
+// the twin or taps it instead), at a human pace. Between levels it presses the buttons the screens
+// offer (Play, Next, No thanks, Restart...), found by name and tapped where a person would tap them,
+// and it reports one line per level.
 #pragma once
 
 #include <cstdint>
@@ -40,15 +41,19 @@ public:
     int won() const { return _won; }
     int lost() const { return _lost; }
     std::function<void(const LevelResult&)> onLevelEnd;
+    /// Each button it presses between levels: the state (screen or popup) and the button's name.
+    std::function<void(const std::string& state, const std::string& button)> onPress;
 
 private:
-    enum class Phase { Waiting, Playing, LevelOver };
+    enum class Phase { BetweenLevels, Playing };
     void PlayMove(GameManager& gm);
     /// The object the view meets first at d's place on screen (d itself when it is in sight);
     /// null when d is off screen.
     engine::GameObject* TopAt(DragableObject* d, engine::Vec2& screen) const;
     void FinishLevel(GameManager& gm, bool won);
-    void MoveOn(GameManager& gm, bool won);
+    /// Presses the button the topmost popup (or the screen) offers, when one can be pressed.
+    void PressWhatWaits(StateManager& sm);
+    void Press(engine::Vec2 spot, const std::string& state, const std::string& button);
     int RandomInt(int lo, int hi);
 
     engine::Engine& _engine;
@@ -56,9 +61,10 @@ private:
     int _levels;
     int _finished = 0, _won = 0, _lost = 0;
     std::mt19937_64 _rng;
-    Phase _phase = Phase::Waiting;
-    int _idleFrames = 0;       ///< frames to wait before the next move (the human pace)
-    int _waitFrames = 0;       ///< frames since a level ended, for the hand-over
+    Phase _phase = Phase::BetweenLevels;
+    int _idleFrames = 0;       ///< frames to wait before the next move or press (the human pace)
+    double _stuckSince = -1;   ///< real seconds since nothing could be pressed; −1 while pressing
+    std::string _stuckOn;      ///< the state last reported as offering nothing
     int _levelPairs = 0;
     double _levelStartTime = 0;
     bool _lastWon = false;

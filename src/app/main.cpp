@@ -12,7 +12,6 @@
 #include "app/GameWindow.h"
 #include "app/Profile.h"
 #include "app/ScreenshotCapture.h"
-#include "app/WindowFlow.h"
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -21,6 +20,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "framework/ExtensionMethods.h"
 #include "scenes/GameScenes.h"
+#include "screens/StateLoading.h"
 
 namespace {
 volatile std::sig_atomic_t g_quit = 0;
@@ -76,6 +76,7 @@ int main(int argc, char** argv)
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
+    StateLoading::playAtOnce = o.play;
     scenes::RegisterGameScenes();
     engine.scenes().LoadScene(0);
 
@@ -89,11 +90,6 @@ int main(int argc, char** argv)
             std::fflush(stdout);
         };
     }
-    // The window and the screenshot show the game as a player meets it; the built-in player, when
-    // asked for, plays instead.
-    std::unique_ptr<app::WindowFlow> flow;
-    if ((windowed || screenshot) && !player) flow = std::make_unique<app::WindowFlow>(engine);
-
     // A built-in player that stops making progress is stuck: give up after generous game time.
     const double limit = o.autoplay > 0 ? 900.0 * o.autoplay + 60.0 : 0;
     const double frameTime = engine.simulatedClock() ? engine.simulatedClock()->FrameTime() : 0;
@@ -112,8 +108,6 @@ int main(int argc, char** argv)
                 status = 1;
                 break;
             }
-        } else if (flow) {
-            flow->Tick();
         }
         if (capture && engine.clock().Now() + frameTime >= o.screenshotAt - 1e-9) {
             if (!capture->CaptureFrame(engine, o.screenshot)) status = 1;

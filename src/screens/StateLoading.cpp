@@ -39,10 +39,11 @@ void StateLoading::Update()
     if (UmpManager::I && UmpManager::I->WaitForConsent()) return;
 
     StateManager* screens = StateManager::instance();
-    if (GameData::GetCurrentLevel() != 0) {
+    if (GameData::GetCurrentLevel() != 0 && !playAtOnce) {
         screens->LoadState("Home");
     } else {
-        // A new player skips the home screen and starts the first level at once.
+        // A new player skips the home screen and starts the first level at once (and so does a
+        // level under review).
         GameEventLog::TrackEventLevelStart("play_home");
         engine::tween::DOVirtual::DelayedCall(PLAY_DELAY_SECONDS, [] {
             if (GameManager* board = GameManager::Find())

@@ -18,6 +18,9 @@ public:
     float time = 1.5f;
     /// Seconds filled so far.
     float current = 0;
+    /// Level review: the next level starts at once, past the home screen, as it does for a new
+    /// player. Set by the app before the main scene loads.
+    static inline bool playAtOnce = false;
 
     /// Always the plain entry: the screen is there before anything could animate.
     void OnEnter(bool isAnim) override;

@@ -8,6 +8,9 @@
 #include "harness/HeadlessEngine.h"
 #include "scenes/GameScenes.h"
 #include "screens/Constant.h"
+#include "screens/StateLoading.h"
+
+#include <algorithm>
 
 using testing_support::HeadlessEngineTest;
 
@@ -24,12 +27,25 @@ protected:
         app::AutoPlayer player(*engine, *pointer, levels, seed);
         std::vector<app::AutoPlayer::LevelResult> results;
         player.onLevelEnd = [&](const app::AutoPlayer::LevelResult& r) { results.push_back(r); };
+        player.onPress = [&](const std::string& state, const std::string& button) {
+            presses.push_back(state + "/" + button);
+        };
         engine->RunUntil([&] {
             player.Tick();
             return player.Done();
         }, 600.0 * levels);
         return results;
     }
+    void TearDown() override
+    {
+        StateLoading::playAtOnce = false;
+        HeadlessEngineTest::TearDown();
+    }
+    bool Pressed(const std::string& what) const
+    {
+        return std::find(presses.begin(), presses.end(), what) != presses.end();
+    }
+    std::vector<std::string> presses;  ///< "State/Button", in the order the player pressed them
 };
 }  // namespace
 
@@ -48,6 +64,13 @@ TEST_F(AutoPlay, ANewPlayerGoesThroughTheTutorialBoardAndOnToTheNextLevels)
     using Project::Scripts::Manager::LevelManager;
     EXPECT_EQ(GameData::GetCurrentStartIndex(),
               300 + LevelManager::GetObjectCountByLevel(2) / 2 + LevelManager::GetObjectCountByLevel(3) / 2);
+    // Between levels it went on only through the buttons a person presses: the first launch's
+    // welcome, then Next on each cleared level and Play on the pre-level popup.
+    ASSERT_FALSE(presses.empty());
+    EXPECT_EQ(presses.front(), "FirstSplash/Accept");
+    EXPECT_TRUE(Pressed("Clear/ButtonNext"));
+    EXPECT_TRUE(Pressed("Prebooster/Play"));
+    EXPECT_FALSE(Pressed("Home/Play")) << "a new player never sees the home screen on the way";
 }
 
 TEST_F(AutoPlay, AReturningPlayerStartsFromTheHomeScreenAtTheirLevel)
@@ -58,4 +81,18 @@ TEST_F(AutoPlay, AReturningPlayerStartsFromTheHomeScreenAtTheirLevel)
     EXPECT_EQ(results[0].level, 10);
     EXPECT_TRUE(results[0].won);
     EXPECT_EQ(GameData::GetCurrentLevel(), 10);
+    ASSERT_GE(presses.size(), 2u);
+    EXPECT_EQ(presses[0], "Home/Play");
+    EXPECT_EQ(presses[1], "Prebooster/Play");
+}
+
+TEST_F(AutoPlay, LevelReviewOpensTheLevelPastTheHomeScreen)
+{
+    app::StartProfileAtLevel(7);
+    StateLoading::playAtOnce = true;  // what --play sets
+    auto results = Play(1, 2);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].level, 7);
+    EXPECT_FALSE(Pressed("Home/Play")) << "nothing to press before the level";
+    EXPECT_FALSE(Pressed("Prebooster/Play"));
 }
