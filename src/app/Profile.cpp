@@ -9,6 +9,8 @@ void StartProfileAtLevel(int level)
 {
     using Project::Scripts::Manager::LevelManager;
     GameData::ForceUpdateLevel(0);
+    // Someone who has cleared levels has been through the first launch's welcome.
+    if (level > 1) GameData::FirstSplash();
     GameData::IncreaseStartIndex(-GameData::GetCurrentStartIndex());
     for (int cleared = 0; cleared < level - 1; ++cleared) {
         // What clearing level index `cleared` does to the progress (the level-won bookkeeping).
