@@ -20,6 +20,7 @@
 #include "framework/ExtensionMethods.h"
 #include "scenes/GameScenes.h"
 #include "screens/Constant.h"
+#include "screens/SceneLoader.h"
 #include "screens/StateManager.h"
 
 namespace {
@@ -47,6 +48,9 @@ struct Game {
         // The first scene hands over to the splash once per process; later games start there.
         engine->scenes().LoadScene(Constant::SplashSceneIndex);
         engine->RunUntil([&] {
+            // A new data folder is a first launch: the welcome panel waits for its accept.
+            if (auto* loader = engine->scene().FindObjectOfType<SceneLoader>())
+                if (loader->firstSplashPanel && loader->firstSplashPanel->activeInHierarchy()) loader->AcceptClicked();
             auto* sm = engine->scene().FindObjectOfType<StateManager>();
             return sm && sm->CurrentStateName() == "Home" && !sm->IsBusy();
         }, 30);
