@@ -136,6 +136,26 @@ void BM_Level75PileDrop(benchmark::State& state)
 }
 BENCHMARK(BM_Level75PileDrop)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+/// From the level's start until every body of the pile sleeps: the drop and the settling, in game
+/// seconds (what the player waits) and in time taken.
+void BM_Level75DropUntilAsleep(benchmark::State& state)
+{
+    Game game;
+    game.Play();
+    double simulated = 0, afterDrop = 0;
+    for (auto _ : state) {
+        double t0 = game.engine->time().time;
+        game.Restart();
+        double dropped = game.engine->time().time;
+        game.engine->RunUntil([] { return engine::physics::PhysicsWorld::Current().awakeBodyCount() == 0; }, 20);
+        simulated += game.engine->time().time - t0;
+        afterDrop += game.engine->time().time - dropped;
+    }
+    state.counters["game_seconds"] = simulated / static_cast<double>(state.iterations());
+    state.counters["asleep_after_drop_s"] = afterDrop / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_Level75DropUntilAsleep)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_UpdatePairCount216(benchmark::State& state)
 {
     Game game;
