@@ -25,9 +25,9 @@ constexpr float SCALE_NOTCHED = 1.1f;
 
 // The pour: a low arc, so the piece keeps about its resting size on screen; it lands softly,
 // keeping a little of its heading and half its turn.
-constexpr float POUR_ARC = 0.6f;
+constexpr float POUR_ARC = 0.45f;
 constexpr float POUR_TURN_MIN = 120, POUR_TURN_MAX = 300;  // degrees per second
-constexpr float POUR_LAND_SPEED = 1.2f;
+constexpr float POUR_LAND_SPEED = 0.5f;
 constexpr float POUR_LAND_DROP = 1.5f;
 
 // The twin under the held piece: its outline comes in fast, then breathes between full and a

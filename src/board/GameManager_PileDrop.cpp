@@ -10,6 +10,8 @@
 #include "board/DragableObject.h"
 #include "board/ObjectLoader.h"
 #include "board/SpecialPack.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -28,18 +30,24 @@ namespace ph = engine::physics;
 namespace {
 
 // The pour's spread: a jittered grid over the play area, one cell per object of a layer, and as
-// many layers as the area needs (a loose layer holds one object per POUR_FOOTPRINT square units).
-constexpr float POUR_FOOTPRINT = 1.7f;
+// many layers as the area needs (a loose layer holds one object per POUR_FOOTPRINT square units of
+// the play area), never more than three: a bigger pile packs its layers closer.
+constexpr float POUR_FOOTPRINT = 1.5f;
+constexpr int POUR_MAX_LAYERS = 3;
 constexpr float POUR_INSET = 0.8f;   // a piece's half-width off the walls
 constexpr float POUR_JITTER = 0.7f;  // share of a cell a spot may wander
 // Where a layer's pieces are let go: just over the layers below, so they settle in place.
 constexpr float POUR_LAND_HEIGHT = 1.3f;
-constexpr float POUR_LAYER_RISE = 0.9f;
+constexpr float POUR_LAYER_RISE = 0.8f;
 // Flight time: a little longer for the far end of the board.
 constexpr float POUR_SECONDS = 0.4f;
 constexpr float POUR_SECONDS_PER_UNIT = 0.035f;
 // How far along from the spout to its spot a piece enters: a wide pour, not a single jet.
 constexpr float POUR_WIDTH = 0.55f;
+// Pieces leave this high over the floor (about their resting size on screen), a unit beyond
+// where the top edge of the view meets that height.
+constexpr float POUR_FROM_HEIGHT = 2.8f;
+constexpr float POUR_FROM_BEYOND = 1.0f;
 
 }  // namespace
 
@@ -195,9 +203,16 @@ void GameManager::SpecialSpawn(int i)
 
 void GameManager::Release(DragableObject* d, Vec3 spot)
 {
-    // Out of the chain's end, beyond the top of the view, and across the board to its spot.
+    // Out of the chain's end, beyond the top of the view, and across the board to its spot. The
+    // chain sways as it is shaken: it moves the pour from side to side, but the pour always
+    // starts out of sight.
     Vec3 spout = PileHead ? PileHead->transform().position() : ToPilePos;
-    Vec3 from{engine::Lerp(spout.x, spot.x, POUR_WIDTH), spout.y, spout.z};
+    float beyond = spout.z;
+    if (CameraMain) {
+        const float depth = CameraMain->transform().position().y - POUR_FROM_HEIGHT;
+        beyond = CameraMain->ScreenToWorldPoint({0, static_cast<float>(engine::Screen::height), depth}).z + POUR_FROM_BEYOND;
+    }
+    Vec3 from{engine::Lerp(spout.x, spot.x, POUR_WIDTH), POUR_FROM_HEIGHT, std::max(spout.z, beyond)};
     float reach = Vec3::Distance({from.x, 0, from.z}, {spot.x, 0, spot.z});
     d->PourIn(from, spot, POUR_SECONDS + POUR_SECONDS_PER_UNIT * reach);
 }
@@ -212,8 +227,9 @@ std::vector<Vec3> GameManager::PourTargets(int count) const
     if (z1 < z0) z0 = z1 = (z0 + z1) * 0.5f;
     const float width = x1 - x0, depth = z1 - z0;
 
-    const int perLayerMax = std::max(1, static_cast<int>(std::max(width, 1.0f) * std::max(depth, 1.0f) / POUR_FOOTPRINT));
-    const int layers = (count + perLayerMax - 1) / perLayerMax;
+    const float area = std::max(RightLimit() - LeftLimit(), 1.0f) * std::max(TopLimit() - BotLimit(), 1.0f);
+    const int perLayerMax = std::max(1, static_cast<int>(area / POUR_FOOTPRINT));
+    const int layers = std::min(POUR_MAX_LAYERS, (count + perLayerMax - 1) / perLayerMax);
     const int perLayer = (count + layers - 1) / layers;
     // The grid takes the area's shape: about as many columns per unit as rows.
     int cols = std::max(1, static_cast<int>(std::lround(std::sqrt(static_cast<float>(perLayer) * std::max(width, 0.1f) /
