@@ -130,6 +130,8 @@ tw::Tweener<float> MatchFlight(DragableObject& d, float side, Vec3 m, Vec3 scale
                 float pop = (1 - j * j) * (1 + 0.35f * j);
                 along *= pop;
                 across *= pop;
+                // The outline goes with the piece, not after it.
+                if (piece->_outline) piece->_outline->OutlineWidth = DragableObject::OUTLINE_WIDTH * (1 - j);
             }
             flash = std::sin(std::min(1.0f, k * 1.6f) * engine::PI);
         }

@@ -18,6 +18,7 @@
 #include "board/GameManager.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Engine.h"
@@ -343,37 +344,46 @@ TEST(BoardSheet, PicturesOfEachLevel)
         run.RunToRest();
         shot.CaptureFrame(*run.engine, name + "-rest.png");
 
-        // Holding the object nearest the middle, moved a little off its place.
+        // The object nearest the middle whose twin lies uncovered.
         auto screenOf = [&](const DragableObject* d) {
             Vec3 s = run.Camera().WorldToScreenPoint(d->transform().position());
             return Vec2{s.x, s.y};
         };
+        auto onTop = [&](const DragableObject* d) {
+            engine::physics::RaycastHit hit;
+            return engine::physics::Physics::Raycast(run.Camera().ScreenPointToRay(screenOf(d)), hit, 40, gm.layerMask) &&
+                   hit.gameObject() == d->gameObject();
+        };
         const Vec2 middle{static_cast<float>(engine::Screen::width) / 2, static_cast<float>(engine::Screen::height) / 2};
-        DragableObject* pick = nullptr;
-        for (DragableObject* d : gm.dragableObjects)
-            if (!pick || (screenOf(d) - middle).Length() < (screenOf(pick) - middle).Length()) pick = d;
-        ASSERT_NE(pick, nullptr);
-        run.pointer->Press(screenOf(pick)).MoveTo(screenOf(pick) + Vec2{30, 40}, 10).Rest(600);
-        run.engine->RunFrames(20);
-        shot.CaptureFrame(*run.engine, name + "-held.png");
+        DragableObject *pick = nullptr, *twin = nullptr;
+        for (DragableObject* d : gm.dragableObjects) {
+            if (!onTop(d) || (pick && (screenOf(d) - middle).Length() >= (screenOf(pick) - middle).Length())) continue;
+            for (DragableObject* t : gm.dragableObjects)
+                if (t != d && t->name() == d->name() && onTop(t)) {
+                    pick = d;
+                    twin = t;
+                }
+        }
+        ASSERT_NE(pick, nullptr) << "a pair lying uncovered";
 
-        // Its twin, hovered (outline pulse), then the pair at its contact.
-        DragableObject* twin = nullptr;
-        for (DragableObject* d : gm.dragableObjects)
-            if (d != pick && d->name() == pick->name()) twin = d;
-        ASSERT_NE(twin, nullptr);
-        run.pointer->Clear();
-        run.pointer->MoveTo(screenOf(twin), 12).Rest(600);
-        run.engine->RunUntil([&] { return gm.CurrentSelectedObject() == twin; }, 2);
-        run.engine->RunFrames(4);
-        shot.CaptureFrame(*run.engine, name + "-twin.png");
+        // Carried over the pile to its twin; the twin's outline pulses under it, and resting there
+        // makes the pair (on levels where templates repeat, a copy on the way may make it first).
+        run.pointer->Press(screenOf(pick)).MoveTo(screenOf(twin), 40).Rest(600);
+        int hovered = -1, matching = -1;
+        for (int frame = 0; frame < 300 && matching < 0; ++frame) {
+            run.engine->RunFrame();
+            if (frame == 14) shot.CaptureFrame(*run.engine, name + "-held.png");
+            if (hovered < 0 && gm.CurrentSelectedObject() == twin) hovered = frame;
+            if (hovered >= 0 && frame == hovered + 6 && !twin->IsMatching()) shot.CaptureFrame(*run.engine, name + "-twin.png");
+            if (pick->IsMatching()) matching = frame;
+        }
+        ASSERT_GE(matching, 0) << "resting on the twin makes the pair";
+        run.engine->RunFor(0.45);
+        shot.CaptureFrame(*run.engine, name + "-match.png");
+        run.engine->RunFor(0.08);
+        shot.CaptureFrame(*run.engine, name + "-pop.png");
         run.pointer->Clear();
         run.pointer->Release();
-        run.engine->RunUntil([&] { return twin->IsMatching(); }, 2);
-        run.engine->RunFor(0.46);
-        shot.CaptureFrame(*run.engine, name + "-match.png");
-        run.engine->RunFor(0.09);
-        shot.CaptureFrame(*run.engine, name + "-pop.png");
     }
 }
 
