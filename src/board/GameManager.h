@@ -260,6 +260,8 @@ private:
     mutable int _clearAreaFrame = -1;
     bool _firstEnableDone = false;
     engine::RoutineHandle _spawnRoutine;
+    /// The chain is back at its resting place after a drop.
+    bool _chainHome = true;
     /// The looping drop sound while the pile falls.
     engine::WeakRef<engine::GameObject> _dropLoop;
     static inline bool _screenSizeCaptured = false;

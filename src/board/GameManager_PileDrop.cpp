@@ -40,8 +40,8 @@ constexpr float POUR_JITTER = 0.7f;  // share of a cell a spot may wander
 constexpr float POUR_LAND_HEIGHT = 1.3f;
 constexpr float POUR_LAYER_RISE = 0.8f;
 // Flight time: a little longer for the far end of the board.
-constexpr float POUR_SECONDS = 0.4f;
-constexpr float POUR_SECONDS_PER_UNIT = 0.035f;
+constexpr float POUR_SECONDS = 0.3f;
+constexpr float POUR_SECONDS_PER_UNIT = 0.03f;
 // How far along from the spout to its spot a piece enters: a wide pour, not a single jet.
 constexpr float POUR_WIDTH = 0.55f;
 // Pieces leave this high over the floor (about their resting size on screen), a unit beyond
@@ -110,20 +110,22 @@ engine::Routine GameManager::SpawnDragableObject(int objectCount, int startIndex
         BoardFeedback::Current().Haptic(BoardFeedback::HapticTypes::LightImpact);
     }
 
-    // The drop goes on until the last flight has reached the pile.
-    engine::WaitWhile pouring([this] {
+    // The chain goes back while the last flights reach the pile; the drop is over once both are.
+    _chainHome = false;
+    tw::Tween back = MovePileTo(OriginalPilePos, 0.5f, 0.3f).OnComplete([this] { _chainHome = true; });
+    if (!back.IsActive()) _chainHome = true;
+    engine::WaitWhile settling([this] {
+        if (!_chainHome) return true;
         for (DragableObject* d : dragableObjects)
             if (d && d->IsPouring()) return true;
         return false;
     });
-    co_await pouring;
+    co_await settling;
 
     StopDropLoop();
-    MovePileTo(OriginalPilePos, 0.5f, 0.3f).OnComplete([this] {
-        if (PileParent) PileParent->SetActive(false);
-        isSpawning = false;
-        UpdatePairCount();
-    });
+    if (PileParent) PileParent->SetActive(false);
+    isSpawning = false;
+    UpdatePairCount();
 }
 
 tw::Tween GameManager::MovePileTo(Vec3 to, float duration, float delay)
