@@ -20,6 +20,7 @@
 #include "framework/ExtensionMethods.h"
 #include "scenes/GameScenes.h"
 #include "screens/Constant.h"
+#include "screens/SceneLoader.h"
 #include "screens/StateManager.h"
 
 namespace {
@@ -47,6 +48,9 @@ struct Game {
         // The first scene hands over to the splash once per process; later games start there.
         engine->scenes().LoadScene(Constant::SplashSceneIndex);
         engine->RunUntil([&] {
+            // A new data folder is a first launch: the welcome panel waits for its accept.
+            if (auto* loader = engine->scene().FindObjectOfType<SceneLoader>())
+                if (loader->firstSplashPanel && loader->firstSplashPanel->activeInHierarchy()) loader->AcceptClicked();
             auto* sm = engine->scene().FindObjectOfType<StateManager>();
             return sm && sm->CurrentStateName() == "Home" && !sm->IsBusy();
         }, 30);
@@ -131,6 +135,26 @@ void BM_Level75PileDrop(benchmark::State& state)
     state.counters["game_seconds"] = simulated / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Level75PileDrop)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+/// From the level's start until every body of the pile sleeps: the drop and the settling, in game
+/// seconds (what the player waits) and in time taken.
+void BM_Level75DropUntilAsleep(benchmark::State& state)
+{
+    Game game;
+    game.Play();
+    double simulated = 0, afterDrop = 0;
+    for (auto _ : state) {
+        double t0 = game.engine->time().time;
+        game.Restart();
+        double dropped = game.engine->time().time;
+        game.engine->RunUntil([] { return engine::physics::PhysicsWorld::Current().awakeBodyCount() == 0; }, 20);
+        simulated += game.engine->time().time - t0;
+        afterDrop += game.engine->time().time - dropped;
+    }
+    state.counters["game_seconds"] = simulated / static_cast<double>(state.iterations());
+    state.counters["asleep_after_drop_s"] = afterDrop / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_Level75DropUntilAsleep)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_UpdatePairCount216(benchmark::State& state)
 {

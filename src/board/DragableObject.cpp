@@ -3,6 +3,7 @@
 #include "board/GameManager.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -21,6 +22,19 @@ constexpr const char* WALL_TAG = "Wall";
 /// notch), where the play area is too.
 constexpr float SCALE_FULL_SCREEN = 1.21f;
 constexpr float SCALE_NOTCHED = 1.1f;
+
+// The pour: a low arc, so the piece keeps about its resting size on screen; it lands softly,
+// keeping a little of its heading and half its turn.
+constexpr float POUR_ARC = 0.45f;
+constexpr float POUR_TURN_MIN = 120, POUR_TURN_MAX = 300;  // degrees per second
+constexpr float POUR_LAND_SPEED = 0.5f;
+constexpr float POUR_LAND_DROP = 1.5f;
+
+// The twin under the held piece: its outline comes in fast, then breathes between full and a
+// thinner, lighter line.
+constexpr float TWIN_PULSE_IN = 0.08f;
+constexpr float TWIN_PULSE_HALF = 0.16f;
+constexpr float TWIN_PULSE_THIN = 0.55f;
 
 }  // namespace
 
@@ -62,6 +76,9 @@ void DragableObject::InitStep1(int i)
     canUseForHint = true;
     isMatching = false;
     index = i;
+    // A recycled copy may still carry the moves of its last level (a flight cut short by leaving).
+    _pouring = false;
+    tw::DOKill(transform());
     transform().SetLocalScale(originScale);
 
     rig = GetComponent<engine::physics::Rigidbody>();
@@ -79,6 +96,7 @@ void DragableObject::InitStep1(int i)
     }
 
     rig->SetConstraints(RigidbodyConstraints::FreezeAll);
+    rig->SetDetectCollisions(true);
     gameObject()->SetLayer(DRAGABLE_LAYER);
     gameObject()->SetTag(DRAGABLE_TAG);
     rig->SetVelocity({});
@@ -112,6 +130,51 @@ void DragableObject::InitStep2(Vec3 pos, Vec3 rot, engine::physics::Rigidbody* p
         transform().SetLocalScale(originScale * 0.3f);
         tw::DOScale(transform(), originScale, 0.3f);
     }
+}
+
+void DragableObject::PourIn(Vec3 from, Vec3 to, float seconds)
+{
+    InitStep2(from, {}, nullptr, false);
+    _pouring = true;
+    // Out of every collision while it flies: it passes over the walls and the pile.
+    if (rig) {
+        rig->SetDetectCollisions(false);
+        rig->SetConstraints(RigidbodyConstraints::FreezeAll);
+    }
+    transform().SetLocalScale(originScale * 0.3f);
+    tw::DOScale(transform(), originScale, 0.3f);
+
+    Vec3 axis{engine::Random::Range(-1.0f, 1.0f), engine::Random::Range(-1.0f, 1.0f), engine::Random::Range(-1.0f, 1.0f)};
+    axis = axis.Length() > 1e-3f ? axis.Normalized() : Vec3{0, 1, 0};
+    const float turn = engine::Random::Range(POUR_TURN_MIN, POUR_TURN_MAX);
+    const engine::Quat start = transform().rotation();
+    const Vec3 heading = Vec3{to.x - from.x, 0, to.z - from.z}.Normalized();
+    engine::Transform* t = &transform();
+    tw::DOTween::To([] { return 0.0f; },
+                    [t, from, to, axis, turn, start, seconds](float s) {
+                        // Fast over the floor, slowing over its spot; the height on a low arc.
+                        float ahead = 1 - (1 - s) * (1 - s);
+                        Vec3 p = Vec3::LerpUnclamped(from, to, ahead);
+                        p.y = engine::LerpUnclamped(from.y, to.y, s) + POUR_ARC * 4 * s * (1 - s);
+                        t->SetPositionAndRotation(p, engine::Quat::AngleAxis(turn * seconds * s, axis) * start);
+                    },
+                    1.0f, std::max(seconds, 0.01f))
+        .SetEase(tw::Ease::Linear)
+        .SetTarget(t)
+        .OnKill([this, heading, axis, turn] {
+            EndPour(heading * POUR_LAND_SPEED + Vec3{0, -POUR_LAND_DROP, 0}, axis * (turn * engine::DEG2RAD * 0.5f));
+        });
+}
+
+void DragableObject::EndPour(Vec3 velocity, Vec3 angularVelocity)
+{
+    if (!_pouring) return;
+    _pouring = false;
+    if (!rig) return;
+    rig->SetDetectCollisions(true);
+    rig->SetConstraints(RigidbodyConstraints::None);
+    rig->SetVelocity(velocity);
+    rig->SetAngularVelocity(angularVelocity);
 }
 
 // [SECTION] Holding and letting go
@@ -152,8 +215,11 @@ void DragableObject::OnDrag()
     SetTrigger(true);
     if (rig) rig->SetConstraints(RigidbodyConstraints::FreezeAll);
 
+    // Lifted and a little bigger, with a small overshoot: it reads as held over a dense pile.
     tw::DOKill(transform());
-    tw::DOScale(transform(), originScale, 0.2f).OnComplete([this] { SetTrigger(false); });
+    tw::DOScale(transform(), originScale * HELD_SCALE, 0.2f).SetEase(tw::Ease::OutBack).OnComplete([this] {
+        SetTrigger(false);
+    });
 }
 
 void DragableObject::EndDrag(bool isObjectSlot1)
@@ -181,6 +247,28 @@ void DragableObject::EnableDrag() { gameObject()->SetLayer(DRAGABLE_LAYER); }
 
 // [SECTION] Candidate feedback
 
+void DragableObject::OnHoverTwin()
+{
+    if (!_outline) return;
+    OutlineOn();
+    GameManager* gm = GameManager::instance();
+    const engine::Color blue = gm ? gm->Blue : _outline->OutlineColor;
+    const engine::Color light = engine::Color::LerpUnclamped(blue, engine::Color::White(), 0.55f);
+    engine::Outline* outline = _outline;
+    OutlineWidthTo(OUTLINE_WIDTH, TWIN_PULSE_IN).OnComplete([this, outline, blue, light] {
+        // One tween drives the width and the colour, so the next transition's kill stops both.
+        _tweener = tw::DOTween::To([] { return 0.0f; },
+                                   [outline, blue, light](float k) {
+                                       outline->OutlineWidth = OUTLINE_WIDTH * engine::Lerp(1, TWIN_PULSE_THIN, k);
+                                       outline->OutlineColor = engine::Color::LerpUnclamped(blue, light, k);
+                                   },
+                                   1.0f, TWIN_PULSE_HALF)
+                       .SetEase(tw::Ease::InOutSine)
+                       .SetLoops(-1, tw::LoopType::Yoyo)
+                       .SetTarget(outline);
+    });
+}
+
 void DragableObject::OnSelect()
 {
     GameManager* gm = GameManager::instance();
@@ -189,6 +277,11 @@ void DragableObject::OnSelect()
     if (held && held->name() == name()) {
         OutlineOn();
         _tweener.Kill();
+        if (_outline->OutlineWidth > 0) {
+            // Already showing from the hover: settle at full width rather than blink out and in.
+            OutlineWidthTo(OUTLINE_WIDTH, 0.1f);
+            return;
+        }
         _outline->OutlineWidth = 0;
         OutlineWidthTo(OUTLINE_WIDTH, 0.1f).SetDelay(0.18f);
     } else {

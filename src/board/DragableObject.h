@@ -67,12 +67,21 @@ public:
     /// Shows the piece at pos; with a pile head it is thrown out of the pile and grows in. rot and
     /// isTutorial have no effect.
     void InitStep2(engine::Vec3 pos, engine::Vec3 rot, engine::physics::Rigidbody* pileHead, bool isTutorial);
+    /// The pile drop's way in: shown at from, growing in as from the pile, the piece flies over
+    /// `seconds` on a low arc to `to`, tumbling and touching nothing; there it drops into the pile
+    /// under gravity, keeping a little of its heading and its turn.
+    void PourIn(engine::Vec3 from, engine::Vec3 to, float seconds);
+    /// Still flying in from the drop.
+    bool IsPouring() const { return _pouring; }
     /// Lifted out of the pick for holding.
     void OnDrag();
     /// Dropped back into the pile.
     void EndDrag(bool isObjectSlot1);
     /// Pickable again, where it floats.
     void EnableDrag();
+    /// The held piece's twin has just come under it: its outline shows and pulses until it is
+    /// selected, matched or left.
+    void OnHoverTwin();
     /// Candidate feedback: a blue outline for the held piece's twin, else a red colour.
     void OnSelect();
     void OnDeselect(bool isMouseUp);
@@ -80,6 +89,10 @@ public:
     void PrepareDropToTarget();
     /// Frozen for the match.
     void OnDropToTarget();
+    /// How much bigger than its rest scale a held piece shows, so it reads as lifted out of a
+    /// dense pile.
+    static constexpr float HELD_SCALE = 1.18f;
+
     /// The held piece's turn of one frame: 2° about the vertical, whatever the frame time.
     void Spin();
     bool IsOut() const;
@@ -97,4 +110,8 @@ private:
     engine::tween::Tweener<float>& OutlineWidthTo(float w, float d);
     void SetTrigger(bool on);
     void ContactWith(const engine::GameObject* other);
+    /// The end of the pour's flight: back among the bodies with this velocity and spin.
+    void EndPour(engine::Vec3 velocity, engine::Vec3 angularVelocity);
+
+    bool _pouring = false;
 };

@@ -4,6 +4,7 @@
 // and GameManager_PileDrop.cpp.
 #include "board/GameManager.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/RectTransform.h"
@@ -105,21 +107,63 @@ void GameManager::OnEnable()
 
 // [SECTION] Play-area limits
 
-float GameManager::TopLimit() const { return screenBounds.z - topOffset; }
-float GameManager::RightLimit() const { return screenBounds.x - rightOffset; }
-float GameManager::LeftLimit() const { return leftOffset - screenBounds.x; }
+// Each limit is the offset one, pulled in where the scene gives the display to keep clear of.
+
+float GameManager::TopLimit() const
+{
+    float limit = screenBounds.z - topOffset;
+    return displayRects.empty() ? limit : std::min(limit, ClearOfDisplay().top);
+}
+
+float GameManager::RightLimit() const
+{
+    float limit = screenBounds.x - rightOffset;
+    return displayRects.empty() ? limit : std::min(limit, ClearOfDisplay().right);
+}
+
+float GameManager::LeftLimit() const
+{
+    float limit = leftOffset - screenBounds.x;
+    return displayRects.empty() ? limit : std::max(limit, ClearOfDisplay().left);
+}
 
 float GameManager::BotLimit() const
 {
     // The bottom of the play area stops above the combo bar of the in-level screen.
+    float limit = -screenBounds.z;
     StateGame* sg = LiveStateGame();
     if (CameraMain && sg && sg->comboRect) {
         std::array<Vec2, 4> corners = sg->comboRect->GetWorldCorners();
-        return CameraMain->ScreenToWorldPoint({corners[0].x, corners[0].y, botLimitDepth}).z + 0.5f;
+        limit = CameraMain->ScreenToWorldPoint({corners[0].x, corners[0].y, botLimitDepth}).z + 0.5f;
+    } else if (CameraMain) {
+        // Without the screen, the bottom edge of the view.
+        limit = CameraMain->ScreenToWorldPoint({0, 0, botLimitDepth}).z + 0.5f;
     }
-    // Without the screen, the bottom edge of the view.
-    if (CameraMain) return CameraMain->ScreenToWorldPoint({0, 0, botLimitDepth}).z + 0.5f;
-    return -screenBounds.z;
+    return displayRects.empty() ? limit : std::max(limit, ClearOfDisplay().bottom);
+}
+
+GameManager::AreaClearOfDisplay GameManager::ClearOfDisplay() const
+{
+    const int frame = engine::Time::Current().frameCount;
+    if (frame == _clearAreaFrame) return _clearArea;
+    const float w = static_cast<float>(engine::Screen::width), h = static_cast<float>(engine::Screen::height);
+    // Screen rows and columns left to the pile: the display's pieces in the upper half of the
+    // screen bound it from above, those in the lower half from below.
+    float top = h - displayMargin, bottom = displayMargin;
+    for (const engine::ui::RectTransform* rect : displayRects) {
+        if (!rect) continue;
+        engine::ui::Rect r = rect->ScreenRect();
+        if (r.width <= 0 || r.height <= 0 || r.height > h * 0.5f) continue;
+        if (r.center().y > h * 0.5f) top = std::min(top, r.y - displayMargin);
+        else bottom = std::max(bottom, r.y + r.height + displayMargin);
+    }
+    if (!CameraMain) return {-screenBounds.x, screenBounds.x, -screenBounds.z, screenBounds.z};
+    const float depth = CameraMain->transform().position().y - pileTopHeight;
+    engine::Vec3 low = CameraMain->ScreenToWorldPoint({displayMargin, bottom, depth});
+    engine::Vec3 high = CameraMain->ScreenToWorldPoint({w - displayMargin, top, depth});
+    _clearArea = {low.x, high.x, low.z, high.z};
+    _clearAreaFrame = frame;
+    return _clearArea;
 }
 
 // [SECTION] After objects leave the board

@@ -99,6 +99,16 @@ public:
     /// scene: depth at which the combo bar's corner is taken for the bottom limit; the floor's
     /// depth under the camera (20 with the camera at height 20).
     float botLimitDepth = 20;
+    /// scene: the pieces of the in-level display the pile must stay clear of (caption, clock,
+    /// pause, star counter, combo meter, booster bar). When given, the play area shrinks to what
+    /// lies between them and inside the view, so that nothing a button covers lies in the pile.
+    std::vector<engine::ui::RectTransform*> displayRects;
+    /// scene: how high a settled pile reaches. The limits taken from the display and the view are
+    /// where a point this high meets their edges: in perspective a pile's top shows farther out
+    /// than its foot.
+    float pileTopHeight = 0;
+    /// scene: pixels kept free between the pile and the display or the screen's edge.
+    float displayMargin = 0;
     /// The layer "Dragable": every pick tests only this layer.
     int layerMask = 0;
     /// While true the per-frame step does nothing (no input, no clock).
@@ -147,6 +157,12 @@ public:
     float BotLimit() const;
     float LeftLimit() const;
     float RightLimit() const;
+    /// The floor rectangle (x: left, right; z: bottom, top) whose pile, up to pileTopHeight, shows
+    /// inside the view and clear of displayRects; the whole view at floor level when there are none.
+    struct AreaClearOfDisplay {
+        float left, right, bottom, top;
+    };
+    AreaClearOfDisplay ClearOfDisplay() const;
     /// The scene's pointer-up hook: the held object becomes pickable again.
     void OnPointerUp();
     void SetActiveMouseState(bool isActive) { _mouseState = isActive; }
@@ -221,7 +237,10 @@ private:
     void Spawn(int i, int startIndex, int specificPackIndex);
     void SpecialSpawn(int i);
     void AddToBoard(engine::GameObject* copy, int index, int specificPackIndex);
-    void Release(DragableObject* d);
+    /// Sends d from the chain's end to its spot of the pile.
+    void Release(DragableObject* d, engine::Vec3 spot);
+    /// Where each of count poured objects lands: spread evenly over the play area, layer by layer.
+    std::vector<engine::Vec3> PourTargets(int count) const;
     /// Moves Piles[0] as a kinematic body, keeping the links awake.
     engine::tween::Tween MovePileTo(engine::Vec3 to, float duration, float delay);
     void StopDropLoop();
@@ -236,8 +255,13 @@ private:
     /// The hovered candidate under the held object.
     DragableObject* _currentSelectedObject = nullptr;
 
+    /// ClearOfDisplay of the current frame: the limits are asked for many times a frame.
+    mutable AreaClearOfDisplay _clearArea{};
+    mutable int _clearAreaFrame = -1;
     bool _firstEnableDone = false;
     engine::RoutineHandle _spawnRoutine;
+    /// The chain is back at its resting place after a drop.
+    bool _chainHome = true;
     /// The looping drop sound while the pile falls.
     engine::WeakRef<engine::GameObject> _dropLoop;
     static inline bool _screenSizeCaptured = false;

@@ -2,12 +2,16 @@
 // released from the chain's end, and the board emptied back into the pool.
 #include "board/GameManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "board/BoardFeedback.h"
 #include "board/DragableObject.h"
 #include "board/ObjectLoader.h"
 #include "board/SpecialPack.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -22,6 +26,30 @@ using engine::Log;
 using engine::Vec3;
 namespace tw = engine::tween;
 namespace ph = engine::physics;
+
+namespace {
+
+// The pour's spread: a jittered grid over the play area, one cell per object of a layer, and as
+// many layers as the area needs (a loose layer holds one object per POUR_FOOTPRINT square units of
+// the play area), never more than three: a bigger pile packs its layers closer.
+constexpr float POUR_FOOTPRINT = 1.5f;
+constexpr int POUR_MAX_LAYERS = 3;
+constexpr float POUR_INSET = 0.8f;   // a piece's half-width off the walls
+constexpr float POUR_JITTER = 0.7f;  // share of a cell a spot may wander
+// Where a layer's pieces are let go: just over the layers below, so they settle in place.
+constexpr float POUR_LAND_HEIGHT = 1.3f;
+constexpr float POUR_LAYER_RISE = 0.8f;
+// Flight time: a little longer for the far end of the board.
+constexpr float POUR_SECONDS = 0.3f;
+constexpr float POUR_SECONDS_PER_UNIT = 0.03f;
+// How far along from the spout to its spot a piece enters: a wide pour, not a single jet.
+constexpr float POUR_WIDTH = 0.55f;
+// Pieces leave this high over the floor (about their resting size on screen), a unit beyond
+// where the top edge of the view meets that height.
+constexpr float POUR_FROM_HEIGHT = 2.8f;
+constexpr float POUR_FROM_BEYOND = 1.0f;
+
+}  // namespace
 
 // [SECTION] The pile drop
 
@@ -68,9 +96,11 @@ engine::Routine GameManager::SpawnDragableObject(int objectCount, int startIndex
     AFramework::ExtensionMethods::Shuffle(dragableObjects);
     co_await engine::NextFrame();
 
-    // Two objects leave the pile per frame; the chain is shaken after each.
+    // Two objects leave the pile per frame, each to its own spot of the spread; the chain is
+    // shaken after each.
+    std::vector<Vec3> spots = PourTargets(static_cast<int>(dragableObjects.size()));
     for (size_t k = 0; k < dragableObjects.size(); ++k) {
-        if (dragableObjects[k]) Release(dragableObjects[k]);
+        if (dragableObjects[k]) Release(dragableObjects[k], k < spots.size() ? spots[k] : Vec3{0, POUR_LAND_HEIGHT, 0});
         if (k % 2 == 0) co_await engine::NextFrame();
         if (PileHead) {
             Vec3 dir = Vec3{1, 0, 0} * engine::Random::Range(-400.0f, 400.0f) +
@@ -80,12 +110,22 @@ engine::Routine GameManager::SpawnDragableObject(int objectCount, int startIndex
         BoardFeedback::Current().Haptic(BoardFeedback::HapticTypes::LightImpact);
     }
 
-    StopDropLoop();
-    MovePileTo(OriginalPilePos, 0.5f, 0.3f).OnComplete([this] {
-        if (PileParent) PileParent->SetActive(false);
-        isSpawning = false;
-        UpdatePairCount();
+    // The chain goes back while the last flights reach the pile; the drop is over once both are.
+    _chainHome = false;
+    tw::Tween back = MovePileTo(OriginalPilePos, 0.5f, 0.3f).OnComplete([this] { _chainHome = true; });
+    if (!back.IsActive()) _chainHome = true;
+    engine::WaitWhile settling([this] {
+        if (!_chainHome) return true;
+        for (DragableObject* d : dragableObjects)
+            if (d && d->IsPouring()) return true;
+        return false;
     });
+    co_await settling;
+
+    StopDropLoop();
+    if (PileParent) PileParent->SetActive(false);
+    isSpawning = false;
+    UpdatePairCount();
 }
 
 tw::Tween GameManager::MovePileTo(Vec3 to, float duration, float delay)
@@ -163,10 +203,61 @@ void GameManager::SpecialSpawn(int i)
     AddToBoard(copy, i, SpecialPack::HEART_PACK_INDEX);
 }
 
-void GameManager::Release(DragableObject* d)
+void GameManager::Release(DragableObject* d, Vec3 spot)
 {
-    Vec3 at = PileHead ? PileHead->transform().position() : ToPilePos;
-    d->InitStep2(at, {}, PileHead, false);
+    // Out of the chain's end, beyond the top of the view, and across the board to its spot. The
+    // chain sways as it is shaken: it moves the pour from side to side, but the pour always
+    // starts out of sight.
+    Vec3 spout = PileHead ? PileHead->transform().position() : ToPilePos;
+    float beyond = spout.z;
+    if (CameraMain) {
+        const float depth = CameraMain->transform().position().y - POUR_FROM_HEIGHT;
+        beyond = CameraMain->ScreenToWorldPoint({0, static_cast<float>(engine::Screen::height), depth}).z + POUR_FROM_BEYOND;
+    }
+    Vec3 from{engine::Lerp(spout.x, spot.x, POUR_WIDTH), POUR_FROM_HEIGHT, std::max(spout.z, beyond)};
+    float reach = Vec3::Distance({from.x, 0, from.z}, {spot.x, 0, spot.z});
+    d->PourIn(from, spot, POUR_SECONDS + POUR_SECONDS_PER_UNIT * reach);
+}
+
+std::vector<Vec3> GameManager::PourTargets(int count) const
+{
+    std::vector<Vec3> spots;
+    if (count <= 0) return spots;
+    float x0 = LeftLimit() + POUR_INSET, x1 = RightLimit() - POUR_INSET;
+    float z0 = BotLimit() + POUR_INSET, z1 = TopLimit() - POUR_INSET;
+    if (x1 < x0) x0 = x1 = (x0 + x1) * 0.5f;
+    if (z1 < z0) z0 = z1 = (z0 + z1) * 0.5f;
+    const float width = x1 - x0, depth = z1 - z0;
+
+    const float area = std::max(RightLimit() - LeftLimit(), 1.0f) * std::max(TopLimit() - BotLimit(), 1.0f);
+    const int perLayerMax = std::max(1, static_cast<int>(area / POUR_FOOTPRINT));
+    const int layers = std::min(POUR_MAX_LAYERS, (count + perLayerMax - 1) / perLayerMax);
+    const int perLayer = (count + layers - 1) / layers;
+    // The grid takes the area's shape: about as many columns per unit as rows.
+    int cols = std::max(1, static_cast<int>(std::lround(std::sqrt(static_cast<float>(perLayer) * std::max(width, 0.1f) /
+                                                                  std::max(depth, 0.1f)))));
+    cols = std::min(cols, perLayer);
+    const int rows = (perLayer + cols - 1) / cols;
+    const float cellW = width / static_cast<float>(cols), cellD = depth / static_cast<float>(rows);
+
+    std::vector<int> cells(static_cast<size_t>(cols * rows));
+    spots.reserve(static_cast<size_t>(count));
+    for (int layer = 0; layer < layers && static_cast<int>(spots.size()) < count; ++layer) {
+        // Each layer takes its own cells in its own order, so the layers' gaps fall apart.
+        for (size_t c = 0; c < cells.size(); ++c) cells[c] = static_cast<int>(c);
+        for (size_t c = cells.size(); c > 1; --c)
+            std::swap(cells[c - 1], cells[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(c)))]);
+        const float y = POUR_LAND_HEIGHT + POUR_LAYER_RISE * static_cast<float>(layer);
+        for (int k = 0; k < perLayer && static_cast<int>(spots.size()) < count; ++k) {
+            const int cell = cells[static_cast<size_t>(k)];
+            const float cx = x0 + (static_cast<float>(cell % cols) + 0.5f) * cellW;
+            const float cz = z0 + (static_cast<float>(cell / cols) + 0.5f) * cellD;
+            const float jx = engine::Random::Range(-0.5f, 0.5f) * POUR_JITTER * cellW;
+            const float jz = engine::Random::Range(-0.5f, 0.5f) * POUR_JITTER * cellD;
+            spots.push_back({std::clamp(cx + jx, x0, x1), y, std::clamp(cz + jz, z0, z1)});
+        }
+    }
+    return spots;
 }
 
 Vec3 GameManager::GetRandomPosInBound(int index) const

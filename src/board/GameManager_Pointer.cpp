@@ -3,6 +3,9 @@
 #include "board/GameManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "board/BoardFeedback.h"
@@ -17,6 +20,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
@@ -35,6 +39,118 @@ namespace {
 constexpr const char* DRAGABLE_TAG = "Dragable";
 constexpr float PICK_RAY_LENGTH = 20;
 constexpr float PICK_SPHERE_RADIUS = 0.4f;
+
+// The match's second half (0.3 s): the pair flies together on a short arc, accelerating, and
+// touches at CONTACT of it; then both squash against each other, flash and pop, gone at its end
+// where the burst takes over.
+constexpr float MATCH_PART_SECONDS = 0.3f;
+constexpr float MATCH_CONTACT = 0.6f;
+constexpr float MATCH_ARC = 0.5f;
+constexpr float MATCH_STRETCH = 0.22f;  // along the flight, at the contact
+constexpr float MATCH_SQUASH = 0.7f;    // along the flight, at the deepest
+constexpr float MATCH_BULGE = 1.25f;    // across it
+constexpr float MATCH_FLASH = 1.6f;     // extra brightness of the tint at the flash's peak
+
+/// The local axis of t that lies most along the world's x: the axis the pair meets along.
+int AxisAlongWorldX(const engine::Transform& t)
+{
+    const Vec3 axes[3] = {t.right(), t.up(), t.forward()};
+    int best = 0;
+    for (int i = 1; i < 3; ++i)
+        if (std::fabs(axes[i].x) > std::fabs(axes[best].x)) best = i;
+    return best;
+}
+
+engine::MeshRenderer* RendererOf(DragableObject& d)
+{
+    auto* r = d.GetComponent<engine::MeshRenderer>();
+    return r ? r : d.gameObject()->GetComponentInChildren<engine::MeshRenderer>(true);
+}
+
+/// Half the piece's width along a local axis, at a given scale.
+float HalfWidth(DragableObject& d, int axis, Vec3 scale)
+{
+    engine::MeshRenderer* r = RendererOf(d);
+    if (!r || !r->mesh) return 0.5f * scale.x;
+    Vec3 lo, hi;
+    r->mesh->Bounds(lo, hi);
+    const float ext[3] = {std::max(-lo.x, hi.x) * scale.x, std::max(-lo.y, hi.y) * scale.y, std::max(-lo.z, hi.z) * scale.z};
+    return ext[axis];
+}
+
+/// side +1: the piece that parted to m + (1, 0, 0); −1: the other. onContact runs once, when the
+/// two touch.
+tw::Tweener<float> MatchFlight(DragableObject& d, float side, Vec3 m, Vec3 scale, std::function<void()> onContact)
+{
+    engine::Transform* t = &d.transform();
+    engine::MeshRenderer* renderer = RendererOf(d);
+    const engine::Color tint = renderer ? renderer->tint : engine::Color::White();
+    engine::WeakRef<engine::MeshRenderer> rendererRef = renderer;
+    // Read when the flight starts: by then the piece has turned back to its rest rotation.
+    struct Start {
+        bool read = false;
+        int axis = 0;
+        float touch = 0.5f;
+        Vec3 from;
+    };
+    auto start = std::make_shared<Start>();
+    DragableObject* piece = &d;
+    auto setter = [t, side, m, scale, start, piece, rendererRef, tint, contact = std::move(onContact)](float s) mutable {
+        if (!start->read) {
+            start->read = true;
+            start->axis = AxisAlongWorldX(*t);
+            start->from = t->position();
+            start->touch = HalfWidth(*piece, start->axis, scale);
+        }
+        Vec3 touching = m + Vec3{side * start->touch, 0, 0};
+        Vec3 p;
+        float along = 1, across = 1, flash = 0;
+        if (s < MATCH_CONTACT) {
+            float u = s / MATCH_CONTACT;
+            float e = u * u;  // faster and faster into each other
+            p = Vec3::LerpUnclamped(start->from, touching, e);
+            p.y += MATCH_ARC * std::sin(u * engine::PI);
+            along = 1 + MATCH_STRETCH * e;
+            across = 1 - 0.4f * MATCH_STRETCH * e;
+        } else {
+            if (contact) {
+                auto once = std::move(contact);
+                contact = nullptr;
+                once();
+            }
+            float k = (s - MATCH_CONTACT) / (1 - MATCH_CONTACT);
+            p = Vec3::LerpUnclamped(touching, m, k);
+            // Squash flat against the twin in the first half, then pop: a swell and gone.
+            float q = std::min(1.0f, k * 2);
+            q = 1 - (1 - q) * (1 - q);
+            along = engine::LerpUnclamped(1 + MATCH_STRETCH, MATCH_SQUASH, q);
+            across = engine::LerpUnclamped(1 - 0.4f * MATCH_STRETCH, MATCH_BULGE, q);
+            if (k > 0.5f) {
+                float j = (k - 0.5f) * 2;
+                float pop = (1 - j * j) * (1 + 0.35f * j);
+                along *= pop;
+                across *= pop;
+                // The outline goes with the piece, not after it.
+                if (piece->_outline) piece->_outline->OutlineWidth = DragableObject::OUTLINE_WIDTH * (1 - j);
+            }
+            flash = std::sin(std::min(1.0f, k * 1.6f) * engine::PI);
+        }
+        t->SetPosition(p);
+        Vec3 local{across, across, across};
+        (start->axis == 0 ? local.x : start->axis == 1 ? local.y : local.z) = along;
+        t->SetLocalScale(Vec3::Scale(scale, local));
+        if (engine::MeshRenderer* r = rendererRef.Get()) {
+            float f = 1 + MATCH_FLASH * flash;
+            r->tint = {tint.r * f, tint.g * f, tint.b * f, tint.a};
+        }
+    };
+    return tw::DOTween::To([] { return 0.0f; }, std::move(setter), 1.0f, MATCH_PART_SECONDS)
+        .SetEase(tw::Ease::Linear)
+        .SetTarget(t)
+        .OnKill([rendererRef, tint] {
+            if (engine::MeshRenderer* r = rendererRef.Get()) r->tint = tint;
+        });
+}
 
 /// Lower bound first: when the range is empty the lower bound wins.
 float ClampLowerWins(float v, float lo, float hi)
@@ -174,6 +290,9 @@ bool GameManager::CheckAndMatch()
     }
     currentDelay = 0;
     _currentSelectedObject = candidate;
+    // The twin shows at once that letting go here makes the pair.
+    DragableObject* held = _currentDragableObject;
+    if (held && candidate != held && !candidate->isMatching && candidate->name() == held->name()) candidate->OnHoverTwin();
     return false;
 }
 
@@ -236,26 +355,27 @@ void GameManager::Match(DragableObject* dragable0, DragableObject* dragable2, st
     tw::DOScale(dragable2->transform(), scale, 0.3f);
     tw::DOScale(dragable0->transform(), scale, 0.3f);
 
-    tw::DOMove(dragable2->transform(), m, 0.3f).SetDelay(0.3f);
-    GameObject* go0 = dragable0->gameObject();
-    GameObject* go2 = dragable2->gameObject();
-    tw::DOMove(dragable0->transform(), m, 0.3f).SetDelay(0.3f).OnComplete([this, go0, go2] {
-        if (auto* pool = AFramework::GPoolManager::instance()) {
-            pool->Despawn(go0);
-            pool->Despawn(go2);
-        }
-        BoardFeedback::Current().Haptic(BoardFeedback::HapticTypes::MediumImpact);
-        disablePause = false;
-        OnDragableObjectsRemove(false);
-    });
+    // Back together at m: a short arc, the touch (where the pair's sound lands), a squash, a
+    // flash and a pop into the burst.
+    MatchFlight(*dragable2, 1, m, scale, nullptr).SetDelay(MATCH_PART_SECONDS);
+    engine::WeakRef<GameObject> go0 = dragable0->gameObject();
+    engine::WeakRef<GameObject> go2 = dragable2->gameObject();
+    MatchFlight(*dragable0, -1, m, scale, [] { BoardFeedback::Current().PlayEffect("Appear_01", 0.45f); })
+        .SetDelay(MATCH_PART_SECONDS)
+        .OnComplete([this, go0, go2] {
+            if (auto* pool = AFramework::GPoolManager::instance()) {
+                if (go0) pool->Despawn(go0.Get());
+                if (go2) pool->Despawn(go2.Get());
+            }
+            BoardFeedback::Current().Haptic(BoardFeedback::HapticTypes::MediumImpact);
+            disablePause = false;
+            OnDragableObjectsRemove(false);
+        });
 
-    engine::WeakRef<GameObject> last = go2;
-    tw::DOVirtual::DelayedCall(0.6f, [this, last, cb = std::move(onDoneCallback)] {
-        Vec3 at = last ? last->transform().position() : Vec3{};
-        if (ParticleSystem) ParticleSystem->transform().SetPosition(at);
-        if (StateGame* sg = LiveStateGame()) sg->OnMatch(at);
+    tw::DOVirtual::DelayedCall(2 * MATCH_PART_SECONDS, [this, m, cb = std::move(onDoneCallback)] {
+        if (ParticleSystem) ParticleSystem->transform().SetPosition(m);
+        if (StateGame* sg = LiveStateGame()) sg->OnMatch(m);
         if (ParticleSystem) ParticleSystem->Play();
-        BoardFeedback::Current().PlayEffect("Appear_01", 0.45f);
         if (cb) cb();
     }).SetTarget(this);
 }

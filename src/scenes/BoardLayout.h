@@ -13,9 +13,10 @@ struct BoardLayout {
     /// The drop chain rests above the top of the view until a level drops its pile.
     static constexpr engine::Vec3 CHAIN_REST{0, 11, 15};
     static constexpr int CHAIN_LINKS = 5;
-    /// Where the chain's head is lowered to: high on the board, since the pile is thrown towards
-    /// the bottom of the screen and lands around the middle.
-    static constexpr engine::Vec3 CHAIN_DROP{0, 11, 6};
+    /// Where the chain's head is lowered to: just beyond the top edge of the view, its last link
+    /// low over the floor, so the pile pours in from above the screen's top at about its resting
+    /// size instead of falling from under the camera.
+    static constexpr engine::Vec3 CHAIN_DROP{0, 7, 9.8f};
     static constexpr float CHAIN_LINK_RADIUS = 0.3f;
     static constexpr float CHAIN_LINK_MASS = 40.0f;
     /// Layer of the chain: it meets neither the pile nor the held objects.
@@ -23,6 +24,11 @@ struct BoardLayout {
     /// Play-area margins inside the view (the board's leftOffset/rightOffset and topOffset).
     static constexpr float SIDE_OFFSET = 0.3f;
     static constexpr float TOP_OFFSET = 2.2f;
+    /// How high a settled pile reaches: the walls stand where a point this high meets the view's
+    /// edges and the display's, so the pile's top shows clear of both.
+    static constexpr float PILE_TOP_HEIGHT = 1.6f;
+    /// Free space between the pile and the display, as a share of the screen's height.
+    static constexpr float DISPLAY_MARGIN = 0.008f;
 };
 
 }  // namespace scenes

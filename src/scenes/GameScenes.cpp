@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/AdsManager.h"
+#include "board/ComboBar.h"
 #include "board/GameManager.h"
 #include "board/ObjectLoader.h"
 #include "board/SpecialPack.h"
@@ -11,6 +12,7 @@
 #include "data/GameData.h"
 #include "data/SaveLoadManager.h"
 #include "engine/camera/Camera.h"
+#include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/mesh/MeshBuilder.h"
 #include "engine/physics/Joint.h"
@@ -22,8 +24,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/runtime/SceneManager.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIEventSystem.h"
 #include "framework/GPoolManager.h"
 #include "framework/MainThreadDispatcher.h"
@@ -154,6 +158,20 @@ Board BuildBoard(Scene& scene)
     return b;
 }
 
+/// The rectangles of the in-level display that stand over the board: caption, clock, pause,
+/// star counter, combo meter with its label, and the booster bar.
+std::vector<engine::ui::RectTransform*> DisplayPieces(const StateGame& sg)
+{
+    auto rectOf = [](const GameObject* g) { return g ? g->GetComponent<engine::ui::RectTransform>() : nullptr; };
+    std::vector<engine::ui::RectTransform*> pieces{sg.TransformTextLevel, sg.TransformTimeProgress, sg.comboRect};
+    pieces.push_back(rectOf(sg.TRButton));
+    if (sg.RectTo && sg.RectTo->transform().parent()) pieces.push_back(rectOf(sg.RectTo->transform().parent()->gameObject()));
+    if (sg.ComboBar && sg.ComboBar->ComboText) pieces.push_back(rectOf(sg.ComboBar->ComboText->gameObject()));
+    if (sg.BoosterCanvasGroup) pieces.push_back(rectOf(sg.BoosterCanvasGroup->gameObject()));
+    std::erase(pieces, nullptr);
+    return pieces;
+}
+
 }  // namespace
 
 // [SECTION] Scenes
@@ -253,6 +271,11 @@ void BuildMainScene(Scene& scene)
     gm->topOffset = BoardLayout::TOP_OFFSET;
     gm->botLimitDepth = BoardLayout::CAMERA_HEIGHT;  // the bottom wall stands on the floor
     gm->ToPilePos = BoardLayout::CHAIN_DROP;
+    // The pile keeps clear of every piece of the in-level display: what a button covers cannot be
+    // picked.
+    if (stateGame) gm->displayRects = DisplayPieces(*stateGame);
+    gm->pileTopHeight = BoardLayout::PILE_TOP_HEIGHT;
+    gm->displayMargin = BoardLayout::DISPLAY_MARGIN * static_cast<float>(engine::Screen::height);
     if (stateGame) gm->pairCountText = stateGame->PairCountText;
     gmHolder->SetActive(true);
 

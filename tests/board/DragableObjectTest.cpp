@@ -163,6 +163,75 @@ TEST_F(DragableObjectTest, CandidateOutline)
     EXPECT_FALSE(twin->_outline->enabled());
 }
 
+TEST_F(DragableObjectTest, TwinUnderTheHeldPiecePulsesUntilLeft)
+{
+    StartPlaying();
+    DragableObject* held = Place(0, 0, {-2, 3.5f, 0});
+    DragableObject* twin = Place(0, 0, {0, 1, 0});
+    RunFor(0.5);
+    gm->SetCurrentDragableObject(held);
+    held->OnDrag();
+
+    twin->OnHoverTwin();
+    EXPECT_TRUE(twin->_outline->enabled());
+    EXPECT_EQ(twin->_outline->OutlineColor, gm->Blue);
+    RunFor(0.1);
+    EXPECT_GT(twin->_outline->OutlineWidth, DragableObject::OUTLINE_WIDTH * 0.8f) << "in at once, not after the rest";
+    // Then it breathes: thinner and lighter, and full again, over and over.
+    float thinnest = DragableObject::OUTLINE_WIDTH, widest = 0;
+    for (int i = 0; i < 60; ++i) {
+        RunFrame();
+        thinnest = std::min(thinnest, twin->_outline->OutlineWidth);
+        widest = std::max(widest, twin->_outline->OutlineWidth);
+    }
+    EXPECT_LT(thinnest, DragableObject::OUTLINE_WIDTH * 0.65f);
+    EXPECT_GT(widest, DragableObject::OUTLINE_WIDTH * 0.95f);
+    EXPECT_LE(widest, DragableObject::OUTLINE_WIDTH + 1e-4f) << "never past the full width";
+
+    // Selected after the rest: it settles at full width, without blinking out first.
+    twin->OnSelect();
+    EXPECT_GT(twin->_outline->OutlineWidth, 0);
+    RunFor(0.15);
+    EXPECT_FLOAT_EQ(twin->_outline->OutlineWidth, DragableObject::OUTLINE_WIDTH);
+
+    // Left: the pulse stops and the outline goes.
+    twin->OnHoverTwin();
+    RunFor(0.3);
+    twin->OnDeselect(false);
+    RunFor(0.5);
+    EXPECT_FLOAT_EQ(twin->_outline->OutlineWidth, 0);
+    EXPECT_FALSE(twin->_outline->enabled());
+}
+
+TEST_F(DragableObjectTest, PouredPieceFliesThroughEverythingAndLandsAsABody)
+{
+    DragableObject* below = Place(1, 1, {0, 0.6f, 0});
+    RunFor(0.5);
+    GameObject* copy = AFramework::GPoolManager::instance()->Spawn(templates[0]);
+    auto* d = copy->AddComponent<DragableObject>();
+    d->OnFirstSpawn(-1);
+    d->InitStep1(0);
+    const Vec3 from{0, 2.8f, 12}, to{0, 1.3f, 0};
+    d->PourIn(from, to, 0.6f);
+    EXPECT_TRUE(d->gameObject()->activeSelf());
+    EXPECT_TRUE(d->IsPouring());
+    EXPECT_NEAR(d->transform().localScale().x, d->OriginScale().x * 0.3f, 1e-4f) << "grows in as from the pile";
+    float highest = 0;
+    while (d->IsPouring() && engine::Time::Current().time < 5) {
+        RunFrame();
+        highest = std::max(highest, d->transform().position().y);
+    }
+    EXPECT_LT(highest, 3.5f) << "a low arc";
+    EXPECT_NEAR(d->transform().position().x, to.x, 1e-3f);
+    EXPECT_NEAR(d->transform().position().z, to.z, 1e-3f);
+    EXPECT_NEAR(d->transform().localScale().x, d->OriginScale().x, 1e-4f);
+    EXPECT_EQ(d->Rig()->constraints(), RigidbodyConstraints::None);
+    EXPECT_LT(d->Rig()->velocity().y, 0) << "let go downwards";
+    RunFor(2);
+    EXPECT_GT(d->transform().position().y, below->transform().position().y + 0.3f) << "it landed on the piece below";
+    EXPECT_LT(d->transform().position().y, 2.5f);
+}
+
 TEST_F(DragableObjectTest, HeldAndDroppedBack)
 {
     DragableObject* d = Place(0, 0, {0, 1, 0});
@@ -175,6 +244,8 @@ TEST_F(DragableObjectTest, HeldAndDroppedBack)
     EXPECT_TRUE(d->MeshCollider()->IsTrigger());
     RunFor(0.25);
     EXPECT_FALSE(d->MeshCollider()->IsTrigger()) << "solid again once the scale tween is done";
+    EXPECT_NEAR(d->transform().localScale().x, d->OriginScale().x * DragableObject::HELD_SCALE, 1e-4f)
+        << "held a little bigger, so it reads as lifted";
     RunFor(0.3);
     EXPECT_FLOAT_EQ(d->_outline->OutlineWidth, DragableObject::OUTLINE_WIDTH);
 
@@ -188,6 +259,7 @@ TEST_F(DragableObjectTest, HeldAndDroppedBack)
     RunFor(0.25);
     EXPECT_FALSE(d->_outline->enabled());
     EXPECT_FLOAT_EQ(d->_outline->OutlineWidth, 0);
+    EXPECT_NEAR(d->transform().localScale().x, d->OriginScale().x, 1e-4f) << "back to its rest scale";
     RunFor(3.0);
     EXPECT_FALSE(d->IsFlying()) << "flying ends after 3 s";
 }

@@ -192,6 +192,64 @@ TEST_F(GameManagerTest, MatchFliesThePairTogetherAndBursts)
     EXPECT_EQ(gm->pairCount, 1);
 }
 
+TEST_F(GameManagerTest, MatchTouchesWithItsSoundThenSquashesFlashesAndPops)
+{
+    StartPlaying();
+    DragableObject* a = Place(0, 0, {-2, 0.6f, 0});
+    DragableObject* twin = Place(0, 0, {2, 0.6f, 0});
+    Place(1, 1, {0, 0.6f, 4});
+    Place(1, 1, {0, 0.6f, -4});
+    RunFor(0.6);
+    auto* tint = twin->GetComponent<MeshRenderer>();
+    const Color rest = tint->tint;
+    gm->SetCurrentDragableObject(a);
+    a->OnDrag();
+    ASSERT_TRUE(gm->CheckMatch(twin, nullptr));
+    const int before = feedback.Count("Appear_01");
+    const float width = a->OriginScale().x * 1.5f;  // the cubes are one unit across
+
+    // Flying together: faster and faster, stretched along the way, and no sound yet.
+    const double start = engine::Time::Current().time;
+    float lastStep = 0;
+    bool stretched = false;
+    while (feedback.Count("Appear_01") == before && engine::Time::Current().time < start + 2) {
+        Vec3 p0 = a->transform().position(), p2 = twin->transform().position();
+        RunFrame();
+        // Along the floor: the arc's rise and fall are on top of it.
+        auto flat = [](Vec3 v) { return Vec3{v.x, 0, v.z}; };
+        float step = Vec3::Distance(flat(p0), flat(a->transform().position())) +
+                     Vec3::Distance(flat(p2), flat(twin->transform().position()));
+        if (engine::Time::Current().time > start + 0.33 && feedback.Count("Appear_01") == before) {
+            // Parted by 0.3 s (as the other match test shows); now back together.
+            EXPECT_GE(step, lastStep - 1e-4f) << "speeding up into each other";
+            lastStep = step;
+            Vec3 s = a->transform().localScale();
+            stretched |= s.x > s.z * 1.1f;
+        }
+    }
+    ASSERT_EQ(feedback.Count("Appear_01"), before + 1);
+    EXPECT_TRUE(stretched);
+    // The sound lands on the contact: side by side, touching.
+    EXPECT_NEAR(Vec3::Distance(a->transform().position(), twin->transform().position()), width, 0.12f);
+    EXPECT_TRUE(a->gameObject()->activeSelf());
+    EXPECT_GT(engine::Time::Current().time - start, 0.4) << "well after the parting";
+    const Vec3 atContact = a->transform().localScale();
+
+    // Then squashed against each other and flashing, and popped small before the pool takes them.
+    RunFor(0.05);
+    Vec3 s = a->transform().localScale();
+    EXPECT_LT(s.x, s.z) << "squashed along the meeting";
+    EXPECT_GT(tint->tint.r, rest.r * 1.3f) << "the flash";
+    RunFor(0.05);
+    EXPECT_LT(a->transform().localScale().z, atContact.z * 0.9f) << "popping";
+    RunFor(0.1);
+    EXPECT_FALSE(a->gameObject()->activeSelf());
+    EXPECT_FALSE(twin->gameObject()->activeSelf());
+    EXPECT_EQ(tint->tint, rest) << "a recycled copy shows its own colours";
+    EXPECT_EQ(feedback.Count("Appear_01"), before + 1) << "once";
+    EXPECT_GT(particles->particleCount(), 0);
+}
+
 TEST_F(GameManagerTest, MismatchDropsTheHeldPieceBackAndHoldsTheNewOne)
 {
     StartPlaying();
