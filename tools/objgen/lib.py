@@ -397,15 +397,61 @@ def thicken(parts, ratio):
     return out
 
 
+# Parts that show against the floor are fattened to this on screen (a little over the rule, since
+# the game's measurement of the built mesh can differ from the generator's estimate).
+PART_TARGET_PX = 7.0
+MAX_FATTEN = 3.0
+MAX_TUBE = 0.45
+PRISMS = ("star", "heart", "crescent", "polygon", "extrude")
+
+
+def fatten(p, k, lay):
+    """The part made k times thicker across the way the camera sees it: the axes other than its
+    longest on screen grow (all of them for a compact part); a ring's tube grows."""
+    q = dict(p)
+    size = list(p["size"])
+    m = _mul(_rot_matrix(lay), _rot_matrix(p.get("rot", [0, 0, 0])))
+    if p["shape"] == "torus":
+        # The tube widens inwards; a ring with no hole left to give grows as a whole (past a tube
+        # of half the radius the surface would cut through itself).
+        tube = p.get("tube", 0.3) * k
+        if tube > MAX_TUBE:
+            for j in (0, 2):
+                size[j] *= tube / MAX_TUBE
+            tube = MAX_TUBE
+        q["tube"] = round(tube, 4)
+        face_on = abs(m[1][1]) > 0.7
+        size[1] = max(size[1] * (1 if face_on else k), tube * min(size[0], size[2]))
+        q["size"] = size
+        return q
+    # World y points at the camera: the axis nearest it is the part's depth, which does not show.
+    view = max(range(3), key=lambda j: abs(m[1][j]))
+    flat = [j for j in range(3) if j != view]
+    shown = {j: math.hypot(m[0][j], m[2][j]) * size[j] for j in flat}
+    longest = max(flat, key=lambda j: shown[j])
+    thin = min(flat, key=lambda j: shown[j])
+    elongated = shown[longest] >= 2 * max(shown[thin], 1e-9)
+    grow = [thin] if elongated else flat
+    for j in grow:
+        size[j] *= k
+    # The depth keeps up with the new width, so a rod stays round rather than turning into a strap
+    # (a prism keeps its depth: its bevel is cut to it).
+    if p["shape"] not in PRISMS:
+        size[view] = max(size[view], min(size[j] for j in grow))
+    q["size"] = size
+    return q
+
+
 class Template:
     def __init__(self, name, parts, size=1.15, lay=FACE_UP):
         self.name = name
         self.parts = [p for p in parts if p is not None]
         self.size = size
         self.lay = lay
+        self._recipe = None
+        self._footprint = None
 
-    def recipe(self):
-        src = thicken(self.parts, MIN_THICKNESS)
+    def _normalised(self, src):
         lo, hi = bounds(src)
         centre = [(lo[i] + hi[i]) / 2 for i in range(3)]
         k = self.size / max(hi[i] - lo[i] for i in range(3))
@@ -425,6 +471,40 @@ class Template:
             out["rot"] = list(self.lay)
         out["parts"] = parts
         return out
+
+    def recipe(self):
+        if self._recipe is None:
+            import readability  # noqa: E402 (it builds on this module)
+            src = thicken(self.parts, MIN_THICKNESS)
+            out = self._normalised(src)
+            # Strings, rims and handles that show against the floor are fattened until they read on
+            # screen; fattening moves the bounds, so measure again after each round.
+            before = {}
+            for _ in range(8):
+                fp = readability.Footprint(out)
+                grow = {}
+                for i, pp in enumerate(fp.parts):
+                    # A part that a round did not thicken (a dot boxed in by its neighbours' scale)
+                    # is left as it is.
+                    if i in before and pp.thickness < before[i] * 1.03:
+                        continue
+                    if readability.shows_thin(pp, readability.FATTEN_RUN_PX, PART_TARGET_PX - 0.2):
+                        grow[i] = min(MAX_FATTEN, PART_TARGET_PX / max(pp.thickness, 0.5))
+                        before[i] = pp.thickness
+                if not grow:
+                    break
+                src = [fatten(p, grow[i], self.lay or [0, 0, 0]) if i in grow else p for i, p in enumerate(src)]
+                src = thicken(src, MIN_THICKNESS)
+                out = self._normalised(src)
+            self._recipe = out
+        return self._recipe
+
+    def footprint(self):
+        """What the camera sees of the template at rest on the board (see readability.py)."""
+        if self._footprint is None:
+            import readability  # noqa: E402
+            self._footprint = readability.Footprint(self.recipe())
+        return self._footprint
 
     def dominant(self):
         return dominant_color(self.parts)

@@ -72,7 +72,8 @@ def quill():
 
 def first_aid_kit():
     return [rbox((0.96, 0.7, 0.4), (0, -0.06, 0), RED, r=0.25), rbox((0.3, 0.1, 0.42), (0, -0.06, 0), WHITE, r=0.2),
-            rbox((0.1, 0.3, 0.42), (0, -0.06, 0), WHITE, r=0.2), ring(0.4, 0.08, (0, 0.3, 0), SLATE, tube=0.2, arc=180)]
+            rbox((0.1, 0.3, 0.42), (0, -0.06, 0), WHITE, r=0.2),
+            ring(0.4, 0.08, (0, 0.3, 0), SLATE, tube=0.2, arc=180, rz=180)]
 
 
 def bandage():
