@@ -17,10 +17,6 @@ namespace {
 
 constexpr const char* DRAGABLE_TAG = "Dragable";
 constexpr const char* WALL_TAG = "Wall";
-/// Rest scale factor: a little smaller on phones whose safe area is shorter than the screen (a
-/// notch), where the play area is too.
-constexpr float SCALE_FULL_SCREEN = 1.21f;
-constexpr float SCALE_NOTCHED = 1.1f;
 
 }  // namespace
 

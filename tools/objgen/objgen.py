@@ -50,6 +50,7 @@ HEART = ("SpecialPack5", "Heart")  # its pair may join any level
 # the most common from level 11 on), and in the levels after an unlock the new pack's eight take
 # the first pair indices, the rest coming from anywhere in the catalogue before it.
 LEVEL_PAIRS = 63
+MAX_PAIRS = 90
 NEW_PACK_SIZE = 8
 MAX_FAMILY_SHARE = 0.2        # of one level's templates in one hue family
 MAX_FLOOR_FAMILY_SHARE = 0.08  # ... in the floor's own hue family, which sinks into the board
@@ -121,18 +122,40 @@ def validate(folders):
     return errors
 
 
-def meeting_groups(folders):
-    """Sets of templates that can meet in one level: the main catalogue (the base folder, every
-    pack and the seasonal packs, since a new pack meets whatever the catalogue before it holds),
-    each special pack, the tutorial. The heart pair may join any of them."""
-    heart = [t for t in folders.get(HEART[0], []) if t.name == HEART[1]]
-    main = [(f, t) for f in ["Pack00"] + PACK_ORDER + SEASONAL for t in folders.get(f, [])]
-    groups = [("the main catalogue", main + [(HEART[0], t) for t in heart])]
+def catalogue_order(folders):
+    """The main catalogue in the loader's order: the base folder, the packs in unlock order, then
+    the seasonal packs (taken to join after the last pack)."""
+    return [(f, t) for f in ["Pack00"] + PACK_ORDER + SEASONAL for t in folders.get(f, [])]
+
+
+def meetings(folders):
+    """Pairs of templates that can meet in one level, as (where, [(folder, template), ...], meet)
+    where meet(i, j) says whether members i < j can meet. In the main catalogue a level draws a run
+    of up to MAX_PAIRS consecutive templates, wrapping round the end of the catalogue as it stood
+    (so a pack, while it is the last one, meets the start of the base folder); templates of one
+    folder meet too. Each special pack is drawn on its own; the heart pair may join any level."""
+    heart = [(HEART[0], t) for t in folders.get(HEART[0], []) if t.name == HEART[1]]
+    order = catalogue_order(folders)
+    end = {}  # where the catalogue ended when each template's folder joined it
+    i = 0
+    for f in ["Pack00"] + PACK_ORDER + [SEASONAL]:
+        names = f if isinstance(f, list) else [f]
+        count = sum(len(folders.get(g, [])) for g in names)
+        for k in range(i, i + count):
+            end[k] = i + count
+        i += count
+    folder_of = [f for f, _ in order]
+
+    def meet_main(a, b):
+        if a >= len(order) or b >= len(order):
+            return True  # the heart
+        return b - a < MAX_PAIRS or a < MAX_PAIRS - (end[b] - b) or folder_of[a] == folder_of[b]
+    out = [("the main catalogue", order + heart, meet_main)]
     for f in SPECIAL:
-        extra = [] if f == HEART[0] else [(HEART[0], t) for t in heart]
-        groups.append((f, [(f, t) for t in folders.get(f, [])] + extra))
-    groups.append(("Tutorial", [("Tutorial", t) for t in folders.get("Tutorial", [])]))
-    return groups
+        members = [(f, t) for t in folders.get(f, [])] + ([] if f == HEART[0] else heart)
+        out.append((f, members, lambda a, b: True))
+    out.append(("Tutorial", [("Tutorial", t) for t in folders.get("Tutorial", [])], lambda a, b: True))
+    return out
 
 
 def level_draws(folders):
@@ -191,7 +214,7 @@ def readability_errors(folders):
             w, h = fp.extent()
             if max(w, h) < rd.MIN_ACROSS_PX:
                 errors.append("%s/%s: %d px across on screen, needs %d" % (folder, t.name, max(w, h), rd.MIN_ACROSS_PX))
-            bulk = 2 * (fp.cells() / math.pi) ** 0.5
+            bulk = rd.bulk(fp)
             if bulk < rd.MIN_BULK_PX:
                 errors.append("%s/%s: covers a %.0f px disc's worth of screen, needs %d (too thin overall)"
                               % (folder, t.name, bulk, rd.MIN_BULK_PX))
@@ -204,16 +227,19 @@ def readability_errors(folders):
             if d < rd.MIN_BOARD_DISTANCE:
                 errors.append("%s/%s: its colour %s sinks into the floor (distance %.1f, needs %d)"
                               % (folder, t.name, dom, d, rd.MIN_BOARD_DISTANCE))
-    for where, members in meeting_groups(folders):
-        info = [(f, t, rd.hue_family(t.footprint().dominant()), t.footprint().silhouette()) for f, t in members]
+    for where, members, meet in meetings(folders):
+        info = [(k, f, t, rd.hue_family(t.footprint().dominant()), t.footprint().silhouette())
+                for k, (f, t) in enumerate(members)]
         by_family = {}
         for item in info:
-            by_family.setdefault(item[2], []).append(item)
+            by_family.setdefault(item[3], []).append(item)
         for family, items in sorted(by_family.items()):
-            for i, (fa, a, _, sa) in enumerate(items):
-                for fb, b, _, sb in items[i + 1:]:
+            for i, (ka, fa, a, _, sa) in enumerate(items):
+                for kb, fb, b, _, sb in items[i + 1:]:
+                    if not meet(ka, kb):
+                        continue
                     overlap = rd.silhouette_overlap(sa, sb)
-                    if overlap >= rd.SAME_SILHOUETTE:
+                    if overlap >= rd.GENERATOR_SAME_SILHOUETTE:
                         errors.append("%s: %s/%s and %s/%s are both %s with one silhouette (overlap %.2f)"
                                       % (where, fa, a.name, fb, b.name, family, overlap))
     family = {}

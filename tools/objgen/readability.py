@@ -31,6 +31,8 @@ MIN_PART_PX = 6.0         # a part that shows against the floor (handle, string,
 EXPOSED_RUN_PX = 4.0      # ...when it shows over at least this length
 MIN_BOARD_DISTANCE = 20.0  # CIE76 between the dominant colour and the nearer floor tone
 SAME_SILHOUETTE = 0.85    # silhouette overlap from which two shapes read as one
+# The generator refuses a little earlier: its silhouettes come from the primitives, not the meshes.
+GENERATOR_SAME_SILHOUETTE = 0.82
 SILHOUETTE_CELL_PX = 2.0
 
 
@@ -42,6 +44,11 @@ FATTEN_RUN_PX = 1.0
 def shows_thin(pp, run=EXPOSED_RUN_PX, limit=MIN_PART_PX):
     """A part that shows against the floor over a stretch, thinner than the rule."""
     return pp.thickness < limit and pp.exposed >= run * max(pp.thickness, 0.5)
+
+
+def bulk(fp):
+    """Diameter of a disc of the footprint's area, in px."""
+    return 2 * math.sqrt(fp.cells() / math.pi)
 
 
 def floor_distance(color):
@@ -333,8 +340,13 @@ def local_pieces(p):
         prof = [(q[0] * 0.5 / widest * sx, q[1] * sy) for q in prof]
         return [_revolved(prof, sz / sx, n)]
     if shape == "lathe":
+        # A profile can curve in (a neck, a handle): one frustum per segment keeps that.
         prof = [(q[0] * sx, q[1] * sy) for q in p["profile"]]
-        return [_revolved(prof, sz / sx, n)]
+        if prof[0][0] > 1e-6:
+            prof.insert(0, (0.0, prof[0][1]))
+        if prof[-1][0] > 1e-6:
+            prof.append((0.0, prof[-1][1]))
+        return [_revolved(prof[i:i + 2], sz / sx, n) for i in range(len(prof) - 1)]
     if shape == "torus":
         tube = p.get("tube", 0.3)
         arc = min(p.get("arc", 360.0), 360.0)
@@ -648,6 +660,8 @@ def _part_size(p, hulls, m, scale):
         length = max(length, max(s) - min(s))
     if len(hulls) == 1:
         return _convex_thickness(hulls[0]), length
+    if p["shape"] == "lathe":
+        return _convex_thickness(_hull(pts)), length  # its slices are thinner than the whole
     pieces = max(_convex_thickness(hl) for hl in hulls)
     if p["shape"] == "torus":
         return pieces, length
@@ -662,8 +676,8 @@ def _part_size(p, hulls, m, scale):
 # Silhouettes
 
 class Silhouette:
-    """A footprint's outline on cells of `cell` px, centred on its centroid, and turned onto its
-    principal axis so that two can be compared whichever way they lie."""
+    """A footprint's outline on cells of `cell` px, centred on its centroid, in every pose it is
+    compared in."""
 
     def __init__(self, fp, cell):
         self.cell = cell
@@ -677,47 +691,43 @@ class Silhouette:
         self.cells = set(k for k, v in hits.items() if v >= need)
         n = len(self.cells)
         if n == 0:
-            self.points, self.spread = [], 1.0
+            self.points, self.poses, self.grid = [], [], (0, 0)
             return
         cx = sum(k[0] + 0.5 for k in self.cells) / n
         cy = sum(k[1] + 0.5 for k in self.cells) / n
         pts = [(k[0] + 0.5 - cx, k[1] + 0.5 - cy) for k in self.cells]
-        sxx = sum(x * x for x, _ in pts) / n
-        syy = sum(y * y for _, y in pts) / n
-        sxy = sum(x * y for x, y in pts) / n
-        angle = 0.5 * math.atan2(2 * sxy, sxx - syy)
-        ca, sa = math.cos(-angle), math.sin(-angle)
-        self.points = [(x * ca - y * sa, x * sa + y * ca) for x, y in pts]
-        tr = sxx + syy
-        det = sxx * syy - sxy * sxy
-        root = math.sqrt(max(0.0, tr * tr / 4 - det))
-        big, small = tr / 2 + root, tr / 2 - root
-        self.spread = math.sqrt(big / small) if small > 1e-9 else 99.0  # 1 for a round shape
-        # The cells it covers in each pose it is compared in: on its axis, mirrored or not, turned
-        # by half turns, or by 15-degree steps when nearly round (its axis then says little).
-        self.round = self.spread < 1.25
-        self.poses = {}
+        self.points = pts
+        # The cells it covers turned by 10-degree steps, mirrored or not: bit (y + HALF) * SPAN +
+        # (x + HALF) of one integer per pose. The first pose is the outline itself.
+        self.poses = []
         for mirror in (1, -1):
-            for deg in range(0, 360, 15) if self.round else (0, 90, 180, 270):
+            for deg in range(0, 360, 10):
                 ca, sa = math.cos(math.radians(deg)), math.sin(math.radians(deg))
-                self.poses[(mirror, deg)] = frozenset(
-                    (math.floor(mirror * x * ca - y * sa), math.floor(mirror * x * sa + y * ca)) for x, y in self.points)
-        self.grid = self.poses[(1, 0)]
+                bits = 0
+                for x, y in self.points:
+                    gx = math.floor(mirror * x * ca - y * sa) + _HALF
+                    gy = math.floor(mirror * x * sa + y * ca) + _HALF
+                    if 0 <= gx < _SPAN and 0 <= gy < _SPAN:
+                        bits |= 1 << (gy * _SPAN + gx)
+                self.poses.append((bits, bits.bit_count()))
+        self.grid = self.poses[0]
+
+
+_HALF = 40
+_SPAN = 2 * _HALF
 
 
 def silhouette_overlap(a, b):
-    """Best intersection over union of two silhouettes: both on their principal axes, b in each of
-    its poses (a nearly round one in all of a's too)."""
-    na, nb = len(a.grid), len(b.grid)
-    if na == 0 or nb == 0:
+    """Best intersection over union of two silhouettes centred on their centroids, whichever way
+    each lies: b turned against a by 10-degree steps, mirrored or not."""
+    grid, na = a.grid
+    if na == 0 or b.grid[1] == 0:
         return 0.0
-    if min(na, nb) / max(na, nb) < SAME_SILHOUETTE - 0.05:
+    nb = b.grid[1]
+    if min(na, nb) / max(na, nb) < SAME_SILHOUETTE - 0.1:
         return min(na, nb) / max(na, nb)
-    if not b.round and a.round:
-        a, b = b, a
-        na, nb = nb, na
     best = 0.0
-    for pose in b.poses.values():
-        hits = len(a.grid & pose)
-        best = max(best, hits / (na + len(pose) - hits))
+    for bits, count in b.poses:
+        hits = (grid & bits).bit_count()
+        best = max(best, hits / (na + count - hits))
     return best
