@@ -264,11 +264,11 @@ def starfish():
 
 def seashell():
     fan = [(0, -0.5)] + arc_pts(0, -0.5, 0.5, 0.95, 15, 165, 20)
-    parts = [ext(fan, (1.0, 0.86, 0.3), (0, 0.05, 0), CORAL, bevel=0.4)]
+    parts = [ext(fan, (1.0, 0.86, 0.3), (0, 0.05, 0), SKY, bevel=0.4)]
     for a in (40, 65, 90, 115, 140):
         parts.append(cap((0.07, 0.62, 0.05), (0.3 * math.cos(math.radians(a)), -0.32 + 0.3 * math.sin(math.radians(a)),
-                                             0.13), shade(CORAL, -0.15), rot=(0, 0, a - 90)))
-    parts.append(rbox((0.34, 0.16, 0.22), (0, -0.4, 0), shade(CORAL, -0.1), r=0.8))
+                                             0.13), shade(SKY, -0.15), rot=(0, 0, a - 90)))
+    parts.append(rbox((0.34, 0.16, 0.22), (0, -0.4, 0), shade(SKY, -0.1), r=0.8))
     return parts
 
 

@@ -63,7 +63,7 @@ def starfruit():
 
 
 def apricot():
-    return [sph((0.8, 0.76, 0.72), (0, 0, 0), PEACH), cap((0.04, 0.5, 0.04), (-0.1, 0.0, 0.35), shade(PEACH, -0.2),
+    return [sph((0.8, 0.76, 0.72), (0, 0, 0), CORAL), cap((0.04, 0.5, 0.04), (-0.1, 0.0, 0.35), shade(CORAL, -0.2),
                                                          rot=(0, 0, -15)),
             stem(0.12, 0.05, (0, 0.42, 0)), leaf((0.3, 0.13, 0.05), (0.16, 0.42, 0), LEAF, 20),
             sph((0.2, 0.3, 0.1), (0.16, 0.08, 0.28), shade(ORANGE, 0.2))]
@@ -416,7 +416,7 @@ def sports_helmet():
 
 
 def ping_pong_paddle():
-    return [disc(0.8, 0.08, (0, 0.16, 0), RED, bevel=0.3), disc(0.82, 0.04, (0, 0.16, -0.05), DARK, bevel=0.3),
+    return [disc(0.8, 0.08, (0, 0.16, 0), SLATE, bevel=0.3), disc(0.82, 0.04, (0, 0.16, -0.05), RED, bevel=0.3),
             rbox((0.16, 0.44, 0.12), (0, -0.4, 0), TAN, r=0.5), sph(0.18, (0.34, -0.24, 0.06), WHITE)]
 
 

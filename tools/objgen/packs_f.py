@@ -415,8 +415,9 @@ def diaper():
 
 def crib():
     parts = [rbox((1.1, 0.1, 0.5), (0, -0.3, 0), BROWN, r=0.3), rbox((1.1, 0.08, 0.5), (0, 0.3, 0), BROWN, r=0.3)]
-    for k in range(7):
-        parts.append(cyl((0.06, 0.6), (-0.45 + 0.15 * k, 0.0, 0.22), BROWN))
+    # Few bars, wide apart: fattened to read on the board, they still leave gaps between them.
+    for k in range(4):
+        parts.append(cyl((0.08, 0.6), (-0.4 + 0.8 / 3 * k, 0.0, 0.22), BROWN))
     parts += [rbox((0.08, 0.9, 0.5), (x, 0.04, 0), BROWN, r=0.4) for x in (-0.56, 0.56)]
     parts.append(rbox((0.9, 0.14, 0.4), (0, -0.2, 0), SKY, r=0.4))
     return parts
@@ -573,8 +574,8 @@ def sand_dollar():
 
 def clam():
     fan = [(0, -0.5)] + arc_pts(0, -0.5, 0.5, 0.95, 15, 165, 20)
-    return [ext(fan, (1.0, 0.7, 0.14), (0, 0.1, -0.08), PINK, bevel=0.4),
-            ext([(x, -y) for x, y in fan], (1.0, 0.5, 0.14), (0, -0.22, 0.04), PINK, bevel=0.4),
+    return [ext(fan, (1.0, 0.7, 0.14), (0, 0.1, -0.08), SKY, bevel=0.4),
+            ext([(x, -y) for x, y in fan], (1.0, 0.5, 0.14), (0, -0.22, 0.04), SKY, bevel=0.4),
             sph(0.26, (0, -0.08, 0.08), WHITE)]
 
 

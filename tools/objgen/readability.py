@@ -698,22 +698,28 @@ class Silhouette:
         pts = [(k[0] + 0.5 - cx, k[1] + 0.5 - cy) for k in self.cells]
         self.points = pts
         # The cells it covers turned by 10-degree steps, mirrored or not: bit (y + HALF) * SPAN +
-        # (x + HALF) of one integer per pose. The first pose is the outline itself.
+        # (x + HALF) of one integer per pose, cell (x, y) spanning [x, x + 1) x [y, y + 1) about the
+        # centroid. A cell is covered when its centre, turned back, lands on a covered cell (pushing
+        # the cells across instead would leave holes where a turned grid misses cells).
+        reach = int(math.ceil(max(math.hypot(x, y) for x, y in pts))) + 2
+        targets = [(gx, gy) for gy in range(-reach, reach) for gx in range(-reach, reach)
+                   if (gx + 0.5) ** 2 + (gy + 0.5) ** 2 <= reach * reach]
         self.poses = []
         for mirror in (1, -1):
             for deg in range(0, 360, 10):
                 ca, sa = math.cos(math.radians(deg)), math.sin(math.radians(deg))
                 bits = 0
-                for x, y in self.points:
-                    gx = math.floor(mirror * x * ca - y * sa) + _HALF
-                    gy = math.floor(mirror * x * sa + y * ca) + _HALF
-                    if 0 <= gx < _SPAN and 0 <= gy < _SPAN:
-                        bits |= 1 << (gy * _SPAN + gx)
+                for gx, gy in targets:
+                    rx, ry = gx + 0.5, gy + 0.5
+                    px = (ca * rx + sa * ry) * mirror
+                    py = -sa * rx + ca * ry
+                    if (math.floor(px + cx), math.floor(py + cy)) in self.cells:
+                        bits |= 1 << ((gy + _HALF) * _SPAN + gx + _HALF)
                 self.poses.append((bits, bits.bit_count()))
         self.grid = self.poses[0]
 
 
-_HALF = 40
+_HALF = 48
 _SPAN = 2 * _HALF
 
 

@@ -307,27 +307,37 @@ float SilhouetteOverlap(const Silhouette& a, const Silhouette& b)
 {
     const size_t na = a.points.size(), nb = b.points.size();
     if (na == 0 || nb == 0) return 0;
+    // b is drawn again onto a's grid in each pose: a cell of a's grid counts as b's when its centre,
+    // turned back into b's frame, lands on a covered cell (pushing b's cells across instead would
+    // leave holes where a turned grid misses cells).
+    float radius = 0;
+    for (const Vec2& p : b.points) radius = std::max(radius, p.Length());
+    const int reach = static_cast<int>(std::ceil(radius)) + 2;
+    const int cx = static_cast<int>(std::floor(a.centroid.x)), cy = static_cast<int>(std::floor(a.centroid.y));
+    auto coveredIn = [](const Silhouette& s, int x, int y) {
+        return x >= 0 && y >= 0 && x < s.width && y < s.height && s.mask[static_cast<size_t>(y * s.width + x)];
+    };
     float best = 0;
-    std::vector<unsigned char> seen(a.mask.size());
     for (int mirror = 0; mirror < 2; ++mirror)
         for (int step = 0; step < 36; ++step) {
             const float angle = static_cast<float>(step) * 10.0f * DEG2RAD;
             const float c = std::cos(angle), s = std::sin(angle);
-            std::fill(seen.begin(), seen.end(), 0);
-            int hits = 0;
-            for (const Vec2& p : b.points) {
-                const float px = mirror ? -p.x : p.x;
-                const int x = static_cast<int>(std::floor(a.centroid.x + c * px - s * p.y));
-                const int y = static_cast<int>(std::floor(a.centroid.y + s * px + c * p.y));
-                if (x < 0 || y < 0 || x >= a.width || y >= a.height) continue;
-                const size_t cell = static_cast<size_t>(y * a.width + x);
-                // A turned grid can land two cells on one: count each of a's cells once.
-                if (a.mask[cell] && !seen[cell]) {
-                    seen[cell] = 1;
-                    ++hits;
+            int hits = 0, shown = 0;
+            for (int y = cy - reach; y <= cy + reach; ++y)
+                for (int x = cx - reach; x <= cx + reach; ++x) {
+                    const Vec2 r = Vec2{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f} - a.centroid;
+                    if (r.SqrLength() > static_cast<float>(reach * reach)) continue;
+                    float px = c * r.x + s * r.y;  // turned back by the pose's angle...
+                    const float py = -s * r.x + c * r.y;
+                    if (mirror) px = -px;  // ...and mirrored back
+                    const int bx = static_cast<int>(std::floor(b.centroid.x + px));
+                    const int by = static_cast<int>(std::floor(b.centroid.y + py));
+                    if (!coveredIn(b, bx, by)) continue;
+                    ++shown;
+                    if (coveredIn(a, x, y)) ++hits;
                 }
-            }
-            best = std::max(best, static_cast<float>(hits) / static_cast<float>(na + nb - static_cast<size_t>(hits)));
+            const int all = static_cast<int>(na) + shown - hits;
+            if (all > 0) best = std::max(best, static_cast<float>(hits) / static_cast<float>(all));
         }
     return best;
 }
