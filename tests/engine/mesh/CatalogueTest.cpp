@@ -95,11 +95,15 @@ Vec3 Lab(const Color& c)
 
 float ColourDistance(const Color& a, const Color& b) { return Vec3::Distance(Lab(a), Lab(b)); }
 
-// The colour that covers the most of the template as the board camera sees it lying face up.
+// The colour that covers the most of the template as the board camera sees it lying face up
+// (measured once per template).
 Color Dominant(const Template& t)
 {
-    if (!t.recipe) return {};
-    return MeasureFootprint(*t.recipe, 100.0f).DominantColor();
+    static std::map<const Template*, Color> seen;
+    auto it = seen.find(&t);
+    if (it == seen.end())
+        it = seen.emplace(&t, t.recipe ? MeasureFootprint(*t.recipe, 100.0f).DominantColor() : Color{}).first;
+    return it->second;
 }
 
 // A template's shape as three outlines, seen from above (what the board shows), from the front and
