@@ -18,10 +18,6 @@ namespace {
 
 constexpr const char* DRAGABLE_TAG = "Dragable";
 constexpr const char* WALL_TAG = "Wall";
-/// Rest scale factor: a little smaller on phones whose safe area is shorter than the screen (a
-/// notch), where the play area is too.
-constexpr float SCALE_FULL_SCREEN = 1.21f;
-constexpr float SCALE_NOTCHED = 1.1f;
 
 // The pour: a low arc, so the piece keeps about its resting size on screen; it lands softly,
 // keeping a little of its heading and half its turn.

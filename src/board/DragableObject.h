@@ -25,6 +25,10 @@ public:
     /// The pickable layer (named "Dragable") and the lifted one the pick does not see.
     static constexpr int DRAGABLE_LAYER = 9;
     static constexpr int LIFTED_LAYER = 10;
+    /// Rest scale factor: a little smaller on phones whose safe area is shorter than the screen (a
+    /// notch), where the play area is too. The catalogue's readability checks size pieces by it.
+    static constexpr float SCALE_FULL_SCREEN = 1.21f;
+    static constexpr float SCALE_NOTCHED = 1.1f;
 
     DragableObject() = default;
     /// A copy of the settings; the copy finds its own body, collider and outline.

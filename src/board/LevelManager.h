@@ -31,13 +31,13 @@ public:
     static std::unique_ptr<CustomLevel> CustomLevelData;
     static bool CustomLevelDataLoaded;
 
+    /// Pairs of level N (2 and up) by the built-in rule, whatever the custom-level document says.
+    static int BuiltInObjectCount(int level);
+
     /// Built-in times in seconds, used in turn from level 2 on.
     static constexpr std::array<float, 24> timeArray = {480, 360, 430, 370, 390, 420, 370, 360,
                                                         515, 620, 260, 315, 550, 340, 360, 315,
                                                         700, 436, 685, 800, 319, 555, 444, 470};
-
-private:
-    static int BuiltInObjectCount(int level);
 };
 
 }  // namespace Project::Scripts::Manager

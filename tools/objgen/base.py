@@ -178,8 +178,8 @@ def rocket():
 
 
 def saturn():
-    return [sph(0.72, (0, 0, 0), AMBER), tor((1.3, 0.08, 1.3), (0, 0, 0), CREAM, rot=(28, 0, 18), tube=0.16),
-            tor((0.76, 0.06, 0.76), (0, 0.02, 0), shade(AMBER, -0.15), rot=(90, 0, 0), tube=0.04)]
+    return [sph(0.72, (0, 0, 0), TAN), tor((1.3, 0.08, 1.3), (0, 0, 0), CREAM, rot=(28, 0, 18), tube=0.16),
+            tor((0.76, 0.06, 0.76), (0, 0.02, 0), shade(TAN, -0.15), rot=(90, 0, 0), tube=0.04)]
 
 
 def gold_star():
@@ -264,11 +264,11 @@ def starfish():
 
 def seashell():
     fan = [(0, -0.5)] + arc_pts(0, -0.5, 0.5, 0.95, 15, 165, 20)
-    parts = [ext(fan, (1.0, 0.86, 0.3), (0, 0.05, 0), PEACH, bevel=0.4)]
+    parts = [ext(fan, (1.0, 0.86, 0.3), (0, 0.05, 0), SKY, bevel=0.4)]
     for a in (40, 65, 90, 115, 140):
         parts.append(cap((0.07, 0.62, 0.05), (0.3 * math.cos(math.radians(a)), -0.32 + 0.3 * math.sin(math.radians(a)),
-                                             0.13), shade(PEACH, -0.15), rot=(0, 0, a - 90)))
-    parts.append(rbox((0.34, 0.16, 0.22), (0, -0.4, 0), shade(PEACH, -0.1), r=0.8))
+                                             0.13), shade(SKY, -0.15), rot=(0, 0, a - 90)))
+    parts.append(rbox((0.34, 0.16, 0.22), (0, -0.4, 0), shade(SKY, -0.1), r=0.8))
     return parts
 
 
@@ -404,8 +404,8 @@ def acorn():
 
 
 def gold_key():
-    return [ring(0.52, 0.16, (-0.3, 0, 0), GOLD, tube=0.3), rbox((0.7, 0.13, 0.14), (0.22, 0, 0), GOLD, r=0.6),
-            rbox((0.1, 0.2, 0.13), (0.38, -0.12, 0), GOLD, r=0.4), rbox((0.1, 0.14, 0.13), (0.5, -0.09, 0), GOLD, r=0.4)]
+    return [ring(0.52, 0.16, (-0.3, 0, 0), SILVER, tube=0.3), rbox((0.7, 0.13, 0.14), (0.22, 0, 0), SILVER, r=0.6),
+            rbox((0.1, 0.2, 0.13), (0.38, -0.12, 0), SILVER, r=0.4), rbox((0.1, 0.14, 0.13), (0.5, -0.09, 0), SILVER, r=0.4)]
 
 
 def crown():
@@ -429,12 +429,12 @@ def jewel_ring():
 
 def bell():
     prof = [(0, 0), (0.5, 0.0), (0.48, 0.08), (0.36, 0.3), (0.3, 0.6), (0.24, 0.8), (0.1, 0.88), (0, 0.9)]
-    return [lathe(prof, (1.0, 0.9, 0.8), (0, 0.02, 0), GOLD), sph(0.2, (0, -0.45, 0), shade(GOLD, -0.25)),
-            ring(0.2, 0.07, (0, 0.5, 0), shade(GOLD, -0.2), tube=0.3)]
+    return [lathe(prof, (1.0, 0.9, 0.8), (0, 0.02, 0), SILVER), sph(0.2, (0, -0.45, 0), shade(SILVER, -0.25)),
+            ring(0.2, 0.07, (0, 0.5, 0), shade(SILVER, -0.2), tube=0.3)]
 
 
 def gift_box():
-    return [rbox((0.86, 0.7, 0.7), (0, -0.12, 0), RED, r=0.2), rbox((0.94, 0.18, 0.78), (0, 0.26, 0), RED, r=0.3),
+    return [rbox((0.86, 0.7, 0.7), (0, -0.12, 0), MAGENTA, r=0.2), rbox((0.94, 0.18, 0.78), (0, 0.26, 0), MAGENTA, r=0.3),
             box((0.16, 0.9, 0.74), (0, 0.0, 0), YELLOW), box((0.92, 0.16, 0.74), (0, -0.12, 0), YELLOW),
             sph((0.34, 0.22, 0.18), (-0.16, 0.42, 0), YELLOW, rot=(0, 0, 25)),
             sph((0.34, 0.22, 0.18), (0.16, 0.42, 0), YELLOW, rot=(0, 0, -25))]
@@ -564,7 +564,7 @@ def pizza_slice():
 
 def burger():
     return [sph((1.0, 0.5, 0.74), (0, 0.18, 0), TAN), cyl((1.0, 0.1, 0.74), (0, -0.04, 0), LEAF, bevel=0.4),
-            box((0.86, 0.04, 0.74), (0, -0.1, 0), YELLOW, rot=(0, 0, 0)),
+            box((0.86, 0.1, 0.74), (0, -0.1, 0), YELLOW, rot=(0, 0, 0)),
             cyl((0.98, 0.16, 0.72), (0, -0.18, 0), CHOC, bevel=0.4),
             rbox((0.96, 0.18, 0.72), (0, -0.34, 0), TAN, r=0.8),
             *[sph((0.06, 0.03, 0.04), (x, 0.3 + 0.04 * ((i * 3) % 2), 0.3), CREAM)

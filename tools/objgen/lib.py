@@ -11,7 +11,8 @@ import math
 
 # ---------------------------------------------------------------------------------------------
 # Palette: saturated toy colours. Templates of one pack each take a different family as their
-# dominant colour; accents (eyes, stems, leaves) may come from anywhere.
+# dominant colour; accents (eyes, stems, leaves) may come from anywhere. The pale ones keep clear of
+# the board's pale lavender floor (readability.FLOOR).
 
 RED = "#E8403A"
 CHERRY = "#C8102E"
@@ -33,18 +34,18 @@ PEACH = "#FFB98A"
 BROWN = "#9A5A30"
 CHOC = "#6B3A22"
 TAN = "#D9A566"
-CREAM = "#FFF4D6"
-WHITE = "#F7F7F2"
-SILVER = "#B9C3CF"
+CREAM = "#FFE6B0"
+WHITE = "#FFF2D8"   # a warm ivory: a cool white sinks into the lavender floor
+SILVER = "#9FABBA"
 GREY = "#7D8794"
 SLATE = "#3B4250"
 DARK = "#2A2E38"   # eyes, pupils, tyres: never pure black
 LEAF = "#4CB648"
 STEM = "#7A4A26"
 SKIN = "#F5C9A0"
-ICE = "#BDEBFF"
+ICE = "#94D9F5"
 MINT = "#8EE6C0"
-LAVENDER = "#C9B6F2"
+LAVENDER = "#B399EE"
 SAND = "#EED9A4"
 CORAL = "#FF7062"
 OLIVE = "#8C9A2E"
@@ -368,18 +369,13 @@ def color_distance(a, b):
 # Templates
 
 MIN_THICKNESS = 0.17   # of the longest side: flatter toys vanish edge-on and make thin, jittery hulls
+MIN_DEPTH = 0.16       # units: the same for the smaller toys
 
 
-def thicken(parts, ratio):
-    """Stretches the thinnest axis so the template is at least `ratio` of its length thick. Parts
-    turned about other axes are stretched along whichever of their own axes points that way."""
+def stretch(parts, axis, k):
+    """The template stretched k times along one axis of the picture. Parts turned about other
+    axes are stretched along whichever of their own axes points that way."""
     lo, hi = bounds(parts)
-    ext_ = [hi[i] - lo[i] for i in range(3)]
-    axis = min(range(3), key=lambda i: ext_[i])
-    want = ratio * max(ext_)
-    if ext_[axis] >= want:
-        return parts
-    k = want / ext_[axis]
     mid = (lo[axis] + hi[axis]) / 2
     out = []
     for p in parts:
@@ -397,15 +393,78 @@ def thicken(parts, ratio):
     return out
 
 
+def thicken(parts, ratio):
+    """Stretches the thinnest axis so the template is at least `ratio` of its length thick."""
+    lo, hi = bounds(parts)
+    ext_ = [hi[i] - lo[i] for i in range(3)]
+    axis = min(range(3), key=lambda i: ext_[i])
+    want = ratio * max(ext_)
+    if ext_[axis] >= want:
+        return parts
+    return stretch(parts, axis, want / ext_[axis])
+
+
+# Parts that show against the floor are fattened to this on screen (a little over the rule, since
+# the game's measurement of the built mesh can differ from the generator's estimate).
+PART_TARGET_PX = 7.0
+BULK_TARGET_PX = 33.0
+MAX_FATTEN = 3.0
+MAX_TUBE = 0.45
+PRISMS = ("star", "heart", "crescent", "polygon", "extrude")
+
+
+def fatten(p, k, lay):
+    """The part made k times thicker across the way the camera sees it: the axes other than its
+    longest on screen grow (all of them for a compact part); a ring's tube grows."""
+    q = dict(p)
+    size = list(p["size"])
+    m = _mul(_rot_matrix(lay), _rot_matrix(p.get("rot", [0, 0, 0])))
+    if p["shape"] == "torus":
+        # The tube widens inwards; a ring with no hole left to give grows as a whole (past a tube
+        # of half the radius the surface would cut through itself).
+        tube = p.get("tube", 0.3) * k
+        if tube > MAX_TUBE:
+            grow = tube / MAX_TUBE
+            small, big = sorted((0, 2), key=lambda a: size[a])
+            if size[big] > 1.5 * size[small]:
+                size[small] *= grow  # a squashed ring grows across only, so it gets no longer
+            else:
+                size[0] *= grow
+                size[2] *= grow
+            tube = MAX_TUBE
+        q["tube"] = round(tube, 4)
+        face_on = abs(m[1][1]) > 0.7
+        size[1] = max(size[1] * (1 if face_on else k), tube * min(size[0], size[2]))
+        q["size"] = size
+        return q
+    # World y points at the camera: the axis nearest it is the part's depth, which does not show.
+    view = max(range(3), key=lambda j: abs(m[1][j]))
+    flat = [j for j in range(3) if j != view]
+    shown = {j: math.hypot(m[0][j], m[2][j]) * size[j] for j in flat}
+    longest = max(flat, key=lambda j: shown[j])
+    thin = min(flat, key=lambda j: shown[j])
+    elongated = shown[longest] >= 2 * max(shown[thin], 1e-9)
+    grow = [thin] if elongated else flat
+    for j in grow:
+        size[j] *= k
+    # The depth keeps up with the new width, so a rod stays round rather than turning into a strap
+    # (a prism keeps its depth: its bevel is cut to it).
+    if p["shape"] not in PRISMS:
+        size[view] = max(size[view], min(size[j] for j in grow))
+    q["size"] = size
+    return q
+
+
 class Template:
     def __init__(self, name, parts, size=1.15, lay=FACE_UP):
         self.name = name
         self.parts = [p for p in parts if p is not None]
         self.size = size
         self.lay = lay
+        self._recipe = None
+        self._footprint = None
 
-    def recipe(self):
-        src = thicken(self.parts, MIN_THICKNESS)
+    def _normalised(self, src):
         lo, hi = bounds(src)
         centre = [(lo[i] + hi[i]) / 2 for i in range(3)]
         k = self.size / max(hi[i] - lo[i] for i in range(3))
@@ -426,8 +485,54 @@ class Template:
         out["parts"] = parts
         return out
 
+    def recipe(self):
+        if self._recipe is None:
+            import readability  # noqa: E402 (it builds on this module)
+            depth = max(MIN_THICKNESS, MIN_DEPTH / self.size)
+            src = thicken(self.parts, depth)
+            out = self._normalised(src)
+            # A sliver of an object (a sword, a toothbrush) is widened until it covers enough of the
+            # screen; then strings, rims and handles that show against the floor are fattened until
+            # they read. Both move the bounds, so each round measures again.
+            before = {}
+            widened = 0
+            for _ in range(16):
+                fp = readability.Footprint(out)
+                bulk = readability.bulk(fp)
+                if bulk < BULK_TARGET_PX and widened < 3:
+                    lo, hi = bounds(src)
+                    narrow = min((0, 1), key=lambda a: hi[a] - lo[a])
+                    src = thicken(stretch(src, narrow, min(1.8, (BULK_TARGET_PX / max(bulk, 1.0)) ** 2)), depth)
+                    out = self._normalised(src)
+                    widened += 1
+                    continue
+                grow = {}
+                for i, pp in enumerate(fp.parts):
+                    # A part that a round did not thicken (a dot boxed in by its neighbours' scale)
+                    # is left as it is.
+                    if i in before and pp.thickness < before[i] * 1.03:
+                        continue
+                    if readability.shows_thin(pp, readability.FATTEN_RUN_PX, PART_TARGET_PX - 0.2):
+                        grow[i] = min(MAX_FATTEN, PART_TARGET_PX / max(pp.thickness, 0.5))
+                        before[i] = pp.thickness
+                if not grow:
+                    break
+                src = [fatten(p, grow[i], self.lay or [0, 0, 0]) if i in grow else p for i, p in enumerate(src)]
+                src = thicken(src, depth)
+                out = self._normalised(src)
+            self._recipe = out
+        return self._recipe
+
+    def footprint(self):
+        """What the camera sees of the template at rest on the board (see readability.py)."""
+        if self._footprint is None:
+            import readability  # noqa: E402
+            self._footprint = readability.Footprint(self.recipe())
+        return self._footprint
+
     def dominant(self):
-        return dominant_color(self.parts)
+        """The colour that covers the most of the template as the camera sees it."""
+        return self.footprint().dominant()
 
 
 def _r(x):

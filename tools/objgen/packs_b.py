@@ -208,7 +208,7 @@ def tornado():
     for k in range(6):
         d = 0.9 - 0.14 * k
         parts.append(tor((d, 0.16, d * 0.8), (0.04 * math.sin(k * 1.3), 0.42 - 0.17 * k, 0), GREY if k % 2 == 0 else
-                         SILVER, tube=0.22))
+                         SILVER, tube=0.26))
     return parts
 
 
@@ -226,9 +226,9 @@ def storm_cloud():
 
 
 def wind_sock():
-    parts = [seg((-0.46, 0.5), (-0.46, -0.55), 0.07, SLATE)]
+    parts = [seg((-0.46, 0.5), (-0.46, -0.55), 0.07, BROWN)]
     for k in range(4):
-        c = ORANGE if k % 2 == 0 else WHITE
+        c = ORANGE if k % 2 == 0 else RED
         parts.append(cone((0.34 - 0.05 * k, 0.2, 0.34 - 0.05 * k), (-0.3 + 0.19 * k, 0.32 - 0.04 * k, 0), c,
                           rot=(0, 0, 90 - 8 * k), top=0.85, bevel=0.05))
     return parts
@@ -272,7 +272,7 @@ def stapler():
 
 def eraser():
     return [rbox((0.9, 0.5, 0.36), (0, 0, 0), PINK, r=0.45, rot=(0, 0, 12)),
-            rbox((0.5, 0.52, 0.38), (0.18, 0.04, 0), BLUE, r=0.3, rot=(0, 0, 12))]
+            rbox((0.36, 0.52, 0.38), (0.25, 0.05, 0), BLUE, r=0.3, rot=(0, 0, 12))]
 
 
 def crayon():
@@ -284,7 +284,7 @@ def crayon():
 
 
 def ruler():
-    parts = [rbox((1.2, 0.3, 0.08), (0, 0, 0), YELLOW, r=0.3)]
+    parts = [rbox((1.2, 0.3, 0.08), (0, 0, 0), SKY, r=0.3)]
     for k in range(11):
         h = 0.14 if k % 5 == 0 else 0.08
         parts.append(rbox((0.02, h, 0.02), (-0.5 + 0.1 * k, 0.15 - h / 2, 0.045), SLATE, r=0.3))
@@ -460,7 +460,7 @@ def moth():
 def scorpion():
     parts = [sph((0.34, 0.5, 0.24), (0, -0.14, 0), ORANGE)]
     for k, (x, y) in enumerate([(0.0, 0.16), (0.05, 0.3), (0.04, 0.44), (-0.04, 0.54)]):
-        parts.append(sph(0.17 - 0.02 * k, (x, y, 0), ORANGE))
+        parts.append(sph(0.2 - 0.015 * k, (x, y, 0), ORANGE))
     parts.append(cone((0.1, 0.18), (-0.16, 0.5, 0), DARK, rot=(0, 0, 110)))
     for s_ in (-1, 1):
         parts.append(seg((s_ * 0.1, -0.34), (s_ * 0.26, -0.46), 0.06, ORANGE))
@@ -500,8 +500,8 @@ def soft_serve():
 
 def jelly():
     prof = [(0, 0), (0.5, 0), (0.47, 0.3), (0.48, 0.5), (0.38, 0.78), (0.22, 0.95), (0.0, 1.0)]
-    return [lathe(prof, (0.9, 0.8, 0.8), (0, 0.0, 0), RED), cyl((1.0, 0.06, 0.9), (0, -0.42, 0), WHITE, bevel=0.4),
-            sph((0.14, 0.26, 0.06), (-0.2, 0.04, 0.32), shade(RED, 0.45))]
+    return [lathe(prof, (0.9, 0.8, 0.8), (0, 0.0, 0), MAGENTA), cyl((1.0, 0.06, 0.9), (0, -0.42, 0), WHITE, bevel=0.4),
+            sph((0.14, 0.26, 0.06), (-0.2, 0.04, 0.32), shade(MAGENTA, 0.45))]
 
 
 def flan():
@@ -567,8 +567,8 @@ def lemonade():
 
 
 def smoothie():
-    return [lathe([(0, 0), (0.3, 0), (0.4, 0.5), (0.5, 1.0), (0, 1.0)], (0.62, 0.86, 0.56), (0, -0.12, 0), PURPLE),
-            sph((0.6, 0.2, 0.54), (0, 0.32, 0), VIOLET), seg((0.06, 0.3), (0.2, 0.66), 0.07, LIME),
+    return [lathe([(0, 0), (0.3, 0), (0.4, 0.5), (0.5, 1.0), (0, 1.0)], (0.62, 0.86, 0.56), (0, -0.12, 0), MAGENTA),
+            sph((0.6, 0.2, 0.54), (0, 0.32, 0), PINK), seg((0.06, 0.3), (0.2, 0.66), 0.07, LIME),
             sph(0.12, (-0.14, 0.42, 0), BLUE), sph(0.1, (-0.02, 0.44, 0.1), BLUE)]
 
 
@@ -621,14 +621,14 @@ def binoculars():
 
 
 def sleeping_bag():
-    return [rbox((0.6, 1.1, 0.3), (0, 0, 0), PURPLE, r=0.6), rbox((0.56, 0.3, 0.34), (0, 0.36, 0), shade(PURPLE, 0.3),
+    return [rbox((0.6, 1.1, 0.3), (0, 0, 0), CYAN, r=0.6), rbox((0.56, 0.3, 0.34), (0, 0.36, 0), shade(CYAN, 0.3),
                                                                    r=0.6),
             sph((0.28, 0.24, 0.14), (0, 0.34, 0.12), SKIN), *dot_eyes(0.36, 0.2, 0.1, 0.04)]
 
 
 def flashlight():
-    return [cyl((0.26, 0.7, 0.26), (-0.1, 0, 0), YELLOW, rot=(0, 0, 90), bevel=0.2),
-            cone((0.42, 0.3, 0.42), (0.38, 0, 0), YELLOW, rot=(0, 0, -90), top=0.6, bevel=0.1),
+    return [cyl((0.26, 0.7, 0.26), (-0.1, 0, 0), MAGENTA, rot=(0, 0, 90), bevel=0.2),
+            cone((0.42, 0.3, 0.42), (0.38, 0, 0), MAGENTA, rot=(0, 0, -90), top=0.6, bevel=0.1),
             cyl((0.42, 0.04, 0.42), (0.54, 0, 0), LEMON, rot=(0, 0, 90), bevel=0.3),
             rbox((0.12, 0.06, 0.06), (-0.1, 0.13, 0), DARK, r=0.4)]
 
@@ -702,8 +702,8 @@ def robin():
 # --- Pack24: ocean ------------------------------------------------------------------------------
 
 def stingray():
-    return [ext([(0, 0.5), (0.5, 0.0), (0.0, -0.3), (-0.5, 0.0)], (1.0, 0.7, 0.14), (0, 0.14, 0), PURPLE, bevel=0.5),
-            sph((0.34, 0.4, 0.16), (0, 0.12, 0.02), PURPLE), seg((0, -0.06), (0.06, -0.6), 0.05, PURPLE),
+    return [ext([(0, 0.5), (0.5, 0.0), (0.0, -0.3), (-0.5, 0.0)], (1.0, 0.7, 0.14), (0, 0.14, 0), NAVY, bevel=0.5),
+            sph((0.34, 0.4, 0.16), (0, 0.12, 0.02), NAVY), seg((0, -0.06), (0.06, -0.6), 0.05, NAVY),
             *dot_eyes(0.28, 0.09, 0.14, 0.06, c=DARK)]
 
 

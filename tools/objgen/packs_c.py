@@ -45,12 +45,12 @@ def passionfruit():
 
 
 def lychee():
-    parts = [sph(0.8, (0, 0, 0), RED)]
+    parts = [sph(0.8, (0, 0, 0), ROSE)]
     for i in range(16):
         a = 360 * i / 16
         r = 0.22 + 0.14 * (i % 2)
         parts.append(cone((0.1, 0.06, 0.1), (r * math.cos(math.radians(a)), r * math.sin(math.radians(a)),
-                                             0.38 - r * r * 0.7), shade(RED, -0.25), rot=(90, 0, 0)))
+                                             0.38 - r * r * 0.7), shade(ROSE, -0.25), rot=(90, 0, 0)))
     parts.append(stem(0.14, 0.05, (0, 0.44, 0)))
     return parts
 
@@ -63,7 +63,7 @@ def starfruit():
 
 
 def apricot():
-    return [sph((0.8, 0.76, 0.72), (0, 0, 0), PEACH), cap((0.04, 0.5, 0.04), (-0.1, 0.0, 0.35), shade(PEACH, -0.2),
+    return [sph((0.8, 0.76, 0.72), (0, 0, 0), CORAL), cap((0.04, 0.5, 0.04), (-0.1, 0.0, 0.35), shade(CORAL, -0.2),
                                                          rot=(0, 0, -15)),
             stem(0.12, 0.05, (0, 0.42, 0)), leaf((0.3, 0.13, 0.05), (0.16, 0.42, 0), LEAF, 20),
             sph((0.2, 0.3, 0.1), (0.16, 0.08, 0.28), shade(ORANGE, 0.2))]
@@ -105,9 +105,9 @@ def licorice():
 
 
 def caramel_cube():
-    return [rbox((0.72, 0.72, 0.72), (0, 0, 0), AMBER, r=0.35), *[sph((0.08, 0.05, 0.05), (x, 0.36, z), WHITE)
+    return [rbox((0.72, 0.72, 0.72), (0, 0, 0), ORANGE, r=0.35), *[sph((0.08, 0.05, 0.05), (x, 0.36, z), WHITE)
                                                                  for x, z in [(-0.1, 0.1), (0.16, -0.06), (0.0, -0.2)]],
-            rbox((0.5, 0.06, 0.74), (0, 0.1, 0), shade(AMBER, 0.35), r=0.3)]
+            rbox((0.5, 0.06, 0.74), (0, 0.1, 0), shade(ORANGE, 0.35), r=0.3)]
 
 
 def bonbon():
@@ -150,7 +150,7 @@ def puzzle_piece():
 
 
 def jack_in_the_box():
-    return [rbox((0.7, 0.6, 0.6), (0, -0.2, 0), PURPLE, r=0.2), star((0.3, 0.3, 0.06), (0, -0.2, 0.3), YELLOW),
+    return [rbox((0.7, 0.6, 0.6), (0, -0.2, 0), GREEN, r=0.2), star((0.3, 0.3, 0.06), (0, -0.2, 0.3), YELLOW),
             *[tor((0.3, 0.1, 0.3), (0, 0.14 + 0.08 * k, 0), SILVER, tube=0.2) for k in range(3)],
             sph(0.36, (0, 0.48, 0), SKIN), cone((0.3, 0.3), (0, 0.74, 0), RED), sph(0.1, (0, 0.9, 0), YELLOW),
             *dot_eyes(0.52, 0.17, 0.12, 0.05), sph(0.08, (0, 0.44, 0.18), RED)]
@@ -295,7 +295,7 @@ def salt_shaker():
 def cutting_board():
     board = rounded([(-0.45, -0.4), (0.45, -0.4), (0.45, 0.3), (0.15, 0.3), (0.15, 0.5), (-0.15, 0.5), (-0.15, 0.3),
                      (-0.45, 0.3)], 2)
-    return [ext(board, (0.9, 1.1, 0.12), (0, 0, 0), TAN, bevel=0.3), disc(0.12, 0.14, (0, 0.3, 0), CREAM, bevel=0.3),
+    return [ext(board, (0.9, 1.1, 0.12), (0, 0, 0), LIME, bevel=0.3), disc(0.12, 0.14, (0, 0.3, 0), CREAM, bevel=0.3),
             sph((0.3, 0.2, 0.16), (-0.1, -0.1, 0.1), RED), sph((0.2, 0.2, 0.16), (0.2, -0.14, 0.1), GREEN)]
 
 
@@ -333,8 +333,8 @@ def saxophone():
 
 
 def xylophone():
-    parts = [rbox((1.1, 0.06, 0.1), (0, 0.2, 0), PURPLE, r=0.4), rbox((1.1, 0.06, 0.1), (0, -0.2, 0), PURPLE, r=0.4),
-             rbox((1.16, 0.1, 0.6), (0, -0.32, -0.2), PURPLE, r=0.3)]
+    parts = [rbox((1.1, 0.06, 0.1), (0, 0.2, 0), TEAL, r=0.4), rbox((1.1, 0.06, 0.1), (0, -0.2, 0), TEAL, r=0.4),
+             rbox((1.16, 0.1, 0.6), (0, -0.32, -0.2), TEAL, r=0.3)]
     cols = [RED, ORANGE, YELLOW, GREEN, CYAN, BLUE]
     for k, c in enumerate(cols):
         h = 0.7 - 0.07 * k
@@ -410,13 +410,13 @@ def volleyball():
 
 
 def sports_helmet():
-    return [sph((0.9, 0.84, 0.84), (0, 0.06, 0), ORANGE), rbox((0.9, 0.14, 0.8), (0, -0.3, 0), ORANGE, r=0.5),
+    return [sph((0.9, 0.84, 0.84), (0, 0.06, 0), TEAL), rbox((0.9, 0.14, 0.8), (0, -0.3, 0), TEAL, r=0.5),
             *[seg((0.26, y), (0.56, y), 0.05, SILVER) for y in (-0.14, 0.0)], seg((0.56, -0.14), (0.56, 0.06), 0.05, SILVER),
             disc(0.16, 0.04, (-0.2, 0.0, 0.4), WHITE, bevel=0.3)]
 
 
 def ping_pong_paddle():
-    return [disc(0.8, 0.08, (0, 0.16, 0), RED, bevel=0.3), disc(0.82, 0.04, (0, 0.16, -0.05), DARK, bevel=0.3),
+    return [disc(0.8, 0.08, (0, 0.16, 0), SLATE, bevel=0.3), disc(0.82, 0.04, (0, 0.16, -0.05), RED, bevel=0.3),
             rbox((0.16, 0.44, 0.12), (0, -0.4, 0), TAN, r=0.5), sph(0.18, (0.34, -0.24, 0.06), WHITE)]
 
 
@@ -428,7 +428,7 @@ def gold_medal():
 
 
 def stopwatch():
-    return [disc(0.82, 0.26, (0, -0.06, 0), SILVER, bevel=0.4), disc(0.66, 0.08, (0, -0.06, 0.1), WHITE, bevel=0.3),
+    return [disc(0.82, 0.26, (0, -0.06, 0), GREEN, bevel=0.4), disc(0.52, 0.08, (0, -0.06, 0.1), WHITE, bevel=0.3),
             cyl((0.14, 0.14), (0, 0.42, 0), SILVER, bevel=0.3), cyl((0.2, 0.06), (0, 0.5, 0), RED, bevel=0.3),
             cap((0.04, 0.26), (0.06, 0.02, 0.15), RED, rot=(0, 0, -30)), disc(0.06, 0.04, (0, -0.06, 0.15), DARK, bevel=0.3)]
 
@@ -562,7 +562,7 @@ def ladder():
 
 def pickaxe():
     return [rbox((0.1, 1.0, 0.1), (0, -0.06, 0), TAN, r=0.5),
-            ring(1.0, 0.12, (0, 0.06, 0), GREY, tube=0.12, arc=120, rz=150),
+            ring(1.0, 0.12, (0, 0.06, 0), SLATE, tube=0.12, arc=120, rz=150),
             rbox((0.16, 0.14, 0.14), (0, 0.44, 0), SLATE, r=0.3)]
 
 

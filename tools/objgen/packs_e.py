@@ -37,7 +37,7 @@ def sled():
 
 
 def skis():
-    return [rbox((0.14, 1.2, 0.05), (x, 0, 0.03 * i), ORANGE, r=0.5, rot=(0, 0, r)) for i, (x, r) in
+    return [rbox((0.2, 1.2, 0.05), (x, 0, 0.03 * i), ORANGE, r=0.5, rot=(0, 0, r)) for i, (x, r) in
             enumerate([(-0.1, 8), (0.1, -8)])] + \
         [rbox((0.16, 0.2, 0.12), (x, 0.0, 0.06), DARK, r=0.4) for x in (-0.1, 0.1)] + \
         [seg((-0.3, -0.5), (-0.22, 0.5), 0.04, SILVER, z=0.1), seg((0.3, -0.5), (0.22, 0.5), 0.04, SILVER, z=0.1)]
@@ -223,17 +223,17 @@ def speed_boat():
 
 
 def raft():
-    parts = [cyl((0.2, 0.9, 0.2), (0, -0.3 + 0.2 * k, 0), TAN, rot=(0, 0, 90), bevel=0.2) for k in range(4)]
-    parts += [rbox((0.06, 0.8, 0.24), (x, -0.0, 0.06), BROWN, r=0.3) for x in (-0.3, 0.3)]
+    parts = [cyl((0.2, 0.9, 0.2), (0, -0.3 + 0.2 * k, 0), OLIVE, rot=(0, 0, 90), bevel=0.2) for k in range(4)]
+    parts += [rbox((0.06, 0.8, 0.24), (x, -0.0, 0.06), CHOC, r=0.3) for x in (-0.3, 0.3)]
     parts += [seg((0, 0.0), (0, 0.6), 0.05, BROWN, z=0.1), ext([(0, 0), (0.5, 0.3), (0, 0.6)], (0.3, 0.3, 0.04),
                                                                (0.14, 0.42, 0.1), WHITE, bevel=0.2)]
     return parts
 
 
 def lighthouse():
-    return [cone((0.5, 0.9, 0.5), (0, -0.14, 0), WHITE, top=0.6, bevel=0.05),
+    return [cone((0.5, 0.9, 0.5), (0, -0.14, 0), RED, top=0.6, bevel=0.05),
             *[cyl((0.5 - 0.2 * (k + 0.5) / 3 * 0.9 + 0.02, 0.14, 0.5 - 0.2 * (k + 0.5) / 3 * 0.9 + 0.02),
-                  (0, -0.44 + 0.3 * k, 0), RED, bevel=0.1) for k in range(3)],
+                  (0, -0.44 + 0.3 * k, 0), WHITE, bevel=0.1) for k in range(3)],
             cyl((0.4, 0.06), (0, 0.34, 0), SLATE, bevel=0.3), cyl((0.26, 0.2), (0, 0.46, 0), YELLOW, bevel=0.2),
             cone((0.34, 0.2), (0, 0.64, 0), RED)]
 
@@ -333,8 +333,8 @@ def coffee_bean():
 
 
 def pistachio():
-    return [sph((0.8, 0.56, 0.2), (0, 0, -0.14), CREAM), sph((0.66, 0.46, 0.44), (0.04, 0.02, 0.04), LIME),
-            sph((0.34, 0.26, 0.2), (0.06, 0.04, 0.2), shade(LIME, 0.2)), sph((0.2, 0.2, 0.1), (-0.34, 0.0, 0.0), CREAM)]
+    return [sph((0.8, 0.56, 0.2), (0, 0, -0.14), CREAM), sph((0.66, 0.46, 0.44), (0.04, 0.02, 0.04), GREEN),
+            sph((0.34, 0.26, 0.2), (0.06, 0.04, 0.2), shade(GREEN, 0.2)), sph((0.2, 0.2, 0.1), (-0.34, 0.0, 0.0), CREAM)]
 
 
 def sunflower_seed():
@@ -449,8 +449,8 @@ def salmon_nigiri():
 
 def dumpling():
     return [lathe([(0, 0), (0.5, 0.0), (0.46, 0.3), (0.3, 0.6), (0.1, 0.7), (0, 0.72)], (1.0, 0.6, 0.7), (0, -0.1, 0),
-                  CREAM),
-            *[cap((0.06, 0.3, 0.06), (x, 0.1, 0.04), shade(CREAM, -0.1), rot=(0, 0, -x * 120)) for x in
+                  TAN),
+            *[cap((0.06, 0.3, 0.06), (x, 0.1, 0.04), shade(TAN, -0.1), rot=(0, 0, -x * 120)) for x in
               (-0.18, -0.06, 0.06, 0.18)]]
 
 
@@ -616,8 +616,8 @@ def bunny_slipper():
 
 
 def ballet_shoe():
-    return [sph((1.0, 0.36, 0.46), (0, 0, 0), LAVENDER), sph((0.5, 0.12, 0.3), (-0.1, 0.14, 0), shade(LAVENDER, -0.2)),
-            seg((-0.1, 0.1), (-0.3, 0.5), 0.04, LAVENDER), seg((-0.1, 0.1), (0.1, 0.5), 0.04, LAVENDER),
+    return [sph((1.0, 0.36, 0.46), (0, 0, 0), ROSE), sph((0.5, 0.12, 0.3), (-0.1, 0.14, 0), shade(ROSE, -0.2)),
+            seg((-0.1, 0.1), (-0.3, 0.5), 0.04, ROSE), seg((-0.1, 0.1), (0.1, 0.5), 0.04, ROSE),
             sph((0.14, 0.1, 0.1), (-0.1, 0.14, 0.14), PINK)]
 
 
@@ -657,9 +657,9 @@ def padlock():
 
 
 def skeleton_key():
-    return [ring(0.4, 0.12, (-0.36, 0, 0), SILVER, tube=0.25), star((0.2, 0.2, 0.06), (-0.36, 0, 0), SILVER, points=4),
-            rbox((0.7, 0.1, 0.1), (0.16, 0, 0), SILVER, r=0.5),
-            *[rbox((0.08, 0.18, 0.09), (x, -0.1, 0), SILVER, r=0.3) for x in (0.36, 0.48)]]
+    return [ring(0.4, 0.12, (-0.36, 0, 0), SLATE, tube=0.25), star((0.2, 0.2, 0.06), (-0.36, 0, 0), SLATE, points=4),
+            rbox((0.7, 0.1, 0.1), (0.16, 0, 0), SLATE, r=0.5),
+            *[rbox((0.08, 0.18, 0.09), (x, -0.1, 0), SLATE, r=0.3) for x in (0.36, 0.48)]]
 
 
 def safe_box():
@@ -681,7 +681,7 @@ def combination_lock():
 
 
 def key_card():
-    return [rbox((1.0, 0.64, 0.06), (0, 0, 0), BLUE, r=0.3), rbox((0.2, 0.16, 0.02), (-0.26, 0.06, 0.03), GOLD, r=0.3),
+    return [rbox((1.0, 0.64, 0.06), (0, 0, 0), TEAL, r=0.3), rbox((0.2, 0.16, 0.02), (-0.26, 0.06, 0.03), GOLD, r=0.3),
             rbox((0.5, 0.06, 0.02), (0.12, -0.16, 0.03), WHITE, r=0.3), ring(0.1, 0.03, (0.36, 0.2, 0), WHITE, tube=0.3)]
 
 
@@ -768,9 +768,9 @@ def hourglass():
 
 
 def pocket_watch():
-    return [disc(0.8, 0.2, (0, -0.06, 0), SILVER, bevel=0.4), disc(0.64, 0.06, (0, -0.06, 0.08), WHITE, bevel=0.3),
+    return [disc(0.8, 0.2, (0, -0.06, 0), GOLD, bevel=0.4), disc(0.5, 0.06, (0, -0.06, 0.08), WHITE, bevel=0.3),
             cap((0.04, 0.24), (0, 0.04, 0.12), DARK), cap((0.04, 0.18), (0.06, -0.06, 0.12), DARK, rot=(0, 0, -60)),
-            cyl((0.12, 0.12), (0, 0.38, 0), SILVER, bevel=0.3), ring(0.22, 0.06, (0, 0.52, 0), SILVER, tube=0.25)]
+            cyl((0.12, 0.12), (0, 0.38, 0), GOLD, bevel=0.3), ring(0.22, 0.06, (0, 0.52, 0), GOLD, tube=0.25)]
 
 
 def cuckoo_clock():
@@ -782,7 +782,7 @@ def cuckoo_clock():
 
 
 def wall_clock():
-    parts = [disc(0.96, 0.2, (0, 0, 0), BLUE, bevel=0.4), disc(0.8, 0.08, (0, 0, 0.08), WHITE, bevel=0.3),
+    parts = [disc(0.96, 0.2, (0, 0, 0), TEAL, bevel=0.4), disc(0.62, 0.08, (0, 0, 0.08), WHITE, bevel=0.3),
              cap((0.05, 0.3), (0, 0.1, 0.12), DARK), cap((0.05, 0.22), (0.07, -0.04, 0.12), DARK, rot=(0, 0, -120))]
     for k in range(12):
         a = math.radians(30 * k)
@@ -804,7 +804,7 @@ def wristwatch():
 
 
 def egg_timer():
-    return [sph((0.6, 0.8, 0.56), (0, -0.04, 0), YELLOW), sph((0.62, 0.2, 0.58), (0, 0.12, 0), WHITE),
+    return [sph((0.6, 0.8, 0.56), (0, -0.04, 0), ORANGE), sph((0.62, 0.2, 0.58), (0, 0.12, 0), WHITE),
             rbox((0.03, 0.14, 0.03), (0, 0.24, 0.28), DARK, r=0.3), cyl((0.14, 0.08), (0, 0.38, 0), WHITE, bevel=0.3)]
 
 

@@ -37,9 +37,9 @@ def marker():
 
 
 def chalk_stick():
-    return [cyl((0.3, 0.9, 0.3), (0, 0, 0), WHITE, rot=(0, 0, -40), bevel=0.2),
-            sph((0.3, 0.1, 0.3), (0.29, 0.34, 0), shade(WHITE, -0.1), rot=(0, 0, -40)),
-            *[sph((0.06, 0.06, 0.04), (x, y, 0.14), shade(WHITE, -0.15)) for x, y in [(-0.1, -0.1), (0.08, 0.08)]]]
+    return [cyl((0.3, 0.9, 0.3), (0, 0, 0), SKY, rot=(0, 0, -40), bevel=0.2),
+            sph((0.3, 0.1, 0.3), (0.29, 0.34, 0), shade(SKY, -0.1), rot=(0, 0, -40)),
+            *[sph((0.06, 0.06, 0.04), (x, y, 0.14), shade(SKY, -0.15)) for x, y in [(-0.1, -0.1), (0.08, 0.08)]]]
 
 
 def glitter_jar():
@@ -72,7 +72,8 @@ def quill():
 
 def first_aid_kit():
     return [rbox((0.96, 0.7, 0.4), (0, -0.06, 0), RED, r=0.25), rbox((0.3, 0.1, 0.42), (0, -0.06, 0), WHITE, r=0.2),
-            rbox((0.1, 0.3, 0.42), (0, -0.06, 0), WHITE, r=0.2), ring(0.4, 0.08, (0, 0.3, 0), SLATE, tube=0.2, arc=180)]
+            rbox((0.1, 0.3, 0.42), (0, -0.06, 0), WHITE, r=0.2),
+            ring(0.4, 0.08, (0, 0.3, 0), SLATE, tube=0.2, arc=180, rz=180)]
 
 
 def bandage():
@@ -90,7 +91,7 @@ def pill_capsule():
 
 
 def syringe():
-    return [cyl((0.24, 0.66, 0.24), (0, 0.0, 0), CYAN, rot=(0, 0, -45), bevel=0.1),
+    return [cyl((0.32, 0.66, 0.32), (0, 0.0, 0), CYAN, rot=(0, 0, -45), bevel=0.1),
             cyl((0.02, 0.34, 0.02), (0.34, 0.34, 0), SILVER, rot=(0, 0, -45)),
             cyl((0.08, 0.3, 0.08), (-0.3, -0.3, 0), WHITE, rot=(0, 0, -45)),
             cyl((0.3, 0.04, 0.3), (-0.42, -0.42, 0), WHITE, rot=(0, 0, -45), bevel=0.3),
@@ -114,7 +115,7 @@ def tooth():
 def medicine_bottle():
     return [cyl((0.56, 0.7, 0.56), (0, -0.12, 0), ORANGE, bevel=0.15), cyl((0.58, 0.22, 0.58), (0, 0.34, 0), WHITE,
                                                                            bevel=0.2),
-            rbox((0.5, 0.36, 0.02), (0, -0.12, 0.28), WHITE, r=0.3), rbox((0.18, 0.06, 0.02), (0, -0.12, 0.29), RED, r=0.3),
+            rbox((0.36, 0.26, 0.02), (0, -0.12, 0.28), WHITE, r=0.3), rbox((0.18, 0.06, 0.02), (0, -0.12, 0.29), RED, r=0.3),
             rbox((0.06, 0.18, 0.02), (0, -0.12, 0.29), RED, r=0.3)]
 
 
@@ -136,9 +137,9 @@ def flask():
 
 def test_tubes():
     parts = [rbox((1.0, 0.12, 0.34), (0, -0.18, 0), BROWN, r=0.3)]
-    for x, c, h in [(-0.3, PURPLE, 0.5), (0.0, shade(PURPLE, 0.3), 0.36), (0.3, PURPLE, 0.44)]:
-        parts.append(cap((0.18, 0.9), (x, 0.08, 0), shade(PURPLE, 0.65)))
-        parts.append(cap((0.16, h), (x, 0.08 - (0.9 - h) / 2, 0.005), c))
+    for x, c, h in [(-0.3, MAGENTA, 0.82), (0.0, shade(MAGENTA, 0.3), 0.76), (0.3, MAGENTA, 0.8)]:
+        parts.append(cap((0.18, 0.9), (x, 0.08, 0), shade(MAGENTA, 0.6)))
+        parts.append(cap((0.16, h), (x, 0.08 - (0.9 - h) / 2, 0.02), c))
     return parts
 
 
@@ -414,8 +415,9 @@ def diaper():
 
 def crib():
     parts = [rbox((1.1, 0.1, 0.5), (0, -0.3, 0), BROWN, r=0.3), rbox((1.1, 0.08, 0.5), (0, 0.3, 0), BROWN, r=0.3)]
-    for k in range(7):
-        parts.append(cyl((0.06, 0.6), (-0.45 + 0.15 * k, 0.0, 0.22), BROWN))
+    # Few bars, wide apart: fattened to read on the board, they still leave gaps between them.
+    for k in range(4):
+        parts.append(cyl((0.08, 0.6), (-0.4 + 0.8 / 3 * k, 0.0, 0.22), BROWN))
     parts += [rbox((0.08, 0.9, 0.5), (x, 0.04, 0), BROWN, r=0.4) for x in (-0.56, 0.56)]
     parts.append(rbox((0.9, 0.14, 0.4), (0, -0.2, 0), SKY, r=0.4))
     return parts
@@ -487,7 +489,7 @@ def scarecrow():
 
 def birdbath():
     return [lathe([(0, 0), (0.5, 0), (0.16, 0.2), (0.12, 0.7), (0.5, 0.84), (0.5, 0.94), (0.0, 0.9)], (0.9, 1.0, 0.8),
-                  (0, 0, 0), GREY),
+                  (0, 0, 0), TAN),
             cyl((0.7, 0.04, 0.6), (0, 0.42, 0), SKY, bevel=0.4), sph((0.14, 0.12, 0.12), (0.24, 0.52, 0), RED),
             cone((0.04, 0.06), (0.32, 0.54, 0), YELLOW, rot=(0, 0, -90))]
 
@@ -496,7 +498,7 @@ def birdbath():
 
 def motorcycle():
     return [*[ring(0.36, 0.1, (x, -0.24, 0), DARK, tube=0.25) for x in (-0.36, 0.36)],
-            ext([(-0.4, 0.0), (0.2, 0.14), (0.4, 0.3), (0.3, -0.1), (-0.3, -0.2)], (0.76, 0.4, 0.24), (0, 0.0, 0), RED,
+            ext([(-0.4, 0.0), (0.2, 0.14), (0.4, 0.3), (0.3, -0.1), (-0.3, -0.2)], (0.9, 0.5, 0.3), (0, 0.02, 0), RED,
                 bevel=0.4),
             rbox((0.3, 0.08, 0.2), (-0.14, 0.16, 0), DARK, r=0.5), seg((0.36, -0.24), (0.3, 0.3), 0.05, SILVER),
             seg((0.24, 0.34), (0.36, 0.3), 0.06, DARK), sph((0.1, 0.08, 0.1), (0.42, 0.16, 0), YELLOW)]
@@ -562,18 +564,18 @@ def conch_shell():
 
 
 def sand_dollar():
-    parts = [disc(0.96, 0.12, (0, 0, 0), SAND, bevel=0.5)]
+    parts = [disc(0.96, 0.12, (0, 0, 0), CORAL, bevel=0.5)]
     for k in range(5):
         a = math.radians(90 + 72 * k)
-        parts.append(tear((0.08, 0.24, 0.04), (0.18 * math.cos(a), 0.18 * math.sin(a), 0.06), shade(SAND, -0.25),
+        parts.append(tear((0.08, 0.24, 0.04), (0.18 * math.cos(a), 0.18 * math.sin(a), 0.06), shade(CORAL, -0.25),
                           rot=(0, 0, math.degrees(a) - 90)))
     return parts
 
 
 def clam():
     fan = [(0, -0.5)] + arc_pts(0, -0.5, 0.5, 0.95, 15, 165, 20)
-    return [ext(fan, (1.0, 0.7, 0.14), (0, 0.1, -0.08), PINK, bevel=0.4),
-            ext([(x, -y) for x, y in fan], (1.0, 0.5, 0.14), (0, -0.22, 0.04), PINK, bevel=0.4),
+    return [ext(fan, (1.0, 0.7, 0.14), (0, 0.1, -0.08), SKY, bevel=0.4),
+            ext([(x, -y) for x, y in fan], (1.0, 0.5, 0.14), (0, -0.22, 0.04), SKY, bevel=0.4),
             sph(0.26, (0, -0.08, 0.08), WHITE)]
 
 
@@ -620,7 +622,7 @@ def venus():
 
 
 def uranus():
-    return [sph(0.8, (0, 0, 0), CYAN), tor((1.2, 0.04, 1.2), (0, 0, 0), WHITE, rot=(80, 0, 70), tube=0.05)]
+    return [sph(0.8, (0, 0, 0), CYAN), tor((1.2, 0.04, 1.2), (0, 0, 0), ICE, rot=(80, 0, 70), tube=0.05)]
 
 
 def pluto():
@@ -636,7 +638,7 @@ def mercury():
 
 
 def black_hole():
-    return [tor((1.2, 0.1, 1.2), (0, 0, 0), ORANGE, rot=(70, 0, 0), tube=0.3), sph(0.5, (0, 0, 0), DARK),
+    return [tor((1.2, 0.1, 1.2), (0, 0, 0), MAGENTA, rot=(70, 0, 0), tube=0.3), sph(0.5, (0, 0, 0), DARK),
             tor((0.7, 0.06, 0.7), (0, 0, 0), YELLOW, rot=(90, 0, 0), tube=0.08)]
 
 
@@ -657,9 +659,9 @@ def astronaut():
 
 def space_probe():
     return [rbox((0.3, 0.3, 0.3), (0, 0, 0), RED, r=0.3), lathe([(0, 0), (0.5, 0.2), (0.5, 0.3), (0, 0.1)],
-                                                               (0.7, 0.2, 0.7), (0, 0.3, 0), SILVER),
-            cyl((0.04, 0.2), (0, 0.44, 0), SILVER), seg((-0.16, 0), (-0.6, -0.2), 0.04, SILVER),
-            seg((0.16, 0), (0.6, -0.2), 0.04, SILVER), sph(0.1, (-0.6, -0.2, 0), GOLD), sph(0.1, (0.6, -0.2, 0), GOLD)]
+                                                               (0.7, 0.2, 0.7), (0, 0.3, 0), BLUE),
+            cyl((0.04, 0.2), (0, 0.44, 0), SILVER), seg((-0.16, 0), (-0.6, -0.2), 0.04, BLUE),
+            seg((0.16, 0), (0.6, -0.2), 0.04, BLUE), sph(0.1, (-0.6, -0.2, 0), GOLD), sph(0.1, (0.6, -0.2, 0), GOLD)]
 
 
 # --- Pack74: awards -----------------------------------------------------------------------------
@@ -773,9 +775,9 @@ def zebra():
 
 
 def hippo():
-    return [sph((0.76, 0.6, 0.56), (0, 0.1, 0), LAVENDER), sph((0.8, 0.46, 0.5), (0, -0.2, 0.06), shade(LAVENDER, 0.2)),
-            *[sph((0.1, 0.08, 0.06), (x, -0.12, 0.3), PLUM) for x in (-0.16, 0.16)],
-            *dot_eyes(0.26, 0.26, 0.3, 0.08), *[disc(0.14, 0.06, (x, 0.4, 0), LAVENDER, bevel=0.4) for x in (-0.26, 0.26)]]
+    return [sph((0.76, 0.6, 0.56), (0, 0.1, 0), PINK), sph((0.8, 0.46, 0.5), (0, -0.2, 0.06), shade(PINK, 0.2)),
+            *[sph((0.1, 0.08, 0.06), (x, -0.12, 0.3), MAROON) for x in (-0.16, 0.16)],
+            *dot_eyes(0.26, 0.26, 0.3, 0.08), *[disc(0.14, 0.06, (x, 0.4, 0), PINK, bevel=0.4) for x in (-0.26, 0.26)]]
 
 
 def crocodile():
@@ -790,9 +792,9 @@ def crocodile():
 
 
 def gorilla():
-    return [egg((0.9, 0.86, 0.6), (0, -0.06, 0), SLATE, sharp=0.15), sph((0.46, 0.4, 0.2), (0, 0.12, 0.24), GREY),
+    return [egg((0.9, 0.86, 0.6), (0, -0.06, 0), CHOC, sharp=0.15), sph((0.46, 0.4, 0.2), (0, 0.12, 0.24), GREY),
             *dot_eyes(0.2, 0.33, 0.18, 0.07), sph((0.2, 0.1, 0.06), (0, 0.04, 0.34), DARK),
-            *[disc(0.14, 0.06, (x, 0.18, 0), SLATE, bevel=0.4) for x in (-0.42, 0.42)],
+            *[disc(0.14, 0.06, (x, 0.18, 0), CHOC, bevel=0.4) for x in (-0.42, 0.42)],
             sph((0.5, 0.3, 0.1), (0, -0.3, 0.26), GREY)]
 
 

@@ -118,7 +118,7 @@ def pack_eggs():
 def special_eggs():
     return {"BandedEgg": decorated_egg(BLUE, "bands", YELLOW), "DottedEgg": decorated_egg(YELLOW, "dots", ORANGE),
             "ZagEgg": decorated_egg(ORANGE, "zigzag", WHITE), "StarEgg": decorated_egg(PURPLE, "stars", WHITE),
-            "LoveEgg": decorated_egg(WHITE, "hearts", PINK), "TwoToneEgg": decorated_egg(MINT, "halves", TEAL),
+            "LoveEgg": decorated_egg(WHITE, "hearts", PINK), "TwoToneEgg": decorated_egg(LIME, "halves", OLIVE),
             "ChickEgg": decorated_egg(TAN, "crack", YELLOW),
             "SpeckledEgg": decorated_egg(GREEN, "speckles", LIME), "BlossomEgg": decorated_egg(PINK, "flowers", WHITE,
                                                                                              YELLOW),
@@ -202,18 +202,18 @@ def frankenstein():
 
 
 def mummy():
-    parts = [cap((0.56, 1.0, 0.46), (0, 0, 0), SAND)]
+    parts = [cap((0.56, 1.0, 0.46), (0, 0, 0), TAN)]
     for k in range(6):
-        parts.append(tor((0.57, 0.05, 0.47), (0, -0.34 + 0.14 * k, 0), shade(SAND, -0.15), rot=(0, 0, (k % 2) * 16 - 8),
+        parts.append(tor((0.57, 0.05, 0.47), (0, -0.34 + 0.14 * k, 0), shade(TAN, -0.15), rot=(0, 0, (k % 2) * 16 - 8),
                          tube=0.1))
     parts += eyes(0.22, 0.22, 0.2, 0.14)
     return parts
 
 
 def broomstick():
-    return [seg((-0.4, 0.56), (0.14, -0.14), 0.07, TAN),
-            cone((0.46, 0.5, 0.3), (0.26, -0.3, 0), shade(TAN, -0.1), rot=(0, 0, 40), top=0.3, bevel=0.1),
-            tor((0.2, 0.06, 0.16), (0.14, -0.14, 0), RED, rot=(0, 0, 40), tube=0.2)]
+    return [seg((-0.4, 0.56), (0.14, -0.14), 0.07, BROWN),
+            cone((0.46, 0.5, 0.3), (0.26, -0.3, 0), AMBER, rot=(0, 0, 40), top=0.3, bevel=0.1),
+            tor((0.22, 0.07, 0.18), (0.14, -0.14, 0), RED, rot=(0, 0, 40), tube=0.3)]
 
 
 def candy_apple():
@@ -475,12 +475,12 @@ def toy_brick():
 
 
 def fidget_spinner():
-    parts = [disc(0.34, 0.16, (0, 0, 0), CYAN, bevel=0.3), disc(0.16, 0.18, (0, 0, 0), SILVER, bevel=0.3)]
+    parts = [disc(0.34, 0.16, (0, 0, 0), TEAL, bevel=0.3), disc(0.16, 0.18, (0, 0, 0), SILVER, bevel=0.3)]
     for a in (90, 210, 330):
         c, s_ = math.cos(math.radians(a)), math.sin(math.radians(a))
-        parts += [disc(0.4, 0.14, (0.34 * c, 0.34 * s_, 0), CYAN, bevel=0.3),
+        parts += [disc(0.4, 0.14, (0.34 * c, 0.34 * s_, 0), TEAL, bevel=0.3),
                   disc(0.2, 0.16, (0.34 * c, 0.34 * s_, 0), SILVER, bevel=0.3),
-                  seg((0, 0), (0.3 * c, 0.3 * s_), 0.22, CYAN, depth=0.14)]
+                  seg((0, 0), (0.3 * c, 0.3 * s_), 0.22, TEAL, depth=0.14)]
     return parts
 
 
@@ -659,7 +659,7 @@ def tennis_racket():
 def swim_goggles():
     return [rbox((0.36, 0.28, 0.16), (-0.22, 0, 0), CYAN, r=0.6), rbox((0.36, 0.28, 0.16), (0.22, 0, 0), CYAN, r=0.6),
             rbox((0.28, 0.2, 0.04), (-0.22, 0, 0.08), SKY, r=0.6), rbox((0.28, 0.2, 0.04), (0.22, 0, 0.08), SKY, r=0.6),
-            ring(1.0, 0.05, (0, 0.1, -0.06), SLATE, tube=0.06, arc=180, rz=180)]
+            ring(1.0, 0.05, (0, 0.1, -0.06), TEAL, tube=0.06, arc=180, rz=180)]
 
 
 def archery_target():

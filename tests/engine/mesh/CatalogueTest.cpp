@@ -18,6 +18,7 @@
 #include "engine/mesh/MeshBuilder.h"
 #include "engine/mesh/MeshRecipe.h"
 #include "engine/mesh/MeshChecks.h"
+#include "engine/mesh/MeshFootprint.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -94,21 +95,15 @@ Vec3 Lab(const Color& c)
 
 float ColourDistance(const Color& a, const Color& b) { return Vec3::Distance(Lab(a), Lab(b)); }
 
-// The colour that covers the most surface.
-Color Dominant(const Mesh& m)
+// The colour that covers the most of the template as the board camera sees it lying face up
+// (measured once per template).
+Color Dominant(const Template& t)
 {
-    std::map<std::tuple<int, int, int>, std::pair<double, Color>> area;
-    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-        const Vec3& a = m.positions[m.indices[t]];
-        double s = 0.5 * Vec3::Cross(m.positions[m.indices[t + 1]] - a, m.positions[m.indices[t + 2]] - a).Length();
-        const Color& c = m.colors[m.indices[t]];
-        auto& slot = area[{std::lround(c.r * 255), std::lround(c.g * 255), std::lround(c.b * 255)}];
-        slot.first += s;
-        slot.second = c;
-    }
-    auto best = std::max_element(area.begin(), area.end(),
-                                 [](const auto& x, const auto& y) { return x.second.first < y.second.first; });
-    return best == area.end() ? Color{} : best->second.second;
+    static std::map<const Template*, Color> seen;
+    auto it = seen.find(&t);
+    if (it == seen.end())
+        it = seen.emplace(&t, t.recipe ? MeasureFootprint(*t.recipe, 100.0f).DominantColor() : Color{}).first;
+    return it->second;
 }
 
 // A template's shape as three outlines, seen from above (what the board shows), from the front and
@@ -116,11 +111,11 @@ Color Dominant(const Mesh& m)
 // ball of the same width differ, as they do on the board.
 constexpr int GRID = 20;
 constexpr float SPAN = 1.4f;
-using Silhouette = std::bitset<3 * GRID * GRID>;
+using ThreeViews = std::bitset<3 * GRID * GRID>;
 
-Silhouette Views(const Mesh& m)
+ThreeViews Views(const Mesh& m)
 {
-    Silhouette s;
+    ThreeViews s;
     const int axes[3][2] = {{0, 2}, {0, 1}, {2, 1}};
     for (int view = 0; view < 3; ++view) {
         for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
@@ -147,7 +142,7 @@ Silhouette Views(const Mesh& m)
     return s;
 }
 
-float Overlap(const Silhouette& a, const Silhouette& b)
+float Overlap(const ThreeViews& a, const ThreeViews& b)
 {
     size_t u = (a | b).count();
     return u ? static_cast<float>((a & b).count()) / static_cast<float>(u) : 0.0f;
@@ -237,7 +232,7 @@ TEST(Catalogue, TemplatesOfOneFolderDifferInColourNotOnlyInShade)
         if (folder == "Pack00") continue;  // larger than the palette; checked with the shapes below
         for (size_t i = 0; i < templates.size(); ++i)
             for (size_t j = i + 1; j < templates.size(); ++j) {
-                Color a = Dominant(templates[i]->mesh), b = Dominant(templates[j]->mesh);
+                Color a = Dominant(*templates[i]), b = Dominant(*templates[j]);
                 EXPECT_GE(ColourDistance(a, b), 15.0f)
                     << folder << ": " << templates[i]->file << " and " << templates[j]->file << " share a colour";
             }
@@ -248,11 +243,11 @@ TEST(Catalogue, BaseTemplatesOfOneColourHaveDifferentShapes)
 {
     auto folders = ByFolder();
     const auto& base = folders["Pack00"];
-    std::vector<Silhouette> views;
+    std::vector<ThreeViews> views;
     for (const Template* t : base) views.push_back(Views(t->mesh));
     for (size_t i = 0; i < base.size(); ++i)
         for (size_t j = i + 1; j < base.size(); ++j) {
-            if (ColourDistance(Dominant(base[i]->mesh), Dominant(base[j]->mesh)) >= 15.0f) continue;
+            if (ColourDistance(Dominant(*base[i]), Dominant(*base[j])) >= 15.0f) continue;
             EXPECT_LT(Overlap(views[i], views[j]), 0.8f)
                 << base[i]->file << " and " << base[j]->file << " share a colour and a silhouette";
         }
@@ -272,11 +267,11 @@ TEST(Catalogue, NeighboursInTheLevelOrderAreNeverLookAlikes)
     std::vector<const Template*> all;
     for (const std::string& f : order)
         for (const Template* t : folders[f]) all.push_back(t);
-    std::vector<Silhouette> views;
+    std::vector<ThreeViews> views;
     std::vector<Color> colours;
     for (const Template* t : all) {
         views.push_back(Views(t->mesh));
-        colours.push_back(Dominant(t->mesh));
+        colours.push_back(Dominant(*t));
     }
     const size_t n = all.size(), window = 100;  // about the largest board, wrapping round the end
     for (size_t i = 0; i < n; ++i)
