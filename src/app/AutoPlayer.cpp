@@ -70,6 +70,11 @@ void AutoPlayer::Tick()
                 gm->OnPlayClicked();
                 return;
             }
+            // An offer the home screen opened by itself: declined, as its close button does.
+            if (sm->CurrentStateName() == "Home" && !sm->IsBusy() && !sm->ShowingPopups().empty()) {
+                sm->ExitPopUp(true, true, true);
+                return;
+            }
             if (gm->currentState == GameManager::GamePlayState::play && !gm->isSpawning && !gm->isComplete &&
                 !gm->dragableObjects.empty()) {
                 _phase = Phase::Playing;

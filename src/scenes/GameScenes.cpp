@@ -9,6 +9,7 @@
 #include "boosters/TutorialManager.h"
 #include "data/GameData.h"
 #include "data/SaveLoadManager.h"
+#include "economy/SpecialOfferController.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Scene.h"
 #include "engine/mesh/MeshBuilder.h"
@@ -192,6 +193,7 @@ void BuildMainScene(Scene& scene)
 
     scene.CreateGameObject("GPoolManager")->AddComponent<AFramework::GPoolManager>();
     scene.CreateGameObject("SaveLoadManager")->AddComponent<SaveLoadManager>();
+    scene.CreateGameObject("SpecialOfferController")->AddComponent<SpecialOfferController>();
 
     GameObject* loaderHolder = scene.CreateGameObject("ObjectLoader");
     loaderHolder->SetActive(false);

@@ -204,7 +204,7 @@ TEST_F(ScreensLook, TheHomeScreenWithTheCoinDisplay)
 {
     SetCoins(1250);
     Settle();
-    Judge(*StateObject("Home"), "home", 1);
+    Judge(*StateObject("Home"), "home", 8);
 }
 
 // [SECTION] Before the board: loading and the splash
