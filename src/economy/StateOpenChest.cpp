@@ -10,6 +10,7 @@
 #include "economy/GameServiceHub.h"
 #include "economy/NumberCounter.h"
 #include "economy/RewardElementOpenChest.h"
+#include "economy/StaticCoinPart.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/tween/Tweens.h"
@@ -266,7 +267,11 @@ void StateOpenChest::OnClaimClick()
     _claimed = true;
     if (StateManager* sm = StateManager::Find()) sm->ExitPopUp(true, true, true);
     AnalyticsBridge::TrackEvent(IsStarChest ? "ClaimStarChest" : "ClaimLevelChest");
-    // The coins are in the balance already: the counter counts from before them.
+    // The coins are in the balance already: the counter counts from before them. The counter was
+    // hidden under the popup and shows the whole balance again as it comes back; it is put back to
+    // the balance before the chest, so the number does not jump up, down and up again.
     GameServiceHub& hub = gameServiceHub ? *gameServiceHub : GameServiceHub::Shared();
+    if (hub.Has(typeid(StaticCoinPart)))
+        if (auto* counter = hub.GetService<StaticCoinPart>()) counter->SetCoinQuantity(GameData::GetGem() - coinReward);
     hub.AnimateChangeGem(coinReward, false);
 }
