@@ -16,7 +16,7 @@ GameState* BuildChestDetails(Scene& scene, const PopupSpec& spec)
 {
     GameObject* layer = MakePopupLayer(scene, spec);
     auto* state = layer->AddComponent<StateChestDetails>();
-    RectTransform* panel = AddPopupPanel(scene, state, layer, {0.08f, 0.28f}, {0.92f, 0.72f});
+    RectTransform* panel = AddPopupPanel(scene, state, layer, {0.08f, 0.25f}, {0.92f, 0.75f});
     GameObject* p = panel->gameObject();
     state->title = AddRibbonTitle(scene, p, "Level Chest", RIBBON_BLUE);
 
@@ -35,7 +35,7 @@ GameState* BuildChestDetails(Scene& scene, const PopupSpec& spec)
     state->starDes = AddText(star, "Clear levels quickly to earn stars\nand fill the Star Chest!", 46, INK);
 
     // The stars so far on their bar, a star at its start.
-    auto* progress = MakePinned(scene, "Progress", p, {0.5f, 1}, {20, -640}, {600, 70});
+    auto* progress = MakePinned(scene, "Progress", p, {0.5f, 1}, {20, -660}, {600, 70});
     state->progress = progress->gameObject();
     auto* track = MakeRect(scene, "Track", progress->gameObject(), {0, 0}, {1, 1});
     AddImage(track, "bar_track", TRACK);
@@ -51,7 +51,7 @@ GameState* BuildChestDetails(Scene& scene, const PopupSpec& spec)
     state->progressTxt = count;
     AddImage(MakePinned(scene, "Star", progress->gameObject(), {0, 0.5f}, {-10, 2}, {100, 100}), "star", WHITE);
 
-    Button* ok = MakeTextButton(scene, "OK", p, {0.5f, 0}, {0, 120}, {400, 150}, "btn_green", "OK", 70);
+    Button* ok = MakeTextButton(scene, "OK", p, {0.5f, 0}, {0, 115}, {400, 150}, "btn_green", "OK", 70);
     ok->gameObject()->AddComponent<AFramework::GButton>();
     ok->onClick += [state] { state->OnCloseClicked(); };
     return state;

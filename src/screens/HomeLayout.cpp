@@ -43,7 +43,7 @@ constexpr float RAIL_STEP = 250;
 // Chest cards.
 constexpr Vec2 CARD_SIZE{440, 420};
 constexpr float CARD_X = 250;
-constexpr float CARD_Y = 750;  // centre above the bottom edge
+constexpr float CARD_Y = 735;  // centre above the bottom edge
 
 Text* Outlined(Text* t, float thickness = 3)
 {
@@ -198,16 +198,16 @@ ChestCard BuildChestCard(Scene& scene, GameObject* panel, const char* name, floa
     // The ready look: rays and a glow behind the chest, an "OPEN!" badge and glints.
     auto* complete = MakeRect(scene, "CompletePart", root, {0, 0}, {1, 1});
     card.complete = complete->gameObject();
-    auto* glow = MakePinned(scene, "Glow", card.complete, {0.5f, 0.5f}, {0, 18}, {380, 300});
-    AddImage(glow, "glow", {1, 1, 0.85f, 0.9f});
-    AddTurningRays(scene, card.complete, {0, 18}, 360, {1, 1, 1, 0.5f}, 8);
+    AddTurningRays(scene, card.complete, {0, 14}, 400, {1, 1, 1, 0.85f}, 8);
+    auto* glow = MakePinned(scene, "Glow", card.complete, {0.5f, 0.5f}, {0, 14}, {340, 300});
+    AddImage(glow, "glow", {1, 1, 1, 0.95f});
 
     auto* picture = MakePinned(scene, "ChestImage", root, {0.5f, 0.5f}, {0, 14}, {220, 220});
     AddImage(picture, chest, WHITE);
     card.picture = picture;
 
-    auto* badge = MakePinned(scene, "Open", card.complete, {1, 1}, {-46, -14}, {150, 62});
-    AddImage(badge, "badge", {0.98f, 0.3f, 0.4f});
+    auto* badge = MakePinned(scene, "Open", card.complete, {1, 1}, {-50, -8}, {156, 62});
+    AddImage(badge, "plate", {0.98f, 0.3f, 0.4f});
     badge->transform().SetLocalEulerAngles({0, 0, -10});
     Outlined(AddText(MakeRect(scene, "Text", badge->gameObject(), {0, 0}, {1, 1}, {0, 1}), "OPEN!", 34, WHITE), 2);
     AddGlint(scene, card.complete, {0.5f, 0.5f}, {-120, 60}, 60, 1.6f);
@@ -271,7 +271,7 @@ StateHome* BuildHome(Scene& scene)
 
     state->ButtonEventOffer = MakeRailButton(scene, "ButtonEventOffer", left->gameObject(), "btn_round_red", "icon_calendar", nullptr);
     AddBadge(scene, state->ButtonEventOffer, "EVENT", {0.36f, 0.8f, 0.26f});
-    state->TimeLeftEventOffer = AddTimerPlate(scene, state->ButtonEventOffer, 236);
+    state->TimeLeftEventOffer = AddTimerPlate(scene, state->ButtonEventOffer, 226);
     state->ButtonEventOffer->onClick += [state] { state->OnEventClicked(); };
 
     // [SECTION] Right rail: settings in the corner, ranking and shop (the top-right group), the

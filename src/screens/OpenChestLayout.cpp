@@ -20,9 +20,9 @@ namespace layout {
 namespace {
 
 constexpr Color LABEL_EDGE{0.1f, 0.1f, 0.25f, 0.6f};
-constexpr Vec2 BONUS_POS{0, -820};
+constexpr Vec2 BONUS_POS{0, -845};
 constexpr Vec2 BONUS_SIZE{600, 170};
-constexpr Vec2 LINK_POS{0, -960};
+constexpr Vec2 LINK_POS{0, -990};
 
 RewardElementOpenChest* BuildRewardElement(Scene& scene, GameObject* row, const char* name, const char* icon)
 {
@@ -73,7 +73,7 @@ GameState* BuildOpenChest(Scene& scene, const PopupSpec& spec)
     state->title = AddRibbonTitle(scene, p, spec.title, RIBBON_BLUE);
 
     // The chest in its light.
-    auto* stage = MakePinned(scene, "ChestStage", p, {0.5f, 1}, {0, -340}, {420, 420});
+    auto* stage = MakePinned(scene, "ChestStage", p, {0.5f, 1}, {0, -320}, {380, 380});
     auto* glow = MakePinned(scene, "Glow", stage->gameObject(), {0.5f, 0.5f}, {0, 0}, {640, 560});
     AddImage(glow, "glow", {1, 0.95f, 0.6f, 0.9f});
     auto* rays = MakePinned(scene, "Rays", stage->gameObject(), {0.5f, 0.5f}, {0, 0}, {760, 760});
@@ -82,11 +82,11 @@ GameState* BuildOpenChest(Scene& scene, const PopupSpec& spec)
         .SetEase(engine::tween::Ease::Linear)
         .SetLoops(-1)
         .SetLink(rays);
-    auto* chest = MakePinned(scene, "ImageChest", stage->gameObject(), {0.5f, 0.5f}, {0, 0}, {400, 400});
+    auto* chest = MakePinned(scene, "ImageChest", stage->gameObject(), {0.5f, 0.5f}, {0, 0}, {370, 370});
     state->ImageChest = AddImage(chest, "icon_chest", WHITE);
 
     // The rewards, side by side.
-    auto* row = MakePinned(scene, "CanvasGroupReward", p, {0.5f, 1}, {0, -640}, StateOpenChest::REWARD_ROW_SIZE);
+    auto* row = MakePinned(scene, "CanvasGroupReward", p, {0.5f, 1}, {0, -600}, StateOpenChest::REWARD_ROW_SIZE);
     row->gameObject()->AddComponent<engine::ui::CanvasGroup>();
     state->CanvasGroupReward = row;
     state->CoinReward = BuildRewardElement(scene, row->gameObject(), "CoinReward", "coin");
