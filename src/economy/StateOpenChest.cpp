@@ -107,6 +107,8 @@ void StateOpenChest::OnEnter(bool isAnim)
 
     for (RewardElementOpenChest* e : {CoinReward, HintReward, FreezeReward, LightningReward, ExtraTimeReward}) {
         if (!e) continue;
+        // A count still running from the last opening must not write over this one's amount.
+        if (e->NumberCounterEffect) e->NumberCounterEffect->UpdateText(0, 0, "+", "", false);
         e->TurnOffEffect();
         e->ChangeTextColor(engine::Color::White());
         e->gameObject()->SetActive(false);

@@ -92,7 +92,7 @@ public:
     /// generator, in the game's order of draws: the coins, then the lightning-or-extra-time
     /// chance, then the hint-or-freeze chance.
     static Draw DrawRewards(int level);
-    /// Amount of a type granted by this opening (0 when none).
+    /// Amount of a type granted on entry (0 when none); the bonus doubles what was granted here.
     int Received(RewardType type) const;
     RewardElementOpenChest* ElementOf(RewardType type) const;
     /// Whether the bonus was taken in this opening.

@@ -4,8 +4,6 @@
 // machine's.
 #include "screens/ScreenLayout.h"
 
-#include <vector>
-
 #include "board/FloatingObject.h"
 #include "board/LightEffect.h"
 #include "engine/core/Scene.h"
@@ -25,8 +23,6 @@
 namespace layout {
 
 namespace {
-
-using engine::ui::Canvas;
 
 constexpr Color LABEL_EDGE{0.08f, 0.12f, 0.32f, 0.55f};
 constexpr Color TIMER_PLATE{0.14f, 0.16f, 0.4f, 0.88f};
