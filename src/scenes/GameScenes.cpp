@@ -11,6 +11,7 @@
 #include "boosters/TutorialManager.h"
 #include "data/GameData.h"
 #include "data/SaveLoadManager.h"
+#include "economy/SpecialOfferController.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
@@ -212,6 +213,7 @@ void BuildMainScene(Scene& scene)
     scene.CreateGameObject("GPoolManager")->AddComponent<AFramework::GPoolManager>();
     scene.CreateGameObject("BoosterManager")->AddComponent<BoosterManager>();
     scene.CreateGameObject("SaveLoadManager")->AddComponent<SaveLoadManager>();
+    scene.CreateGameObject("SpecialOfferController")->AddComponent<SpecialOfferController>();
 
     GameObject* loaderHolder = scene.CreateGameObject("ObjectLoader");
     loaderHolder->SetActive(false);

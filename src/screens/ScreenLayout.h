@@ -91,6 +91,8 @@ StateHome* BuildHome(Scene& scene);
 ::StateGame* BuildGame(Scene& scene, ScreenStatesParts& parts);
 /// A popup whose own content comes with a later part of the game: its title and a close button.
 GameState* BuildPlainPopup(Scene& scene, const PopupSpec& spec);
+/// The plain popup's backdrop, panel, title and close button around a state already on its layer.
+void BuildPlainPopupFrame(Scene& scene, const PopupSpec& spec, GameState* state);
 // The level's result popups, the pre-level popup and the booster offer.
 GameState* BuildClear(Scene& scene, const PopupSpec& spec);
 GameState* BuildTimeUp(Scene& scene, const PopupSpec& spec);
@@ -108,5 +110,11 @@ GameState* BuildSetting(Scene& scene, const PopupSpec& spec);
 GameState* BuildRating(Scene& scene, const PopupSpec& spec);
 GameState* BuildAdbreak(Scene& scene, const PopupSpec& spec);
 GameState* BuildStarter(Scene& scene, const PopupSpec& spec);
+// The chests, and the offer popups on the plain frame.
+GameState* BuildOpenChest(Scene& scene, const PopupSpec& spec);
+GameState* BuildChestDetails(Scene& scene, const PopupSpec& spec);
+GameState* BuildPiggyBank(Scene& scene, const PopupSpec& spec);
+GameState* BuildSpecialOffer(Scene& scene, const PopupSpec& spec);
+GameState* BuildEventOffer(Scene& scene, const PopupSpec& spec);
 
 }  // namespace layout

@@ -81,9 +81,12 @@ TEST_F(AutoPlay, AReturningPlayerStartsFromTheHomeScreenAtTheirLevel)
     EXPECT_EQ(results[0].level, 10);
     EXPECT_TRUE(results[0].won);
     EXPECT_EQ(GameData::GetCurrentLevel(), 10);
-    ASSERT_GE(presses.size(), 2u);
-    EXPECT_EQ(presses[0], "Home/Play");
-    EXPECT_EQ(presses[1], "Prebooster/Play");
+    // An offer the home screen opens by itself is closed first, as a person would.
+    auto play = std::find(presses.begin(), presses.end(), "Home/Play");
+    ASSERT_NE(play, presses.end());
+    ASSERT_NE(play + 1, presses.end());
+    EXPECT_EQ(*(play + 1), "Prebooster/Play");
+    for (auto p = presses.begin(); p != play; ++p) EXPECT_NE(p->find("/Close"), std::string::npos) << *p;
 }
 
 TEST_F(AutoPlay, LevelReviewOpensTheLevelPastTheHomeScreen)

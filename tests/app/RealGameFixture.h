@@ -18,7 +18,9 @@
 #include "scenes/GameScenes.h"
 #include "screens/Constant.h"
 #include "screens/SceneLoader.h"
+#include "economy/TimeFromEventHelper.h"
 #include "screens/StateGame.h"
+#include "screens/StateHome.h"
 #include "screens/StateManager.h"
 
 namespace app_tests {
@@ -30,6 +32,9 @@ protected:
     void Launch(int level, std::uint64_t seed = 5)
     {
         if (level > 1) app::StartProfileAtLevel(level);
+        // The day's offers are done: the home screen opens nothing by itself.
+        StateHome::enterCount = 0;
+        TimeFromEventHelper::OnEventExecute(StateHome::AutoShowSpecialOffer);
         AFramework::ExtensionMethods::SeedRng(static_cast<std::uint32_t>(seed));
         scenes::RegisterGameScenes();
         engine->scenes().LoadScene(Constant::SplashSceneIndex);

@@ -9,6 +9,7 @@
 #include "board/ClockController.h"
 #include "board/GameManager.h"
 #include "data/GameData.h"
+#include "economy/TimeFromEventHelper.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
@@ -19,6 +20,7 @@
 #include "harness/HeadlessEngine.h"
 #include "screens/ScreenStatesBuilder.h"
 #include "screens/StateGame.h"
+#include "screens/StateHome.h"
 #include "screens/StateManager.h"
 #include "services/FirebaseRemoteConfigMgr.h"
 #include "services/GameEventLog.h"
@@ -66,6 +68,9 @@ protected:
         BoardFeedback::SetCurrent(&feedback);
         scene().CreateGameObject("EventSystem")->AddComponent<engine::ui::UIEventSystem>();
         GameData::ForceUpdateLevel(5);
+        // The day's offers are done, so the home screen opens nothing by itself.
+        TimeFromEventHelper::OnEventExecute(StateHome::AutoShowSpecialOffer);
+        StateHome::enterCount = 0;
 
         engine::GameObject* statesHost = scene().CreateGameObject("StateManager");
         statesHost->SetActive(false);

@@ -7,12 +7,14 @@
 
 #include "board/ComboBar.h"
 #include "data/GameData.h"
+#include "economy/TimeFromEventHelper.h"
 #include "engine/core/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIEventSystem.h"
 #include "harness/HeadlessEngine.h"
 #include "screens/ScreenStatesBuilder.h"
+#include "screens/StateHome.h"
 #include "screens/StateManager.h"
 #include "services/FirebaseRemoteConfigMgr.h"
 
@@ -174,6 +176,9 @@ protected:
         FirebaseRemoteConfigMgr::ResetToDefaults();
         scene().CreateGameObject("EventSystem")->AddComponent<engine::ui::UIEventSystem>();
         GameData::ForceUpdateLevel(3);  // a returning player: the loading screen goes home
+        // The day's offers are done, so the home screen opens nothing by itself.
+        TimeFromEventHelper::OnEventExecute(StateHome::AutoShowSpecialOffer);
+        StateHome::enterCount = 0;
         engine::GameObject* host = scene().CreateGameObject("StateManager");
         host->SetActive(false);
         manager = host->AddComponent<StateManager>();

@@ -15,9 +15,11 @@
 #include "board/ObjectLoader.h"
 #include "board/SpecialPack.h"
 #include "data/GameData.h"
+#include "economy/TimeFromEventHelper.h"
 #include "data/SaveLoadManager.h"
 #include "engine/ui/UIEventSystem.h"
 #include "screens/ScreenStatesBuilder.h"
+#include "screens/StateHome.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
 #include "services/FirebaseRemoteConfigMgr.h"
@@ -73,6 +75,9 @@ protected:
         clock = screensClock;
         // A returning player: the loading screen goes to the home screen, not into level 0.
         GameData::ForceUpdateLevel(3);
+        // The day's offers are done, so the home screen opens nothing by itself.
+        TimeFromEventHelper::OnEventExecute(StateHome::AutoShowSpecialOffer);
+        StateHome::enterCount = 0;
         GameEventLog::TimeToComplete = 0;
         GameEventLog::sessionFlag = true;
         // Small piles: a fifth of each level's pairs.

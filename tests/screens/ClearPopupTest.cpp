@@ -158,7 +158,7 @@ TEST_F(ClearPopup, InterstitialsOnTheWayOnOnlyPastTheGateAndNotAfterTheFirstLeve
         const char* then;
     };
     for (auto c : {Case{"ButtonNext", 5, true, "WinNext", "Prebooster"}, Case{"ButtonNext", 5, false, nullptr, "Prebooster"},
-                   Case{"ButtonHome", 5, true, "WinHome", "Home"}, Case{"ButtonHome", 1, true, nullptr, "Home"},
+                   Case{"ButtonHome", 5, true, "WinHome", "StateSpecialOffer"}, Case{"ButtonHome", 1, true, nullptr, "Home"},
                    Case{"ButtonHome", 5, false, nullptr, "Home"}}) {
         SCOPED_TRACE(testing::Message() << c.button << " after level " << c.level << (c.gate ? ", gate open" : ""));
         if (manager->CurrentStateName() != "Game") {
@@ -175,12 +175,16 @@ TEST_F(ClearPopup, InterstitialsOnTheWayOnOnlyPastTheGateAndNotAfterTheFirstLeve
             EXPECT_TRUE(manager->IsPopupShowing("Clear")) << "the popup waits for the ad";
             adapter->FinishInterstitial(true);
             RunFor(0.6);
-            EXPECT_EQ(GameData::GetInterAdShown(), 1) << "the first interstitial is remembered";
+            // The first interstitial is remembered, and the home screen follows it with the special
+            // offer, once.
+            const bool home = std::string(c.button) == "ButtonHome";
+            EXPECT_EQ(GameData::GetInterAdShown(), home ? -1 : 1) << "the first interstitial is remembered";
         } else {
             EXPECT_TRUE(adapter->interstitialShows.empty());
         }
         EXPECT_EQ(Top(), c.then);
-        if (std::string(c.then) == "Home") {
+        if (std::string(c.button) == "ButtonHome") {
+            EXPECT_EQ(manager->CurrentStateName(), "Home");
             EXPECT_EQ(gm->currentState, State::none);
         }
         manager->ExitPopUpAll();

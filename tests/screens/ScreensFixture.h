@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/GameData.h"
+#include "economy/TimeFromEventHelper.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -16,6 +17,7 @@
 #include "harness/HeadlessEngine.h"
 #include "screens/GameState.h"
 #include "screens/ScreenStatesBuilder.h"
+#include "screens/StateHome.h"
 #include "screens/StateLoading.h"
 #include "screens/StateManager.h"
 #include "services/FirebaseRemoteConfigMgr.h"
@@ -30,6 +32,10 @@ protected:
         engine::Screen::SetSize(1080, 1920);
         FirebaseRemoteConfigMgr::ResetToDefaults();
         scene().CreateGameObject("EventSystem")->AddComponent<engine::ui::UIEventSystem>();
+        // A fresh run whose day's offers are done: the home screen opens nothing by itself unless
+        // a test asks for it.
+        StateHome::enterCount = 0;
+        TimeFromEventHelper::OnEventExecute(StateHome::AutoShowSpecialOffer);
     }
     void TearDown() override
     {

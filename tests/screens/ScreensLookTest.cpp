@@ -29,6 +29,7 @@
 #include "screens/Constant.h"
 #include "screens/StateLoading.h"
 #include "screens/StatePrebooster.h"
+#include "services/FirebaseRemoteConfigMgr.h"
 
 namespace screens_tests {
 namespace {
@@ -204,7 +205,74 @@ TEST_F(ScreensLook, TheHomeScreenWithTheCoinDisplay)
 {
     SetCoins(1250);
     Settle();
-    Judge(*StateObject("Home"), "home", 2);  // Play and the settings button
+    Judge(*StateObject("Home"), "home", 8);
+}
+
+// [SECTION] The home screen with everything on it, and the chest popups
+
+class HomeLook : public ScreensLook {
+protected:
+    /// Back on the home screen with the store as it is now.
+    void ReenterHome()
+    {
+        manager->LoadState("Game");
+        RunFor(0.5);
+        manager->LoadState("Home");
+        Settle();
+    }
+};
+
+TEST_F(HomeLook, EveryButtonWithADueChestAndTheOffersCountingDown)
+{
+    SetCoins(1250);
+    FirebaseRemoteConfigMgr::eventOffer = "3/6/2025 11:59:59 PM,Spring";
+    SetInt("PiggyBankProgress", 150);
+    SetInt("LevelChestReward", 2);
+    SetInt("StarChestProgress", 1000);
+    GameData::ForceUpdateLevel(6);
+    ReenterHome();
+    ASSERT_EQ(Top(), "Home");
+    Judge(*StateObject("Home"), "home_full", 10);
+}
+
+TEST_F(HomeLook, TheChestPopupWithTheBonusOnOfferAndAfterIt)
+{
+    FirebaseRemoteConfigMgr::BonusRewardChest = true;
+    StartAds();
+    RewardReady(false);
+    SetCoins(300);
+    SetInt("LevelChestReward", 1);
+    GameData::ForceUpdateLevel(24);
+    ReenterHome();
+    Tap("Home", "ButtonLevelChest", 1.2);
+    ASSERT_EQ(Top(), "OpenChest");
+    Judge(*StateObject("OpenChest"), "chest_bonus_grey", 2);
+
+    RewardReady(true);
+    RunFrames(2);
+    Judge(*StateObject("OpenChest"), "chest_bonus", 2);
+    Tap("OpenChest", "BonusReward", 0.1);
+    adapter->FinishReward(true);
+    RunFor(0.35);
+    Draw("chest_doubling");
+    Settle();
+    Judge(*StateObject("OpenChest"), "chest_doubled", 1);
+    Tap("OpenChest", "Claim", 0.6);
+    Draw("chest_claim_coins");
+}
+
+TEST_F(HomeLook, TheChestDetails)
+{
+    SetInt("LevelChestReward", 2);
+    SetInt("StarChestProgress", 350);
+    ReenterHome();
+    Tap("Home", "ButtonLevelChest");
+    Settle();
+    Judge(*StateObject("ChestDetail"), "chest_details_level", 2);
+    Tap("ChestDetail", "OK");
+    Tap("Home", "ButtonStarChest");
+    Settle();
+    Judge(*StateObject("ChestDetail"), "chest_details_star", 2);
 }
 
 // [SECTION] Before the board: loading and the splash

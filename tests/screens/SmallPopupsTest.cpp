@@ -70,6 +70,9 @@ protected:
         });
         ASSERT_TRUE(engine->RunUntil([&] { return manager->CurrentStateName() == "Home" && !manager->IsBusy(); }, 5.0));
         ASSERT_NE(adapter, nullptr);
+        // Home marks a returning player's first-interstitial record as dealt with (-1); these tests
+        // follow a player who has not seen an interstitial yet.
+        GameData::SetInterAdShown(0);
     }
     /// Into the level and its pause popup, through the in-level pause button.
     void PauseALevel()
@@ -218,7 +221,13 @@ TEST_F(SmallPopups, PauseHomeClosesThePopupAndTheHomeScreenTakesOver)
         }
         RunFor(0.6);
         EXPECT_EQ(manager->CurrentStateName(), "Home");
-        EXPECT_TRUE(manager->ShowingPopups().empty());
+        if (gate) {
+            // The first interstitial was just shown: home follows it with the special offer.
+            ASSERT_EQ(manager->ShowingPopups().size(), 1u);
+            EXPECT_EQ(manager->ShowingPopups().back()->StateName(), "StateSpecialOffer");
+        } else {
+            EXPECT_TRUE(manager->ShowingPopups().empty());
+        }
         EXPECT_EQ(board->currentState, GameManager::GamePlayState::none);
     }
 }
@@ -243,6 +252,7 @@ TEST_F(SmallPopups, SoundAndVibrationSwitchedInOnePopupShowInTheOther)
     auto* pause = static_cast<StatePause*>(Popup("Pause"));
     EXPECT_EQ(pause->Sound->sprite, "btn_sound_off") << "the pause popup shows what the settings set";
     EXPECT_EQ(pause->Vibrate->sprite, "btn_vibration_on");
+    engine::Haptics::ResetCounts();  // the home buttons' own press pulses are not the switch's
     ASSERT_TRUE(Tap("Pause", "Vibrate"));
     EXPECT_FALSE(GameData::GetIsVibrate());
     EXPECT_EQ(pause->Vibrate->sprite, "btn_vibration_off");

@@ -325,7 +325,11 @@ TEST_F(FailPopup, RestartAndHomeShowAnInterstitialOnlyPastTheGate)
             EXPECT_EQ(gm->currentState, State::none);
             adapter->FinishInterstitial(true);
             RunFor(0.6);
-            EXPECT_EQ(GameData::GetInterAdShown(), 1);
+            // Remembered; the home screen then follows the first interstitial with the special
+            // offer, once.
+            const bool home = std::string(c.button) == "BtnHome";
+            EXPECT_EQ(GameData::GetInterAdShown(), home ? -1 : 1);
+            EXPECT_EQ(manager->IsPopupShowing("StateSpecialOffer"), home);
         } else {
             EXPECT_TRUE(adapter->interstitialShows.empty());
         }

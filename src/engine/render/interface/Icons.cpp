@@ -109,46 +109,64 @@ void Trophy(Painter& p)
     p.Fill(Box({0.5f, 0.17f}, {0.12f, 0.018f}, 0.01f), WithAlpha(Shade(ORANGE, 0.8f), 0.6f));
 }
 
-void Chest(Painter& p, bool open)
+/// The colours of a chest: its wood, the bands and lock, and the emblem on the lock.
+struct ChestLook {
+    Color wood, woodEdge;
+    bool starLock = false;  ///< a gold star on the lock instead of the keyhole
+};
+constexpr ChestLook LEVEL_CHEST{WOOD, WOOD_EDGE, false};
+// The star chest: night-blue wood, the same gold, a star on its lock.
+constexpr ChestLook STAR_CHEST{{0.42f, 0.40f, 0.96f}, {0.17f, 0.12f, 0.48f}, true};
+
+void Chest(Painter& p, bool open, const ChestLook& look)
 {
+    const Color wood = look.wood, woodEdge = look.woodEdge;
     Shape body = Box({0.5f, 0.33f}, {0.38f, 0.2f}, 0.045f);
     if (open) {
         // The lid stands back behind the body; gold shines out of the box.
         Shape lid = Polygon({{0.15f, 0.56f}, {0.85f, 0.56f}, {0.80f, 0.84f}, {0.20f, 0.84f}}, 0.035f);
-        PaintBase(p, lid | body, WOOD, Edge(WOOD_EDGE));
-        p.FillGradient(lid, Shade(WOOD, 0.9f), Shade(WOOD, 0.7f));
-        p.Fill(Polygon({{0.21f, 0.58f}, {0.79f, 0.58f}, {0.75f, 0.78f}, {0.25f, 0.78f}}, 0.02f), Shade(WOOD_EDGE, 1.3f));
+        PaintBase(p, lid | body, wood, Edge(woodEdge));
+        p.FillGradient(lid, Shade(wood, 0.9f), Shade(wood, 0.7f));
+        p.Fill(Polygon({{0.21f, 0.58f}, {0.79f, 0.58f}, {0.75f, 0.78f}, {0.25f, 0.78f}}, 0.02f), Shade(woodEdge, 1.3f));
         for (float x : {0.27f, 0.73f}) p.Fill(Box({x, 0.7f}, {0.032f, 0.13f}) & lid, Shade(GOLD, 0.85f));
         p.Soft(Ellipse({0.5f, 0.56f}, {0.3f, 0.1f}), 0.07f, WithAlpha(Tint(YELLOW, WHITE, 0.5f), 0.95f));
         for (auto [c, r] : {std::pair{Vec2{0.35f, 0.56f}, 0.07f}, {Vec2{0.64f, 0.565f}, 0.07f}, {Vec2{0.5f, 0.6f}, 0.075f}}) {
-            Shape coin = Circle(c, r);
+            Shape coin = look.starLock ? Polygon(StarPoints(c, r * 1.25f, r * 0.6f), 0.01f) : Circle(c, r);
             PaintBase(p, coin, GOLD, [] { IconStyle s = Edge(GOLD_EDGE); s.outline = 0.018f; s.shadow = 0; return s; }());
             PaintBody(p, coin, GOLD, 0.5f);
         }
     } else {
         Shape lid = Box({0.5f, 0.62f}, {0.38f, 0.15f}, 0.12f) | Box({0.5f, 0.54f}, {0.38f, 0.07f}, 0.02f);
-        PaintBase(p, lid | body, WOOD, Edge(WOOD_EDGE));
-        PaintBody(p, lid, Tint(WOOD, WHITE, 0.08f), 0.35f);
+        PaintBase(p, lid | body, wood, Edge(woodEdge));
+        PaintBody(p, lid, Tint(wood, WHITE, 0.08f), 0.35f);
     }
-    PaintBody(p, body, WOOD, 0.25f);
-    for (float y : {0.25f, 0.39f}) p.Fill(Box({0.5f, y}, {0.37f, 0.008f}) & body, WithAlpha(WOOD_EDGE, 0.35f));
+    PaintBody(p, body, wood, 0.25f);
+    for (float y : {0.25f, 0.39f}) p.Fill(Box({0.5f, y}, {0.37f, 0.008f}) & body, WithAlpha(woodEdge, 0.35f));
     Shape bands = Box({0.27f, open ? 0.33f : 0.45f}, {0.035f, open ? 0.2f : 0.32f}) |
                   Box({0.73f, open ? 0.33f : 0.45f}, {0.035f, open ? 0.2f : 0.32f});
     Shape box = open ? body : (body | Box({0.5f, 0.62f}, {0.38f, 0.15f}, 0.12f));
     p.FillGradient(bands & box, Tint(GOLD, WHITE, 0.2f), Shade(GOLD, 0.85f));
     p.FillGradient(Box({0.5f, 0.51f}, {0.38f, 0.03f}) & box, Tint(GOLD, WHITE, 0.2f), Shade(GOLD, 0.8f));
     Shape plate = Box({0.5f, 0.47f}, {0.075f, 0.095f}, 0.03f);
-    p.Fill(Grow(plate, 0.014f), GOLD_EDGE);
-    PaintBody(p, plate, GOLD, 0.4f);
-    p.Fill(Circle({0.5f, 0.485f}, 0.022f) | Box({0.5f, 0.45f}, {0.01f, 0.03f}, 0.005f), WOOD_EDGE);
+    if (look.starLock) {
+        Shape star = Polygon(StarPoints({0.5f, 0.47f}, 0.12f, 0.055f), 0.012f);
+        p.Fill(Grow(star, 0.016f), GOLD_EDGE);
+        PaintBody(p, star, Tint(GOLD, WHITE, 0.15f), 0.5f);
+    } else {
+        p.Fill(Grow(plate, 0.014f), GOLD_EDGE);
+        PaintBody(p, plate, GOLD, 0.4f);
+        p.Fill(Circle({0.5f, 0.485f}, 0.022f) | Box({0.5f, 0.45f}, {0.01f, 0.03f}, 0.005f), woodEdge);
+    }
     if (open) {
         p.Fill(Twinkle({0.2f, 0.86f}, 0.07f), WHITE);
         p.Fill(Twinkle({0.84f, 0.9f}, 0.05f), WHITE);
     }
 }
 
-void ChestClosed(Painter& p) { Chest(p, false); }
-void ChestOpen(Painter& p) { Chest(p, true); }
+void ChestClosed(Painter& p) { Chest(p, false, LEVEL_CHEST); }
+void ChestOpen(Painter& p) { Chest(p, true, LEVEL_CHEST); }
+void StarChestClosed(Painter& p) { Chest(p, false, STAR_CHEST); }
+void StarChestOpen(Painter& p) { Chest(p, true, STAR_CHEST); }
 
 void Piggy(Painter& p)
 {
@@ -189,6 +207,49 @@ void Gift(Painter& p)
     Shape knot = Circle({0.5f, 0.7f}, 0.05f);
     p.Fill(Grow(knot, 0.012f), GOLD_EDGE);
     PaintBody(p, knot, GOLD, 0);
+}
+
+void Rocket(Painter& p)
+{
+    // Drawn upright, then leaning to the upper right.
+    const Vec2 c{0.5f, 0.5f};
+    auto lean = [c](const Shape& s) { return Move(Rotate(Scale(s, c, 0.8f), c, -35), {-0.02f, 0.03f}); };
+    Shape body = lean(SmoothUnion(Ellipse({0.5f, 0.56f}, {0.15f, 0.3f}), Box({0.5f, 0.36f}, {0.13f, 0.1f}, 0.05f), 0.05f));
+    Shape nose = body & lean(Box({0.5f, 0.8f}, {0.3f, 0.12f}));
+    Shape fins = lean(Polygon({{0.37f, 0.42f}, {0.2f, 0.24f}, {0.24f, 0.16f}, {0.38f, 0.28f}}, 0.03f) |
+                      Polygon({{0.63f, 0.42f}, {0.8f, 0.24f}, {0.76f, 0.16f}, {0.62f, 0.28f}}, 0.03f));
+    Shape flame = lean(SmoothUnion(Ellipse({0.5f, 0.17f}, {0.08f, 0.12f}), Circle({0.5f, 0.24f}, 0.06f), 0.03f));
+    p.Soft(flame, 0.05f, WithAlpha(YELLOW, 0.8f));
+    PaintBold(p, flame, ORANGE, Edge(Shade(ORANGE, 0.6f), 0.2f));
+    p.Fill(lean(Ellipse({0.5f, 0.2f}, {0.04f, 0.07f})), Tint(YELLOW, WHITE, 0.4f));
+    PaintBase(p, body | fins, WHITE, Edge(RED_EDGE));
+    PaintBody(p, fins, RED, 0.3f);
+    PaintBody(p, body, {0.95f, 0.95f, 1.0f}, 0.35f);
+    p.FillGradient(nose, Tint(RED, WHITE, 0.15f), Shade(RED, 0.85f));
+    Shape window = lean(Circle({0.5f, 0.54f}, 0.075f));
+    p.Fill(Grow(window, 0.022f), RED_EDGE);
+    p.FillGradient(window, Tint(ICE, WHITE, 0.3f), ICE_EDGE);
+    p.Fill(lean(Circle({0.48f, 0.565f}, 0.025f)), WithAlpha(WHITE, 0.85f));
+}
+
+void Calendar(Painter& p)
+{
+    Shape page = Box({0.5f, 0.43f}, {0.33f, 0.3f}, 0.07f);
+    Shape head = page & Box({0.5f, 0.68f}, {0.4f, 0.1f});
+    Shape rings = Box({0.36f, 0.75f}, {0.03f, 0.08f}, 0.03f) | Box({0.64f, 0.75f}, {0.03f, 0.08f}, 0.03f);
+    PaintBase(p, page | rings, WHITE, Edge(RED_EDGE));
+    PaintBody(p, page, {0.97f, 0.96f, 1.0f}, 0.2f);
+    p.FillGradient(head, Tint(RED, WHITE, 0.1f), Shade(RED, 0.88f));
+    p.FillGradient(rings, STEEL, Shade(STEEL, 0.6f));
+    Shape star = Polygon(StarPoints({0.5f, 0.37f}, 0.16f, 0.075f), 0.015f);
+    p.Fill(Move(star, {0.006f, -0.014f}), WithAlpha(GOLD_EDGE, 0.5f));
+    PaintBody(p, star, GOLD, 0.5f);
+}
+
+void Sparkle(Painter& p)
+{
+    p.Soft(Circle({0.5f, 0.5f}, 0.16f), 0.12f, WithAlpha(Tint(YELLOW, WHITE, 0.6f), 0.7f));
+    p.Fill(Twinkle({0.5f, 0.5f}, 0.42f), WHITE);
 }
 
 // [SECTION] Boosters
@@ -432,8 +493,13 @@ const std::vector<std::pair<std::string, IconPaint>>& Table()
         {"icon_trophy", Trophy},
         {"icon_chest", ChestClosed},
         {"icon_chest_open", ChestOpen},
+        {"icon_star_chest", StarChestClosed},
+        {"icon_star_chest_open", StarChestOpen},
         {"icon_piggy_bank", Piggy},
         {"icon_gift", Gift},
+        {"icon_rocket", Rocket},
+        {"icon_calendar", Calendar},
+        {"icon_sparkle", Sparkle},
         {"icon_hint", Bulb},
         {"icon_freeze", Snowflake},
         {"icon_lightning", Lightning},
