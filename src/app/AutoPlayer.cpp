@@ -18,6 +18,7 @@
 #include "app/UiButtons.h"
 #include "screens/SceneLoader.h"
 #include "screens/StateGame.h"
+#include "screens/StateHome.h"
 #include "screens/StateManager.h"
 
 namespace app {
@@ -50,6 +51,8 @@ const Choice CHOICES[] = {
     {"NewPack", {"Continue", "Claim"}},
     {"Rating", {"Close"}},
     {"Prebooster", {"Play"}},
+    {"OpenChest", {"Claim"}},
+    {"ChestDetail", {"OK", "Close"}},
     {"StateAdbreak", {}},
     {"Home", {"Play"}},
     {"Loading", {}},
@@ -129,6 +132,18 @@ void AutoPlayer::Press(engine::Vec2 spot, const std::string& state, const std::s
 void AutoPlayer::PressWhatWaits(StateManager& sm)
 {
     const std::string top = sm.ShowingPopups().empty() ? sm.CurrentStateName() : sm.ShowingPopups().back()->StateName();
+    // A chest that shows it can be opened is opened before the next level.
+    if (top == "Home")
+        if (const auto* home = static_cast<const StateHome*>(sm.FindStateByName("Home"))) {
+            const std::pair<engine::GameObject*, const char*> chests[] = {
+                {home->LevelChestCompletePart, "ButtonLevelChest"}, {home->StarChestCompletePart, "ButtonStarChest"}};
+            for (auto [ready, button] : chests)
+                if (ready && ready->activeInHierarchy())
+                    if (auto spot = TappableButton(sm, top, button)) {
+                        Press(*spot, top, button);
+                        return;
+                    }
+        }
     const Choice* choice = nullptr;
     for (const Choice& c : CHOICES)
         if (top == c.state) choice = &c;
