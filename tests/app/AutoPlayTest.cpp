@@ -81,12 +81,21 @@ TEST_F(AutoPlay, AReturningPlayerStartsFromTheHomeScreenAtTheirLevel)
     EXPECT_EQ(results[0].level, 10);
     EXPECT_TRUE(results[0].won);
     EXPECT_EQ(GameData::GetCurrentLevel(), 10);
-    // An offer the home screen opens by itself is closed first, as a person would.
+    // Before playing: an offer the home screen opened by itself is closed, and the level chest
+    // that is due at level 10 (none was claimed on the way) is opened and claimed.
     auto play = std::find(presses.begin(), presses.end(), "Home/Play");
     ASSERT_NE(play, presses.end());
     ASSERT_NE(play + 1, presses.end());
     EXPECT_EQ(*(play + 1), "Prebooster/Play");
-    for (auto p = presses.begin(); p != play; ++p) EXPECT_NE(p->find("/Close"), std::string::npos) << *p;
+    auto chest = std::find(presses.begin(), play, "Home/ButtonLevelChest");
+    ASSERT_NE(chest, play) << "the due chest is opened first";
+    ASSERT_NE(chest + 1, play);
+    EXPECT_EQ(*(chest + 1), "OpenChest/Claim");
+    for (auto p = presses.begin(); p != play; ++p) {
+        if (p != chest && p != chest + 1) {
+            EXPECT_NE(p->find("/Close"), std::string::npos) << *p;
+        }
+    }
 }
 
 TEST_F(AutoPlay, LevelReviewOpensTheLevelPastTheHomeScreen)
