@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "framework/ExtensionMethods.h"
 #include "framework/UIChangeAdapterController.h"
+#include "screens/PreBoosterHolder.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
 #include "services/GameEventLog.h"
@@ -38,6 +39,10 @@ void StatePrebooster::OnEnter(bool isAnim)
     if (playButton) playButton->interactable = true;
     if (title) title->SetText("Level " + std::to_string(GameData::GetCurrentLevel() + 1));
     if (buttonClose) buttonClose->gameObject()->SetActive(isPlay && shouldShowClose);
+    // The level and the stocks may have changed while the popup was away.
+    if (blocker) blocker->UpdateUI();
+    for (PreBoosterHolder* h : {lightningHolder, timeHolder})
+        if (h) h->UpdateUI();
     GameState::OnEnter(isAnim);
 }
 

@@ -17,6 +17,9 @@ namespace AFramework {
 class UIChangeAdapterController;
 }
 
+class PreBoosterBlocker;
+class PreBoosterHolder;
+
 class StatePrebooster : public GameState {
 public:
     enum class PreboosterType : std::int32_t { Lightning = 0, Time = 1 };
@@ -27,6 +30,10 @@ public:
     engine::ui::Button* playButton = nullptr;
     /// Where the two pre-level booster holders sit.
     engine::ui::RectTransform* boosterHolders = nullptr;
+    /// The holders' locks and the two holders (lightning, extra time), refreshed on every opening.
+    PreBoosterBlocker* blocker = nullptr;
+    PreBoosterHolder* lightningHolder = nullptr;
+    PreBoosterHolder* timeHolder = nullptr;
     /// Told when the popup is shown and gone (the Play button's hard-level look listens).
     AFramework::UIChangeAdapterController* uiChangeAdapterController = nullptr;
 
