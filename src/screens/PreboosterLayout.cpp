@@ -100,6 +100,9 @@ GameState* BuildPrebooster(Scene& scene, const PopupSpec& spec)
 
     state->buttonClose = MakeButton(scene, "Close", p, {1, 1}, {-40, -40}, {110, 110}, "btn_close", WHITE);
     state->buttonClose->onClick += [state] { state->OnCloseClicked(); };
+    // The lightning and extra-time lessons, over the whole popup.
+    state->boosterTutorial =
+        BuildBoosterTutorial(scene, p, state->boosterHolders, {0.04f, 0.86f}, {0.96f, 1.12f}, {0, 0});
     return state;
 }
 

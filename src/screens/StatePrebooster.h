@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "boosters/BoosterTutorialParts.h"
 #include "screens/GameState.h"
 
 namespace engine::ui {
@@ -34,6 +35,10 @@ public:
     PreBoosterBlocker* blocker = nullptr;
     PreBoosterHolder* lightningHolder = nullptr;
     PreBoosterHolder* timeHolder = nullptr;
+    /// The lightning and extra-time tutorials' cover, description, hand and lifted container.
+    BoosterTutorialParts boosterTutorial;
+    static constexpr int LIGHTNING_TUTORIAL_LEVEL = 14;
+    static constexpr int TIME_TUTORIAL_LEVEL = 19;
     /// Told when the popup is shown and gone (the Play button's hard-level look listens).
     AFramework::UIChangeAdapterController* uiChangeAdapterController = nullptr;
 

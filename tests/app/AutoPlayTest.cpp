@@ -96,3 +96,35 @@ TEST_F(AutoPlay, LevelReviewOpensTheLevelPastTheHomeScreen)
     EXPECT_FALSE(Pressed("Home/Play")) << "nothing to press before the level";
     EXPECT_FALSE(Pressed("Prebooster/Play"));
 }
+
+struct LessonCase {
+    int level;            // the level number the player sees
+    const char* key;
+    const char* press;    // the lifted button the player taps
+    const char* before;   // a press that must come after it, or ""
+};
+
+class AutoPlayLesson : public AutoPlay, public testing::WithParamInterface<LessonCase> {};
+
+TEST_P(AutoPlayLesson, FollowsTheBoosterLessonByTappingTheLiftedButton)
+{
+    const LessonCase c = GetParam();
+    app::StartProfileAtLevel(c.level);
+    auto results = Play(1, 4);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_TRUE(results[0].won) << "the lesson never held the player for good";
+    EXPECT_EQ(GameData::CanShowTut(c.key), 0);
+    auto at = std::find(presses.begin(), presses.end(), std::string(c.press));
+    ASSERT_NE(at, presses.end()) << "never tapped " << c.press;
+    if (*c.before) {
+        auto next = std::find(presses.begin(), presses.end(), std::string(c.before));
+        EXPECT_LT(at, next) << "the lesson comes before Play";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachLesson, AutoPlayLesson,
+                         testing::Values(LessonCase{5, "hint_tut", "Game/ButtonHint", ""},
+                                         LessonCase{10, "freeze_tut", "Game/ButtonFreeze", ""},
+                                         LessonCase{15, "lightning_tut", "Prebooster/Lightning", "Prebooster/Play"},
+                                         LessonCase{20, "time_tut", "Prebooster/Time", "Prebooster/Play"}),
+                         [](const testing::TestParamInfo<LessonCase>& i) { return std::string(i.param.key); });
