@@ -128,11 +128,13 @@ void BoosterManager::Awake()
     // The shipped strike: a short cold burst of sparks.
     lightningEffect = gameObject()->scene()->CreateGameObject("LightningEffect", gameObject());
     auto* burst = lightningEffect->AddComponent<engine::ParticleBurst>();
-    burst->count = 40;
-    burst->speedMin = 4;
-    burst->speedMax = 9;
-    burst->lifeMin = 0.25f;
-    burst->lifeMax = 0.5f;
+    burst->count = 70;
+    burst->speedMin = 3;
+    burst->speedMax = 10;
+    burst->lifeMin = 0.3f;
+    burst->lifeMax = 0.6f;
+    burst->sizeMin = 0.25f;
+    burst->sizeMax = 0.55f;
     burst->gravity = -2;
     burst->palette = {{0.75f, 0.9f, 1.0f}, {0.45f, 0.7f, 1.0f}, {1.0f, 1.0f, 1.0f}, {1.0f, 0.95f, 0.55f}};
     lightningEffect->AddComponent<LightningEffect>();

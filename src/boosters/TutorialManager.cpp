@@ -261,9 +261,13 @@ void TutorialManager::StartBoosterHand(engine::ui::RectTransform* rect)
     boosterSeq.Kill();
     hand->SetAnchorMin(rect->anchorMin());
     hand->SetAnchorMax(rect->anchorMax());
-    const float x = rect->anchoredPosition().x + HAND_OFFSET;
+    // Beside the button on the side of the screen's middle: a button near the right edge would
+    // push the hand off screen.
+    const float side = rect->anchorMin().x > 0.5f ? -1.0f : 1.0f;
+    const float x = rect->anchoredPosition().x + side * HAND_OFFSET;
     hand->SetAnchoredPosition({x, hand->anchoredPosition().y});
-    boosterSeq = engine::tween::DOAnchorPosX(*hand, x + HAND_SLIDE, HAND_SLIDE_SECONDS).SetLoops(-1, engine::tween::LoopType::Yoyo);
+    boosterSeq = engine::tween::DOAnchorPosX(*hand, x + side * HAND_SLIDE, HAND_SLIDE_SECONDS)
+                     .SetLoops(-1, engine::tween::LoopType::Yoyo);
 }
 
 void TutorialManager::StartPreboosterHand(engine::ui::RectTransform* rect)
@@ -275,6 +279,8 @@ void TutorialManager::StartPreboosterHand(engine::ui::RectTransform* rect)
     hand->SetAnchorMax(rect->anchorMax());
     const Vec2 at = rect->anchoredPosition() + Vec2{0, HAND_OFFSET};
     hand->SetAnchoredPosition(at);
+    // Above the holder the hand points down at it.
+    hand->transform().SetLocalScale({1, -1, 1});
     preboosterSeq = engine::tween::DOAnchorPosY(*hand, at.y + HAND_SLIDE, HAND_SLIDE_SECONDS).SetLoops(-1, engine::tween::LoopType::Yoyo);
 }
 

@@ -61,8 +61,8 @@ public:
     engine::ui::RectTransform* time = nullptr;
     std::string hintDesText = "Tap the hint: a pair finds itself!";
     std::string freezeDesText = "Tap the freeze: the clock stops for 10 seconds!";
-    std::string lightningDesText = "Pick lightning before you play: it strikes away up to 5 pairs!";
-    std::string timeDesText = "Pick extra time before you play: 60 more seconds on the clock!";
+    std::string lightningDesText = "Pick lightning: it strikes away up to 5 pairs!";
+    std::string timeDesText = "Pick extra time: 60 more seconds on the clock!";
 
     static constexpr float BOOSTER_TUTORIAL_DELAY = 0.5f;
     /// How far the hand stands from the button, and how far it slides and in how long.

@@ -30,7 +30,7 @@ BoosterTutorialParts BuildBoosterTutorial(Scene& scene, GameObject* parent, Rect
     AddImage(parts.pointy, "glow", {1.0f, 0.92f, 0.45f, 0.9f});
     parts.pointy->transform().SetAsFirstSibling();
 
-    parts.hand = MakePinned(scene, "TutorialHand", parts.outerParent->gameObject(), {0.5f, 0.5f}, {0, -70}, {170, 170});
+    parts.hand = MakePinned(scene, "TutorialHand", parts.outerParent->gameObject(), {0.5f, 0.5f}, {0, 0}, {170, 170});
     AddImage(parts.hand, "hand", WHITE);
 
     for (RectTransform* r : {parts.cover, parts.description, parts.hand, parts.pointy}) r->gameObject()->SetActive(false);

@@ -62,7 +62,7 @@ GameState* BuildPrebooster(Scene& scene, const PopupSpec& spec)
         AddImage(check, "icon_check", WHITE);
         holder->selectedMark = check->gameObject();
         button->onClick += [holder] { holder->OnClick(); };
-        AddText(MakePinned(scene, "Caption", tray, {f.x, 0.13f}, {0, 0}, {300, 70}), f.caption, 48, INK);
+        AddText(MakePinned(scene, "Caption", root, {0.5f, 0}, {0, -58}, {300, 70}), f.caption, 48, INK);
 
         auto* locked = MakePinned(scene, f.lockName, tray, {f.x, 0.58f}, {0, 0}, {230, 230});
         AddImage(locked, "btn_round_grey", WHITE);
@@ -102,7 +102,7 @@ GameState* BuildPrebooster(Scene& scene, const PopupSpec& spec)
     state->buttonClose->onClick += [state] { state->OnCloseClicked(); };
     // The lightning and extra-time lessons, over the whole popup.
     state->boosterTutorial =
-        BuildBoosterTutorial(scene, p, state->boosterHolders, {0.04f, 0.86f}, {0.96f, 1.12f}, {0, 0});
+        BuildBoosterTutorial(scene, p, state->boosterHolders, {0.04f, 1.04f}, {0.96f, 1.3f}, {0, 24});
     return state;
 }
 
