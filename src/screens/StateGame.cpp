@@ -176,6 +176,13 @@ void StateGame::OnEnter(bool isAnim)
     using B = StateBuyBooster::Booster;
     auto lesson = [level](int at, std::string_view key, B kind) {
         if (level != at || GameData::CanShowTut(key) != 1) return;
+        // Only the booster itself ends the lesson: with none in stock the held clock and the
+        // covered pause button would leave a level that cannot end.
+        const int stock = kind == B::hint ? GameData::GetHint() : GameData::GetFreeze();
+        if (stock <= 0) {
+            engine::Log::Warning("StateGame: no booster in stock for its lesson; the lesson waits");
+            return;
+        }
         GameManager* board = GameManager::Find();
         if (board && board->ClockController) board->ClockController->StartFreezeWithoutEfx();
         if (TutorialManager* tut = TutorialManager::instance()) tut->ShowBoosterTutorial(kind);

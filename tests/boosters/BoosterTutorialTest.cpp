@@ -92,6 +92,20 @@ TEST_P(BoosterTutorial, LiftsTheButtonHoldsUntilItIsTappedAndNeverComesAgain)
     EXPECT_FALSE(CoverShown(l));
 }
 
+TEST_F(BoosterTutorial, WithNoHintInStockTheLessonWaitsAndTheLevelRuns)
+{
+    GameData::IncreaseHint(-GameData::GetHint());
+    const Lesson l{"hint_tut", 4, "Game", "ButtonHint", true};
+    Reach(l);
+    RunFor(1.0);
+    EXPECT_FALSE(CoverShown(l));
+    EXPECT_FALSE(gm->forceDisableTouch);
+    EXPECT_EQ(GameData::CanShowTut(l.key), 1) << "kept for a later play of the level";
+    const float remain = clock->RemainTime();
+    RunFor(1.0);
+    EXPECT_LT(clock->RemainTime(), remain) << "the clock runs";
+}
+
 INSTANTIATE_TEST_SUITE_P(EachBooster, BoosterTutorial,
                          testing::Values(Lesson{"hint_tut", 4, "Game", "ButtonHint", true},
                                          Lesson{"freeze_tut", 9, "Game", "ButtonFreeze", true},
