@@ -262,6 +262,8 @@ engine::Routine BoosterManager::C_Lightning()
             co_await engine::WaitForSeconds(STRIKE_INTERVAL);
             board = GameManager::Find();
             if (!board) break;
+            // A resume from a pause gives the board its touch back: the run keeps it off.
+            board->disableTouch = true;
             for (size_t i = 0; i < board->dragableObjects.size(); ++i) {
                 DragableObject* d = board->dragableObjects[i];
                 if (d && d->index == pairIndex) {
@@ -269,6 +271,7 @@ engine::Routine BoosterManager::C_Lightning()
                     ++strikes;
                     co_await engine::WaitForSeconds(STRIKE_INTERVAL);
                     board = GameManager::Find();
+                    if (board) board->disableTouch = true;
                     break;
                 }
             }

@@ -224,6 +224,8 @@ TEST_F(PreLevelBoosters, APauseHoldsTheStrikesAndPlayGoesOnWhereItStopped)
     EXPECT_TRUE(Boosters()->UseLightning);
     gm->OnResume();
     manager->ExitPopUpAll();
+    ASSERT_TRUE(engine->RunUntil([&] { return Strikes() > atPause; }, 1));
+    EXPECT_TRUE(gm->disableTouch) << "the player stays out while the run goes on";
     ASSERT_TRUE(engine->RunUntil([&] { return !Boosters()->UseLightning; }, 5));
     EXPECT_EQ(Strikes(), 10) << "the run finished its five pairs after the pause";
     EXPECT_EQ(gm->dragableObjects.size(), 30u);
