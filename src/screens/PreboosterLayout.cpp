@@ -1,5 +1,5 @@
-// The pre-level popup: "Level N" on the ribbon, the room of the two pre-level booster holders, Play
-// and the close button.
+// The pre-level popup: "Level N" on the ribbon, the lightning and extra-time holders (each with its
+// locked face), Play, the close button and the pieces of the two boosters' lessons.
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"

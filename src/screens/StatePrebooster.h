@@ -1,7 +1,8 @@
 // The pre-level popup ("Prebooster"): the level number and Play, before a level. Opened from the
 // home screen, the level-won popup and the rating popup to start the next level (isPlay), and from
-// the pause popup to restart the current one. The pre-level booster holders (lightning, extra
-// time) come with their own part; the popup keeps their room.
+// the pause popup to restart the current one. Its two holders choose lightning and extra time for
+// the coming level; on the levels where each unlocks, opening it to play shows that booster's
+// one-time lesson.
 #pragma once
 
 #include <cstdint>
