@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "board/ClockController.h"
@@ -16,6 +17,11 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/PointerScript.h"
 #include "app/UiButtons.h"
+#include "boosters/BoosterManager.h"
+#include "boosters/TutorialManager.h"
+#include "data/GameData.h"
+#include "screens/PreBoosterHolder.h"
+#include "screens/StatePrebooster.h"
 #include "screens/SceneLoader.h"
 #include "screens/StateGame.h"
 #include "screens/StateHome.h"
@@ -93,11 +99,21 @@ void AutoPlayer::Tick()
             return;
         }
         if (!sm->ShowingPopups().empty() || sm->CurrentStateName() != "Game") return;
-        if (gm->disableTouch || gm->isSpawning || gm->forceDisableTouch) return;
         if (_idleFrames > 0) {
             --_idleFrames;
             return;
         }
+        // A booster lesson holds the board: the lifted button is the one a tap can reach.
+        if (TutorialManager* tut = TutorialManager::Find(); tut && tut->IsBoosterTutorialShown()) {
+            for (const char* name : {"ButtonHint", "ButtonFreeze"})
+                if (auto spot = TappableButton(*sm, "Game", name)) {
+                    Press(*spot, "Game", name);
+                    return;
+                }
+            return;
+        }
+        if (gm->disableTouch || gm->isSpawning || gm->forceDisableTouch) return;
+        if (UseBoosterIfWise(*gm, *sm)) return;
         PlayMove(*gm);
         return;
     }
@@ -111,6 +127,8 @@ void AutoPlayer::Tick()
         _levelStartTime = _engine.time().time;
         _idleFrames = RandomInt(20, 40);
         _stuckSince = -1;
+        _digsWithoutPair = 0;
+        _frozeThisLevel = false;
         return;
     }
     if (_idleFrames > 0) {
@@ -147,6 +165,7 @@ void AutoPlayer::PressWhatWaits(StateManager& sm)
     const Choice* choice = nullptr;
     for (const Choice& c : CHOICES)
         if (top == c.state) choice = &c;
+    if (top == "Prebooster" && PickPreboosters(sm)) return;
     static const std::initializer_list<const char*> CLOSE{"Close"};
     for (const char* name : choice ? choice->buttons : CLOSE)
         if (auto spot = TappableButton(sm, top, name)) {
@@ -203,8 +222,10 @@ void AutoPlayer::PlayMove(GameManager& gm)
                 _pointer.MoveTo(b.screen + Vec2{90, 90}, 6).Release().Rest(6).Tap(b.screen);  // let go beside it, then tap
             }
             _idleFrames = RandomInt(18, 48);
+            _digsWithoutPair = 0;
             return;
         }
+    ++_digsWithoutPair;
 
     // No pair in sight: move something out of the way, as a person digs into the pile. The object
     // floats where it is let go and drops back into the pile when the next one is picked. Lift what
@@ -219,6 +240,55 @@ dig:
     Vec2 spot{w * (RandomInt(0, 1) ? 0.2f : 0.8f), h * (0.3f + 0.4f * static_cast<float>(RandomInt(0, 100)) / 100.0f)};
     _pointer.Press(seen[chosen].screen).MoveTo(spot, RandomInt(14, 24)).Release();
     _idleFrames = RandomInt(10, 24);
+}
+
+bool AutoPlayer::UseBoosterIfWise(GameManager& gm, StateManager& sm)
+{
+    BoosterManager* boosters = BoosterManager::Find();
+    if (!boosters || !boosters->CanUseBooster() || boosters->UseLightning) return false;
+    // The clock runs low: stop it, once a level.
+    ClockController* clock = gm.ClockController;
+    if (!_frozeThisLevel && clock && !clock->IsFreeze() && clock->MAXTime() > 0 &&
+        clock->RemainTime() < FREEZE_WHEN_LEFT * clock->MAXTime() && GameData::GetFreeze() > 0) {
+        if (auto spot = TappableButton(sm, "Game", "ButtonFreeze")) {
+            _frozeThisLevel = true;
+            Press(*spot, "Game", "ButtonFreeze");
+            return true;
+        }
+    }
+    // Dug a while without ever seeing a pair: let the hint find one.
+    if (_digsWithoutPair >= HINT_AFTER_DIGS && GameData::GetHint() > 0) {
+        if (auto spot = TappableButton(sm, "Game", "ButtonHint")) {
+            _digsWithoutPair = 0;
+            Press(*spot, "Game", "ButtonHint");
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AutoPlayer::PickPreboosters(StateManager& sm)
+{
+    // The lesson of a pre-level booster: its holder is the one lifted above the cover.
+    if (TutorialManager* tut = TutorialManager::Find(); tut && tut->IsPreboosterTutorialShown()) {
+        for (const char* name : {"Lightning", "Time"})
+            if (auto spot = TappableButton(sm, "Prebooster", name)) {
+                Press(*spot, "Prebooster", name);
+                return true;
+            }
+        return true;  // the lesson waits for its holder; nothing else is pressed meanwhile
+    }
+    // Every pre-level booster in stock goes into the level, as a player who holds them would.
+    StatePrebooster* pre = sm.StatePrebooster;
+    if (!pre) return false;
+    for (auto [holder, name] : {std::pair{pre->lightningHolder, "Lightning"}, std::pair{pre->timeHolder, "Time"}}) {
+        if (!holder || holder->isUse || holder->GetAmount() <= 0) continue;
+        if (auto spot = TappableButton(sm, "Prebooster", name)) {
+            Press(*spot, "Prebooster", name);
+            return true;
+        }
+    }
+    return false;
 }
 
 engine::GameObject* AutoPlayer::TopAt(DragableObject* d, Vec2& screen) const

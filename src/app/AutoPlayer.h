@@ -2,7 +2,9 @@
 // object it can see, drags it across frames onto its twin and lets go there (sometimes it rests on
 // the twin or taps it instead), at a human pace. Between levels it presses the buttons the screens
 // offer (Play, Next, No thanks, Restart...), found by name and tapped where a person would tap them,
-// and it reports one line per level.
+// and it reports one line per level. It uses the boosters as a careful player does: the freeze when
+// the clock runs low, a hint after digging a while without a pair in sight, the pre-level boosters
+// it holds; and it follows each booster lesson by tapping the lifted button.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +55,10 @@ private:
     void FinishLevel(GameManager& gm, bool won);
     /// Presses the button the topmost popup (or the screen) offers, when one can be pressed.
     void PressWhatWaits(StateManager& sm);
+    /// In play: the freeze when the clock runs low, the hint after digging long without a pair.
+    bool UseBoosterIfWise(GameManager& gm, StateManager& sm);
+    /// On the pre-level popup: the lesson's lifted holder, else each booster in stock not yet chosen.
+    bool PickPreboosters(StateManager& sm);
     void Press(engine::Vec2 spot, const std::string& state, const std::string& button);
     int RandomInt(int lo, int hi);
 
@@ -66,6 +72,11 @@ private:
     double _stuckSince = -1;   ///< real seconds since nothing could be pressed; −1 while pressing
     std::string _stuckOn;      ///< the state last reported as offering nothing
     int _levelPairs = 0;
+    /// Digs (moves without a pair in sight) since the last pair or hint.
+    int _digsWithoutPair = 0;
+    bool _frozeThisLevel = false;
+    static constexpr int HINT_AFTER_DIGS = 6;
+    static constexpr float FREEZE_WHEN_LEFT = 0.2f;
     double _levelStartTime = 0;
     bool _lastWon = false;
     engine::WeakRef<GameManager> _gm;

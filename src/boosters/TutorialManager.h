@@ -7,13 +7,18 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "boosters/BoosterTutorialParts.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/routine/Routine.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
 #include "framework/SingletonMono.h"
+#include "screens/StateBuyBooster.h"
 
 namespace engine {
 class Camera;
@@ -45,6 +50,28 @@ public:
     engine::ui::Image* HandImage = nullptr;
     engine::Camera* CameraMain = nullptr;
 
+    /// The booster tutorials' parts: the in-level screen's and the pre-level popup's. Taken from
+    /// those screens when the scene leaves them empty.
+    BoosterTutorialParts booster;
+    BoosterTutorialParts prebooster;
+    /// The buttons each tutorial lifts above its cover.
+    engine::ui::RectTransform* hint = nullptr;
+    engine::ui::RectTransform* freeze = nullptr;
+    engine::ui::RectTransform* lightning = nullptr;
+    engine::ui::RectTransform* time = nullptr;
+    std::string hintDesText = "Tap the hint: a pair finds itself!";
+    std::string freezeDesText = "Tap the freeze: the clock stops for 10 seconds!";
+    std::string lightningDesText = "Pick lightning: it strikes away up to 5 pairs!";
+    std::string timeDesText = "Pick extra time: 60 more seconds on the clock!";
+
+    static constexpr float BOOSTER_TUTORIAL_DELAY = 0.5f;
+    /// How far the hand stands from the button, and how far it slides and in how long.
+    static constexpr float HAND_OFFSET = 100;
+    static constexpr float HAND_SLIDE = 50;
+    static constexpr float HAND_SLIDE_SECONDS = 0.5f;
+    /// Real seconds the in-level tutorial waits for a level that has not started yet.
+    static constexpr float WAIT_FOR_LEVEL_SECONDS = 3;
+
     // [SECTION] State
     bool _isStartTutorial = false;
     /// The hand's endless pulse.
@@ -71,9 +98,42 @@ public:
     static engine::Vec2 WorldToCanvasPosition(const engine::ui::RectTransform* canvas, const engine::Camera* camera,
                                               engine::Vec3 position);
 
+    // [SECTION] Booster tutorials
+    /// Hint or freeze: half a second later, once the board has dropped its pile, the button is
+    /// lifted above the dark cover with the hand sliding beside it.
+    void ShowBoosterTutorial(StateBuyBooster::Booster kind);
+    /// Lightning or extra time on the pre-level popup, at once.
+    void ShowPreboosterTutorial(StateBuyBooster::Booster kind);
+    void AfterShowBooster();
+    void AfterShowPrebooster();
+    void TurnBoosterTutHelper(bool on);
+    void TurnPreboosterTutHelper(bool on);
+    void StartBoosterHand(engine::ui::RectTransform* rect);
+    void StartPreboosterHand(engine::ui::RectTransform* rect);
+    static void MovePointyTo(engine::ui::RectTransform* pointy, engine::ui::RectTransform* rect);
+    /// Whether the in-level / pre-level tutorial is on screen.
+    bool IsBoosterTutorialShown() const { return _boosterShown; }
+    bool IsPreboosterTutorialShown() const { return _preboosterShown; }
+
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
+    engine::Routine C_ShowBoosterTutorial(StateBuyBooster::Booster kind);
+    void ShowOn(BoosterTutorialParts& parts, engine::ui::RectTransform* button, const std::string& text, bool sideways);
+    void PutBack(BoosterTutorialParts& parts, engine::ui::RectTransform* a, engine::ui::RectTransform* b);
+    /// Fills empty parts from the in-level screen and the pre-level popup.
+    void FindParts();
+
+    engine::tween::Tween boosterSeq;
+    engine::tween::Tween preboosterSeq;
+    engine::tween::Tween _boosterDelay;
+    bool _boosterShown = false;
+    bool _preboosterShown = false;
+    engine::EventToken _boosterClickedToken = 0;
+    engine::EventToken _holderClickedToken = 0;
+
     /// The first object on the board, in board order, that is not `drag`, has its index, may still
     /// be hinted and is not being matched.
     static DragableObject* TwinOf(const DragableObject* drag);

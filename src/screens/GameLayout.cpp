@@ -157,6 +157,8 @@ BoosterButtonParts BuildBoosterButton(Scene& scene, GameObject* parent, const ch
     AddImage(star, "star", WHITE);
     star->gameObject()->SetActive(false);
     state->Star = star->gameObject();
+    // The hint and freeze lessons: drawn over everything of the screen.
+    state->boosterTutorial = BuildBoosterTutorial(scene, hud, boosters, {0.08f, 0.14f}, {0.92f, 0.25f}, {0, 0});
     return state;
 }
 

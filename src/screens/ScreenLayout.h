@@ -3,6 +3,8 @@
 // state's layout lives in its own file beside this one; ScreenStatesBuilder puts them together.
 #pragma once
 
+#include "boosters/BoosterTutorialParts.h"
+
 #include <string>
 
 #include "engine/core/Math.h"
@@ -98,6 +100,9 @@ GameState* BuildClear(Scene& scene, const PopupSpec& spec);
 GameState* BuildTimeUp(Scene& scene, const PopupSpec& spec);
 GameState* BuildFail(Scene& scene, const PopupSpec& spec);
 GameState* BuildPrebooster(Scene& scene, const PopupSpec& spec);
+/// The booster lessons' pieces under `parent`, lifting buttons out of `inner` (BoosterTutorialLayout.cpp).
+BoosterTutorialParts BuildBoosterTutorial(Scene& scene, GameObject* parent, RectTransform* inner, Vec2 descMin,
+                                          Vec2 descMax, Vec2 glowOffset);
 GameState* BuildBuyBooster(Scene& scene, const PopupSpec& spec);
 // The popups after a won level.
 GameState* BuildStarMultiple(Scene& scene, const PopupSpec& spec);

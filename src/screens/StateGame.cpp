@@ -12,6 +12,7 @@
 #include "board/LightEffectNoLoop.h"
 #include "board/GameManager.h"
 #include "boosters/BoosterManager.h"
+#include "boosters/TutorialManager.h"
 #include "data/GameData.h"
 #include "data/SaveLoadManager.h"
 #include "engine/camera/Camera.h"
@@ -169,8 +170,26 @@ void StateGame::OnEnter(bool isAnim)
     else
         SlideTimePanelIn(true);
 
-    // The booster tutorials of levels 4 and 9 come with the tutorial manager's booster lessons.
     UpdateBoosterUI();
+    // The hint and freeze lessons, once in a player's life: the clock and the board wait until the
+    // player has used the booster.
+    using B = StateBuyBooster::Booster;
+    auto lesson = [level](int at, std::string_view key, B kind) {
+        if (level != at || GameData::CanShowTut(key) != 1) return;
+        // Only the booster itself ends the lesson: with none in stock the held clock and the
+        // covered pause button would leave a level that cannot end.
+        const int stock = kind == B::hint ? GameData::GetHint() : GameData::GetFreeze();
+        if (stock <= 0) {
+            engine::Log::Warning("StateGame: no booster in stock for its lesson; the lesson waits");
+            return;
+        }
+        GameManager* board = GameManager::Find();
+        if (board && board->ClockController) board->ClockController->StartFreezeWithoutEfx();
+        if (TutorialManager* tut = TutorialManager::instance()) tut->ShowBoosterTutorial(kind);
+        GameData::SetShowTut(key, 0);
+    };
+    lesson(HINT_TUTORIAL_LEVEL, Constant::HINT_TUT, B::hint);
+    lesson(FREEZE_TUTORIAL_LEVEL, Constant::FREEZE_TUT, B::freeze);
 }
 
 void StateGame::FollowLevelTimePanel(int level)

@@ -12,6 +12,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
+#include "boosters/BoosterTutorialParts.h"
 #include "screens/GameState.h"
 
 namespace engine {
@@ -94,6 +95,11 @@ public:
     int StarCount = 0;
     /// Raised whenever a hint or freeze is used from this screen (the booster tutorial listens).
     static inline engine::Event<> boosterClicked;
+    /// The hint and freeze tutorials' cover, description, hand and lifted-button container.
+    BoosterTutorialParts boosterTutorial;
+    /// The hint and freeze lessons come on these level indices, once each.
+    static constexpr int HINT_TUTORIAL_LEVEL = 4;
+    static constexpr int FREEZE_TUTORIAL_LEVEL = 9;
 
     engine::ui::RectTransform* ComboRect() const { return comboRect; }
 

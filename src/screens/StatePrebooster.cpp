@@ -13,6 +13,10 @@
 #include "engine/ui/Text.h"
 #include "framework/ExtensionMethods.h"
 #include "framework/UIChangeAdapterController.h"
+#include "boosters/TutorialManager.h"
+#include "screens/Constant.h"
+#include "screens/PreBoosterHolder.h"
+#include "screens/StateBuyBooster.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
 #include "services/GameEventLog.h"
@@ -38,6 +42,21 @@ void StatePrebooster::OnEnter(bool isAnim)
     if (playButton) playButton->interactable = true;
     if (title) title->SetText("Level " + std::to_string(GameData::GetCurrentLevel() + 1));
     if (buttonClose) buttonClose->gameObject()->SetActive(isPlay && shouldShowClose);
+    if (isPlay) {
+        const int level = GameData::GetCurrentLevel();
+        using B = StateBuyBooster::Booster;
+        auto lesson = [level](int at, std::string_view key, B kind) {
+            if (level != at || GameData::CanShowTut(key) != 1) return;
+            if (TutorialManager* tut = TutorialManager::instance()) tut->ShowPreboosterTutorial(kind);
+            GameData::SetShowTut(key, 0);
+        };
+        lesson(LIGHTNING_TUTORIAL_LEVEL, Constant::LIGHTNING_TUT, B::lightning);
+        lesson(TIME_TUTORIAL_LEVEL, Constant::TIME_TUT, B::time);
+    }
+    // The level and the stocks may have changed while the popup was away.
+    if (blocker) blocker->UpdateUI();
+    for (PreBoosterHolder* h : {lightningHolder, timeHolder})
+        if (h) h->UpdateUI();
     GameState::OnEnter(isAnim);
 }
 

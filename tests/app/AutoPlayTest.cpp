@@ -2,6 +2,8 @@
 
 #include "app/AutoPlayer.h"
 #include "app/Profile.h"
+#include "board/ClockController.h"
+#include "board/GameManager.h"
 #include "board/LevelManager.h"
 #include "data/GameData.h"
 #include "framework/ExtensionMethods.h"
@@ -107,4 +109,63 @@ TEST_F(AutoPlay, LevelReviewOpensTheLevelPastTheHomeScreen)
     EXPECT_EQ(results[0].level, 7);
     EXPECT_FALSE(Pressed("Home/Play")) << "nothing to press before the level";
     EXPECT_FALSE(Pressed("Prebooster/Play"));
+}
+
+struct LessonCase {
+    int level;            // the level number the player sees
+    const char* key;
+    const char* press;    // the lifted button the player taps
+    const char* before;   // a press that must come after it, or ""
+};
+
+class AutoPlayLesson : public AutoPlay, public testing::WithParamInterface<LessonCase> {};
+
+TEST_P(AutoPlayLesson, FollowsTheBoosterLessonByTappingTheLiftedButton)
+{
+    const LessonCase c = GetParam();
+    app::StartProfileAtLevel(c.level);
+    auto results = Play(1, 4);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_TRUE(results[0].won) << "the lesson never held the player for good";
+    EXPECT_EQ(GameData::CanShowTut(c.key), 0);
+    auto at = std::find(presses.begin(), presses.end(), std::string(c.press));
+    ASSERT_NE(at, presses.end()) << "never tapped " << c.press;
+    if (*c.before) {
+        auto next = std::find(presses.begin(), presses.end(), std::string(c.before));
+        EXPECT_LT(at, next) << "the lesson comes before Play";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachLesson, AutoPlayLesson,
+                         testing::Values(LessonCase{5, "hint_tut", "Game/ButtonHint", ""},
+                                         LessonCase{10, "freeze_tut", "Game/ButtonFreeze", ""},
+                                         LessonCase{15, "lightning_tut", "Prebooster/Lightning", "Prebooster/Play"},
+                                         LessonCase{20, "time_tut", "Prebooster/Time", "Prebooster/Play"}),
+                         [](const testing::TestParamInfo<LessonCase>& i) { return std::string(i.param.key); });
+
+TEST_F(AutoPlay, StopsTheClockOnceWhenItRunsLow)
+{
+    app::StartProfileAtLevel(13);
+    AFramework::ExtensionMethods::SeedRng(4);
+    scenes::RegisterGameScenes();
+    engine->scenes().LoadScene(Constant::SplashSceneIndex);
+    app::AutoPlayer player(*engine, *pointer, 1, 4);
+    player.onPress = [&](const std::string& state, const std::string& button) { presses.push_back(state + "/" + button); };
+    bool lowered = false;
+    int freezesAtLow = -1;
+    engine->RunUntil([&] {
+        player.Tick();
+        GameManager* gm = engine->scene().FindObjectOfType<GameManager>();
+        // Once the player is at it, the clock is wound down to a tenth: as a slow player finds it.
+        if (!lowered && gm && gm->ClockController && gm->currentState == GameManager::GamePlayState::play &&
+            !gm->isSpawning && engine->time().time > 20) {
+            lowered = true;
+            freezesAtLow = GameData::GetFreeze();
+            gm->ClockController->SetRemainTime(gm->ClockController->MAXTime() * 0.1f);
+        }
+        return player.Done();
+    }, 600.0);
+    ASSERT_TRUE(lowered);
+    EXPECT_EQ(std::count(presses.begin(), presses.end(), std::string("Game/ButtonFreeze")), 1) << "one freeze a level";
+    EXPECT_EQ(GameData::GetFreeze(), freezesAtLow - 1);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/RealGameFixture.h"
+#include "data/GameData.h"
 #include "board/DragableObject.h"
 #include "engine/camera/Camera.h"
 #include "engine/ui/Graphic.h"
@@ -14,6 +15,7 @@ namespace {
 TEST_F(RealGame, ThePauseButtonOfTheRealInLevelScreenOpensThePausePopup)
 {
     Launch(5);
+    GameData::SetShowTut(Constant::HINT_TUT, 0);  // the hint lesson of this level has its own tests
     PlayFromHome();
     ASSERT_TRUE(Tap("Game", "Pause"));
     RunFor(0.5);
@@ -25,6 +27,7 @@ TEST_F(RealGame, ThePauseButtonOfTheRealInLevelScreenOpensThePausePopup)
 TEST_F(RealGame, APressOnTheBoardStillPicksAnObject)
 {
     Launch(5);
+    GameData::SetShowTut(Constant::HINT_TUT, 0);  // the hint lesson of this level has its own tests
     PlayFromHome();
     GameManager* gm = Board();
     engine::Camera* cam = engine::Camera::Main();
@@ -47,6 +50,7 @@ TEST_F(RealGame, APressOnTheBoardStillPicksAnObject)
 TEST_F(RealGame, TheBackKeyChangesNothingOverTheLevelOrOverThePausePopup)
 {
     Launch(5);
+    GameData::SetShowTut(Constant::HINT_TUT, 0);  // the hint lesson of this level has its own tests
     PlayFromHome();
     engine->input().QueueBackKey();
     RunFor(0.5);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/RealGameFixture.h"
+#include "data/GameData.h"
 #include "app/ScreenshotCapture.h"
 #include "board/ComboBar.h"
 #include "engine/core/Input.h"
@@ -40,6 +41,7 @@ TEST_F(ScreenShots, HeadUpDisplayOnLevel1)
 TEST_F(ScreenShots, HeadUpDisplayOnLevel5)
 {
     Launch(5);
+    GameData::SetShowTut(Constant::HINT_TUT, 0);  // the hint lesson of this level has its own tests
     PlayFromHome();
     RunFor(8);
     Shoot("hud-level5.png");
@@ -69,6 +71,7 @@ TEST_F(ScreenShots, PausePopup)
 TEST_F(ScreenShots, SettingsPopup)
 {
     Launch(5);
+    GameData::SetShowTut(Constant::HINT_TUT, 0);  // the hint lesson of this level has its own tests
     ASSERT_TRUE(Tap("Home", "Setting"));
     RunFor(0.6);
     Shoot("hud-settings.png");
@@ -77,6 +80,7 @@ TEST_F(ScreenShots, SettingsPopup)
 TEST_F(ScreenShots, RatingAdBreakAndStarterPopups)
 {
     Launch(5);
+    GameData::SetShowTut(Constant::HINT_TUT, 0);  // the hint lesson of this level has its own tests
     for (const char* name : {"Rating", "Starter", "StateAdbreak"}) {
         States()->LoadPopup(name, false, true, false);
         RunFor(name == std::string("StateAdbreak") ? 0.9 : 0.6);
