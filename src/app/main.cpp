@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "app/AppOptions.h"
@@ -88,6 +89,10 @@ int main(int argc, char** argv)
             std::printf("level %d: %d pairs, %s, %.1f s, %d stars\n", r.level, r.pairs, r.won ? "won" : "lost", r.seconds,
                         r.stars);
             std::fflush(stdout);
+        };
+        // What it pressed between levels, so a run shows the way it took through the screens.
+        player->onPress = [](const std::string& state, const std::string& button) {
+            std::printf("  tap %s/%s\n", state.c_str(), button.c_str());
         };
     }
     // A built-in player that stops making progress is stuck: give up after generous game time.
