@@ -18,6 +18,7 @@
 #include "sdk/firebase/FirebaseAnalyticsService.h"
 #include "sdk/firebase/FirebaseApp.h"
 #include "sdk/firebase/RemoteConfigService.h"
+#include "sdk/mediation/MediationSdk.h"
 
 namespace sdk_tests {
 
@@ -40,6 +41,7 @@ inline void ResetStandIns()
     sdk::firebase::RemoteConfig::Reset();
     sdk::appsflyer::AppsFlyer::Reset();
     sdk::facebook::FB::Reset();
+    sdk::mediation::MediationSdk::Reset();
     engine::Network::SetOverride(true);
 }
 
