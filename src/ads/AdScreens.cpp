@@ -75,13 +75,15 @@ LoadingOverlay* LoadingOverlay::Ensure(GameObject& host)
     GameObject* panel = Rect(layer, "Panel", {0, 0}, {1, 1})->gameObject();
     // The dim backdrop takes every touch while the overlay is up.
     Picture(panel->GetComponent<RectTransform>(), "", DIM, true);
-    auto* spinner = Rect(panel, "Spinner", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {200, 200});
+    auto* card = Rect(panel, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {560, 460});
+    Picture(card, "panel_rounded", PANEL);
+    auto* spinner = Rect(panel, "Spinner", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 50}, {200, 200});
     Image* ring = Picture(spinner, "circle", ACCENT);
     ring->type = Image::Type::Filled;
     ring->fillMethod = Image::FillMethod::Radial360;
     ring->SetFillAmount(0.75f);
-    Picture(Rect(spinner->gameObject(), "Hole", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {140, 140}), "circle", {0.12f, 0.1f, 0.27f});
-    overlay->_status = Label(Rect(panel, "Status", {0, 0.5f}, {1, 0.5f}, {0, -120}, {0, 100}), "", 60, engine::Color::White());
+    Picture(Rect(spinner->gameObject(), "Hole", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {140, 140}), "circle", PANEL);
+    overlay->_status = Label(Rect(panel, "Status", {0, 0.5f}, {1, 0.5f}, {0, -130}, {0, 100}), "", 60, INK);
     overlay->_spinner = spinner;
     overlay->_panel = panel;
     panel->SetActive(false);

@@ -471,10 +471,11 @@ void MediationSdk::Reset()
 void AdQuality::Initialize(const std::string& appKey, LogLevel level, InitCallback callback)
 {
     bool fail = Settings::Read().adQualityFail;
+    // Like the network itself, the local companion works without a key.
+    if (appKey.empty()) Log::Warning("AdQuality: init without an app key");
     Thread().Post([appKey, fail, callback = std::move(callback)] {
-        if (appKey.empty() || fail) {
-            if (callback.failure) callback.failure(appKey.empty() ? "ILLEGAL_APP_KEY" : "INIT_FAILED",
-                                                   appKey.empty() ? "the app key is empty" : "the ad-quality service did not start");
+        if (fail) {
+            if (callback.failure) callback.failure("INIT_FAILED", "the ad-quality service did not start");
             return;
         }
         {

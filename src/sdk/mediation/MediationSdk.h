@@ -150,7 +150,7 @@ public:
         std::function<void()> success;
         std::function<void(const std::string& errorKind, const std::string& message)> failure;
     };
-    /// Answers on the SDK's thread. An empty key, or "adQualityFail" in the settings, fails.
+    /// Answers on the SDK's thread; "adQualityFail" in the settings makes it fail.
     static void Initialize(const std::string& appKey, LogLevel level, InitCallback callback);
     static bool IsInitialized();
     static void ChangeUserId(const std::string& userId);

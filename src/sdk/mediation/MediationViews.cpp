@@ -92,8 +92,9 @@ FullScreenAdView* FullScreenAdView::Create(GameObject& host, bool rewarded, floa
     Picture(timer, "circle", {1, 1, 1, 0.18f});
     view->_countdown = Label(Rect(timer->gameObject(), "Text", {0, 0}, {1, 1}), "", 56, engine::Color::White());
 
-    // The close button sits where the countdown is; an interstitial's appears once it has run out.
-    auto* close = Rect(layer, MediationSdk::CLOSE_BUTTON, {1, 1}, {1, 1}, {-110, -110}, {130, 130});
+    // An interstitial's close button takes the countdown's place once it has run out; a rewarded
+    // video's is there from the start, beside its countdown.
+    auto* close = Rect(layer, MediationSdk::CLOSE_BUTTON, {1, 1}, {1, 1}, {rewarded ? -270.0f : -110.0f, -110}, {130, 130});
     Picture(close, "btn_close", engine::Color::White(), true);
     close->gameObject()->AddComponent<engine::ui::Button>()->onClick.Subscribe([view] { view->Close(); });
     view->_closeButton = close->gameObject();
@@ -115,7 +116,7 @@ FullScreenAdView* FullScreenAdView::Create(GameObject& host, bool rewarded, floa
     Label(Rect(play->gameObject(), "Text", {0, 0}, {1, 1}), "PLAY FREE", 64, engine::Color::White());
 
     auto* caption = Rect(layer, "Caption", {0.05f, 0.14f}, {0.95f, 0.2f});
-    Label(caption, rewarded ? "Watch to the end to earn your reward" : "Sponsored", 48, {1, 1, 1, 0.85f}, false);
+    view->_caption = Label(caption, rewarded ? "Watch to the end to earn your reward" : "Sponsored", 48, {1, 1, 1, 0.85f}, false);
     auto* track = Rect(layer, "Progress", {0.1f, 0.09f}, {0.9f, 0.11f});
     Picture(track, "bar_track", {1, 1, 1, 0.25f});
     view->_progress = Picture(Rect(track->gameObject(), "Fill", {0, 0}, {1, 1}), "bar_fill", ACCENT);
@@ -149,6 +150,10 @@ void FullScreenAdView::Refresh()
     if (_countdown) _countdown->SetText(std::to_string(static_cast<int>(std::ceil(remaining))));
     if (_countdown) _countdown->transform().parent()->gameObject()->SetActive(!done);
     if (_closeButton) _closeButton->SetActive(rewarded || done);
+    if (rewarded && done && _caption) _caption->SetText("Reward earned! Close the ad to collect it");
+    if (rewarded && done && _closeButton) {
+        _closeButton->GetComponent<RectTransform>()->SetAnchoredPosition({-110, -110});
+    }
     if (_progress) _progress->SetFillAmount(1.0f - remaining / _total);
 }
 
@@ -176,7 +181,7 @@ BannerAdView* BannerAdView::Create(GameObject& host)
     Picture(badge, "panel_rounded", ACCENT);
     Label(Rect(badge->gameObject(), "Text", {0, 0}, {1, 1}), "AD", 36, INK);
     Picture(Rect(strip->gameObject(), "Icon", {0, 0.5f}, {0, 0.5f}, {210, 0}, {110, 110}), "icon_star", engine::Color::White());
-    Label(Rect(strip->gameObject(), "Text", {0.24f, 0}, {0.78f, 1}), "Duomira 3D: new levels every day", 44, engine::Color::White(), false);
+    Label(Rect(strip->gameObject(), "Text", {0.24f, 0}, {0.78f, 1}), "New levels every day!", 44, engine::Color::White(), false);
     auto* play = Rect(strip->gameObject(), "Play", {1, 0.5f}, {1, 0.5f}, {-130, 0}, {200, 100});
     Picture(play, "btn", GREEN);
     Label(Rect(play->gameObject(), "Text", {0, 0}, {1, 1}), "PLAY", 44, engine::Color::White());

@@ -37,6 +37,7 @@ public:
 private:
     void Refresh();
     engine::ui::Text* _countdown = nullptr;
+    engine::ui::Text* _caption = nullptr;
     engine::ui::Image* _progress = nullptr;
     engine::GameObject* _closeButton = nullptr;
     float _total = 1;

@@ -1,0 +1,135 @@
+// The ads in the game as it ships: the main scene connects the façade to the local network and
+// the record files; a shown interstitial takes the screen with the audio held and zeroes both
+// interstitial pauses; a watched video is counted in the "ads" record, which a restart reads back.
+// With DUO_SHOTS_DIR set it also draws the ad screens to that folder.
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "ads/AdsManager.h"
+#include "ads/IronSourceAdapter.h"
+#include "app/RealGameFixture.h"
+#include "app/ScreenshotCapture.h"
+#include "data/SaveGameManager.h"
+#include "engine/audio/Audio.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Files.h"
+#include "sdk/mediation/MediationSdk.h"
+
+namespace app_tests {
+namespace {
+
+using AFramework::Ads::AdsManager;
+using sdk::mediation::MediationSdk;
+
+class AdsInGame : public RealGame {
+protected:
+    void SetUp() override
+    {
+        RealGame::SetUp();
+        MediationSdk::Reset();
+        SaveGameManager::instance().Clear();
+        nlohmann::json settings = {{"firebase", {{"checkDelaySeconds", 0}, {"fetchDelaySeconds", 0}}},
+                                   {"mediation",
+                                    {{"interstitialLoadSeconds", 0}, {"rewardedLoadSeconds", 0}, {"bannerLoadSeconds", 0}}}};
+        ASSERT_TRUE(engine::Files::Write(engine::DataFolder::File("services.json"), settings.dump()));
+        if (const char* dir = std::getenv("DUO_SHOTS_DIR"); dir && *dir) {
+            shots = dir;
+            ASSERT_TRUE(capture.Open(engine::Screen::width, engine::Screen::height));
+        }
+    }
+    void TearDown() override
+    {
+        MediationSdk::Flush();
+        RealGame::TearDown();
+        MediationSdk::Reset();
+        SaveGameManager::instance().Clear();
+    }
+    void Shoot(const std::string& name)
+    {
+        if (!shots.empty()) {
+            EXPECT_TRUE(capture.CaptureFrame(*engine, shots + "/" + name));
+        }
+    }
+    AdsManager* Ads() const { return AdsManager::Find(); }
+    engine::GameObject* AdsHost() const { return Ads()->Adapter()->gameObject(); }
+    bool Until(const std::function<bool()>& done, double seconds = 20)
+    {
+        return engine->RunUntil([&] {
+            MediationSdk::Flush();
+            return done();
+        }, seconds);
+    }
+    bool TapClose() { return TapAndRun(*engine, *pointer, *AdsHost(), MediationSdk::CLOSE_BUTTON); }
+
+    std::string shots;
+    app::ScreenshotCapture capture;
+};
+
+TEST_F(AdsInGame, TheMainSceneConnectsTheNetworkAndTheAdsRecord)
+{
+    Launch(5);
+    ASSERT_NE(Ads(), nullptr);
+    EXPECT_NE(dynamic_cast<AFramework::Ads::IronSourceAdapter*>(Ads()->Adapter()), nullptr);
+    ASSERT_NE(Ads()->AdBannerActOnPopupInOut(), nullptr) << "the record was loaded and the ad system started";
+    RunFrame();
+    EXPECT_TRUE(engine::Files::Exists(engine::DataFolder::File(SaveGameManager::MANDATORY_SAVE_NAME)))
+        << "the fresh record is written at once";
+    EXPECT_TRUE(Until([&] { return MediationSdk::IsBannerShown(); }));
+    RunFrames(2);
+    Shoot("ads-banner.png");
+}
+
+TEST_F(AdsInGame, AnInterstitialHoldsTheAudioZeroesBothPausesAndClosesAfterItsCountdown)
+{
+    Launch(5);
+    ASSERT_TRUE(Until([&] { return Ads()->IsInterstitialAvailabie(); }));
+    EXPECT_GT(States()->IntersGeneralTimeCounter(), 10.0f);
+    Board()->intersTimeCounter = 50;
+    std::vector<bool> heard;
+    Ads()->ShowInterstitial([&](bool r) { heard.push_back(r); }, "WinHome", true);
+    RunFor(0.3);
+    Shoot("ads-loading.png");
+    RunFor(0.6);
+    MediationSdk::Flush();
+    RunFrames(2);
+    EXPECT_TRUE(engine::Audio::IsPausedAll());
+    EXPECT_LT(States()->IntersGeneralTimeCounter(), 1.0f);
+    EXPECT_EQ(Board()->intersTimeCounter, 0.0f);
+    ASSERT_NE(testing_support::FindByName(*AdsHost(), MediationSdk::INTERSTITIAL_VIEW), nullptr);
+    RunFor(1);
+    Shoot("ads-interstitial-countdown.png");
+    RunFor(4.5);
+    Shoot("ads-interstitial.png");
+    ASSERT_TRUE(TapClose());
+    ASSERT_TRUE(Until([&] { return !heard.empty(); }, 2));
+    EXPECT_EQ(heard, std::vector<bool>{true});
+    RunFor(0.3);
+    EXPECT_FALSE(engine::Audio::IsPausedAll());
+}
+
+TEST_F(AdsInGame, AWatchedVideoIsCountedAndARestartReadsTheCountBack)
+{
+    Launch(5);
+    ASSERT_TRUE(Until([&] { return Ads()->IsRewardAvailable(); }));
+    std::vector<bool> heard;
+    Ads()->ShowRewardVideo([&](bool r) { heard.push_back(r); }, "MoreTime");
+    MediationSdk::Flush();
+    RunFor(6);
+    Shoot("ads-rewarded.png");
+    RunFor(9.5);
+    Shoot("ads-rewarded-earned.png");
+    ASSERT_TRUE(TapClose());
+    ASSERT_TRUE(Until([&] { return !heard.empty(); }, 2));
+    EXPECT_EQ(heard, std::vector<bool>{true});
+    EXPECT_EQ(Ads()->GetRewardAdsViewNumber(), 1);
+    RunFrame();
+
+    // The next start of the main scene reads the record back from the files.
+    Ads()->SetData("");
+    EXPECT_EQ(Ads()->GetRewardAdsViewNumber(), 0);
+    SaveGameManager::instance().Load(true, true);
+    EXPECT_EQ(Ads()->GetRewardAdsViewNumber(), 1);
+}
+
+}  // namespace
+}  // namespace app_tests
