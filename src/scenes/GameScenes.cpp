@@ -6,6 +6,7 @@
 #include "ads/AdScreens.h"
 #include "ads/AdsManager.h"
 #include "ads/IronSourceAdapter.h"
+#include "ads/UmpConsentService.h"
 #include "ads/UmpManager.h"
 #include "board/ComboBar.h"
 #include "board/GameManager.h"
@@ -38,6 +39,7 @@
 #include "framework/GPoolManager.h"
 #include "framework/MainThreadDispatcher.h"
 #include "scenes/BoardLayout.h"
+#include "sdk/consent/ConsentSdk.h"
 #include "screens/Constant.h"
 #include "screens/SceneLoader.h"
 #include "screens/ScreenLayout.h"
@@ -330,6 +332,12 @@ void BuildMainScene(Scene& scene)
     gm->displayMargin = BoardLayout::DISPLAY_MARGIN * static_cast<float>(engine::Screen::height);
     if (stateGame) gm->pairCountText = stateGame->PairCountText;
     gmHolder->SetActive(true);
+
+    // Consent is asked while the loading screen fills; the loading screen waits for the answer.
+    UmpManager::service = &AFramework::Ads::UmpConsentService::Default();
+    GameObject* ump = scene.CreateGameObject("UmpManager");
+    sdk::consent::ConsentForm::SetViewHost(ump);
+    ump->AddComponent<UmpManager>();
 
     // The state machine starts on the loading screen once everything it opens exists.
     smHolder->SetActive(true);

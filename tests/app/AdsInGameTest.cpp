@@ -13,7 +13,10 @@
 #include "engine/audio/Audio.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
+#include "sdk/consent/ConsentSdk.h"
 #include "sdk/mediation/MediationSdk.h"
+#include "ads/UmpManager.h"
+#include "app/Profile.h"
 
 namespace app_tests {
 namespace {
@@ -26,6 +29,7 @@ protected:
     void SetUp() override
     {
         RealGame::SetUp();
+        sdk::consent::ConsentInformation::Reset();
         MediationSdk::Reset();
         SaveGameManager::instance().Clear();
         nlohmann::json settings = {{"firebase", {{"checkDelaySeconds", 0}, {"fetchDelaySeconds", 0}}},
@@ -43,6 +47,31 @@ protected:
         RealGame::TearDown();
         MediationSdk::Reset();
         SaveGameManager::instance().Clear();
+        sdk::consent::ConsentInformation::Reset();
+    }
+    void WriteSettings(const nlohmann::json& extra)
+    {
+        nlohmann::json settings = nlohmann::json::parse(engine::Files::Read(engine::DataFolder::File("services.json")).value_or("{}"));
+        for (auto& [k, v] : extra.items()) settings[k] = v;
+        ASSERT_TRUE(engine::Files::Write(engine::DataFolder::File("services.json"), settings.dump()));
+    }
+    /// Starts the game and lets it run to the loading screen, past the first launch's welcome.
+    void StartToLoading(int level)
+    {
+        app::StartProfileAtLevel(level);
+        scenes::RegisterGameScenes();
+        engine->scenes().LoadScene(Constant::SplashSceneIndex);
+        RunFrames(2);
+        if (SceneLoader* loader = engine->scene().FindObjectOfType<SceneLoader>();
+            loader && loader->firstSplashPanel && loader->firstSplashPanel->activeInHierarchy()) {
+            ASSERT_TRUE(TapAndRun(*engine, *pointer, *loader->firstSplashPanel, "Accept"));
+        }
+        ASSERT_TRUE(engine->RunUntil([&] { return States() != nullptr; }, 10.0));
+    }
+    engine::GameObject* ConsentHost() const { return UmpManager::I ? UmpManager::I->gameObject() : nullptr; }
+    engine::GameObject* ConsentForm() const
+    {
+        return ConsentHost() ? testing_support::FindByName(*ConsentHost(), sdk::consent::ConsentForm::FORM_VIEW) : nullptr;
     }
     void Shoot(const std::string& name)
     {
@@ -129,6 +158,43 @@ TEST_F(AdsInGame, AWatchedVideoIsCountedAndARestartReadsTheCountBack)
     EXPECT_EQ(Ads()->GetRewardAdsViewNumber(), 0);
     SaveGameManager::instance().Load(true, true);
     EXPECT_EQ(Ads()->GetRewardAdsViewNumber(), 1);
+}
+
+// [SECTION] Consent
+
+TEST_F(AdsInGame, WithoutConsentRequiredNoFormIsShownAndLoadingGoesOn)
+{
+    Launch(5);
+    ASSERT_NE(ConsentHost(), nullptr);
+    EXPECT_EQ(ConsentForm(), nullptr);
+    EXPECT_FALSE(UmpManager::I->WaitForConsent());
+    EXPECT_EQ(sdk::consent::ConsentInformation::Status(), sdk::consent::ConsentStatus::NotRequired);
+}
+
+TEST_F(AdsInGame, WithConsentRequiredTheLoadingScreenWaitsForTheFormsAnswer)
+{
+    WriteSettings({{"consent", {{"required", true}}}});
+    StartToLoading(5);
+    RunFor(8);
+    sdk::consent::ConsentInformation::Flush();
+    RunFrames(3);
+    EXPECT_EQ(States()->CurrentStateName(), "Loading") << "held at 100 % while consent is asked";
+    ASSERT_NE(ConsentForm(), nullptr);
+    EXPECT_TRUE(UmpManager::I->WaitForConsent());
+    Shoot("ads-consent.png");
+
+    ASSERT_TRUE(TapAndRun(*engine, *pointer, *ConsentHost(), sdk::consent::ConsentForm::CONSENT_BUTTON));
+    ASSERT_TRUE(Until([&] { return States()->CurrentStateName() == "Home" && !States()->IsBusy(); }, 10));
+    EXPECT_EQ(ConsentForm(), nullptr);
+    EXPECT_EQ(sdk::consent::ConsentInformation::Status(), sdk::consent::ConsentStatus::Obtained);
+    EXPECT_FALSE(UmpManager::I->WaitForConsent());
+}
+
+TEST_F(AdsInGame, AFailedConsentUpdateReleasesTheLoadingScreenWithoutAForm)
+{
+    WriteSettings({{"consent", {{"required", true}, {"failUpdate", true}}}});
+    Launch(5);
+    EXPECT_EQ(ConsentForm(), nullptr);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "sdk/firebase/FirebaseAnalyticsService.h"
 #include "sdk/firebase/FirebaseApp.h"
 #include "sdk/firebase/RemoteConfigService.h"
+#include "sdk/consent/ConsentSdk.h"
 #include "sdk/mediation/MediationSdk.h"
 
 namespace sdk_tests {
@@ -42,6 +43,7 @@ inline void ResetStandIns()
     sdk::appsflyer::AppsFlyer::Reset();
     sdk::facebook::FB::Reset();
     sdk::mediation::MediationSdk::Reset();
+    sdk::consent::ConsentInformation::Reset();
     engine::Network::SetOverride(true);
 }
 
