@@ -71,10 +71,11 @@ void IronSourceAdapter::Init(const std::vector<const BaseAdapterConfig*>& parame
     Config = *config;
     mConfig = &Config;
     med::MediationSdk::SetViewHost(gameObject());
+    // The notices are subscribed before the units start, so a quick first load is not missed.
+    SubscribeNotices();
     med::MediationSdk::Init(Config.Platform().AppId,
                             {med::MediationSdk::REWARDED_VIDEO, med::MediationSdk::INTERSTITIAL, med::MediationSdk::BANNER});
     med::MediationSdk::HideBanner();
-    SubscribeNotices();
     med::MediationSdk::ShouldTrackNetworkState(true);
     mInited = true;
 }
