@@ -246,6 +246,7 @@ bool IronSourceAdapter::ShowAdsInterstitial(ResultCallback callback, const std::
     }
     mInterstitialEndCallback = std::move(callback);
     mIntersReason = reason;
+    mInterstitialShowing = true;
     med::MediationSdk::ShowInterstitial(reason);
     GameEventLog::sessionFlag = false;
     return true;
@@ -288,6 +289,10 @@ bool IronSourceAdapter::ShowAdsReward(ResultCallback callback, const std::string
     if (!IsRewardedVideoAvailable()) return false;
     mVideoRewardCallback = std::move(callback);
     mRewardReason = reason;
+    // Up from the moment the network took it, not only once its opening notice has come a frame
+    // later: callers ask right after the call whether a video started.
+    mInterstitialShowing = true;
+    mRewardedVideoShowing = true;
     med::MediationSdk::ShowRewardedVideo(reason);
     GameEventLog::sessionFlag = false;
     return true;

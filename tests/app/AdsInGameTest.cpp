@@ -17,6 +17,8 @@
 #include "sdk/mediation/MediationSdk.h"
 #include "ads/UmpManager.h"
 #include "app/Profile.h"
+#include "app/AutoPlayer.h"
+#include "screens/StateLoading.h"
 
 namespace app_tests {
 namespace {
@@ -195,6 +197,54 @@ TEST_F(AdsInGame, AFailedConsentUpdateReleasesTheLoadingScreenWithoutAForm)
     WriteSettings({{"consent", {{"required", true}, {"failUpdate", true}}}});
     Launch(5);
     EXPECT_EQ(ConsentForm(), nullptr);
+}
+
+// [SECTION] The built-in player
+
+TEST_F(AdsInGame, TheBuiltInPlayerAnswersTheConsentAndWatchesTheOfferedVideosToTheEnd)
+{
+    WriteSettings({{"consent", {{"required", true}}}});
+    app::StartProfileAtLevel(3);
+    scenes::RegisterGameScenes();
+    engine->scenes().LoadScene(Constant::SplashSceneIndex);
+    app::AutoPlayer player(*engine, *pointer, 3, 5);
+    std::vector<std::string> presses;
+    player.onPress = [&](const std::string& state, const std::string& button) { presses.push_back(state + "/" + button); };
+    engine->RunUntil([&] {
+        MediationSdk::Flush();
+        player.Tick();
+        return player.Done();
+    }, 3600.0);
+    ASSERT_TRUE(player.Done());
+    auto pressed = [&](const std::string& what) { return std::find(presses.begin(), presses.end(), what) != presses.end(); };
+    EXPECT_TRUE(pressed("ConsentForm/Consent"));
+    EXPECT_TRUE(pressed("StarMultiple/ButtonMultiple"));
+    EXPECT_TRUE(pressed("RewardedVideoAd/CloseAd"));
+    EXPECT_GE(Ads()->GetRewardAdsViewNumber(), 1) << "watched to the end, so rewarded";
+    StateLoading::playAtOnce = false;
+}
+
+TEST_F(AdsInGame, TheBuiltInPlayerClosesAnInterstitialOnlyAfterItsCountdown)
+{
+    Launch(5);
+    ASSERT_TRUE(Until([&] { return Ads()->IsInterstitialAvailabie(); }));
+    app::AutoPlayer player(*engine, *pointer, 1, 5);
+    std::vector<std::string> presses;
+    player.onPress = [&](const std::string& state, const std::string& button) { presses.push_back(state + "/" + button); };
+    std::vector<bool> heard;
+    Ads()->ShowInterstitial([&](bool r) { heard.push_back(r); }, "WinHome", false);
+    const double shown = engine->time().time;
+    double closedAt = -1;
+    ASSERT_TRUE(engine->RunUntil([&] {
+        MediationSdk::Flush();
+        if (presses.empty()) player.Tick();
+        if (!presses.empty() && closedAt < 0) closedAt = engine->time().time;
+        return !heard.empty();
+    }, 30.0));
+    ASSERT_FALSE(presses.empty());
+    EXPECT_EQ(presses.front(), "InterstitialAd/CloseAd");
+    EXPECT_GE(closedAt - shown, 5.0) << "not before the countdown ran out";
+    EXPECT_EQ(heard, std::vector<bool>{true});
 }
 
 }  // namespace
