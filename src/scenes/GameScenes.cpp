@@ -6,6 +6,7 @@
 #include "ads/AdScreens.h"
 #include "ads/AdsManager.h"
 #include "ads/IronSourceAdapter.h"
+#include "ads/PolicyController.h"
 #include "ads/UmpConsentService.h"
 #include "ads/UmpManager.h"
 #include "board/ComboBar.h"
@@ -338,6 +339,8 @@ void BuildMainScene(Scene& scene)
     GameObject* ump = scene.CreateGameObject("UmpManager");
     sdk::consent::ConsentForm::SetViewHost(ump);
     ump->AddComponent<UmpManager>();
+    // The privacy policy and the support mail, for the settings screen's controls.
+    scene.CreateGameObject("PolicyController")->AddComponent<AFramework::Ads::PolicyController>();
 
     // The state machine starts on the loading screen once everything it opens exists.
     smHolder->SetActive(true);
