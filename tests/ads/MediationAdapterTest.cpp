@@ -2,7 +2,9 @@
 // order, two videos in a row, show failures, the stuck banner's rebuild, the interstitial loop's
 // first request, and the full-screen ads' own screens pressed through the pointer.
 #include "ads/AdsFixture.h"
+#include "ads/AdQualityManager.h"
 #include "ads/IronSourceAdapter.h"
+#include "services/FirebaseInstance.h"
 #include "engine/ui/UIEventSystem.h"
 #include "framework/MainThreadDispatcher.h"
 #include "harness/UiTap.h"
@@ -299,7 +301,36 @@ TEST_F(MediationTest, ABannerStuckLoadingIsRebuiltOnTheThirdRequestThatFindsItSo
     EXPECT_TRUE(PumpUntil([&] { return net->BannerLoadState() == State::Loaded; })) << "the new load answers";
 }
 
-TEST_F(MediationTest, TabletsAreTellByTheirDiagonal)
+// [SECTION] Ad quality
+
+TEST_F(MediationTest, AdQualityTakesTheAnalyticsInstanceIdAsItsUserOnceTheSuiteIsReady)
+{
+    auto* quality = scene().CreateGameObject("AdQualityManager")->AddComponent<AFramework::Ads::AdQualityManager>();
+    for (int i = 0; i < 5; ++i) Pump();
+    EXPECT_TRUE(quality->initialized());
+    EXPECT_TRUE(quality->userPseudoID().empty()) << "it waits for the analytics suite";
+    AFramework::FirebaseService::FirebaseInstance::ChecAndTryInit([] {});
+    ASSERT_TRUE(PumpUntil([&] {
+        Settle();
+        return !quality->userPseudoID().empty();
+    }));
+    EXPECT_EQ(sdk::mediation::AdQuality::UserId(), quality->userPseudoID());
+}
+
+TEST_F(MediationTest, AFailedAdQualityStartIsLoggedAndTheGameGoesOn)
+{
+    Settings({{"adQualityFail", true}});
+    auto* quality = scene().CreateGameObject("AdQualityManager")->AddComponent<AFramework::Ads::AdQualityManager>();
+    AFramework::FirebaseService::FirebaseInstance::ChecAndTryInit([] {});
+    for (int i = 0; i < 10; ++i) {
+        Settle();
+        Pump();
+    }
+    EXPECT_FALSE(quality->initialized());
+    EXPECT_TRUE(sdk::mediation::AdQuality::UserId().empty());
+}
+
+TEST_F(MediationTest, TabletsAreToldByTheirDiagonal)
 {
     EXPECT_FALSE(IronSourceAdapter::IsTablet(1080, 1920, 420));
     EXPECT_TRUE(IronSourceAdapter::IsTablet(1600, 2560, 320));
