@@ -119,11 +119,12 @@ void AdsManager::Init()
         return;
     }
     _adapter = adapter;
-    adapter->Init({&_config});
-    adapter->SetBannerPosition(_defaultBannerPosition);
+    // Listening first: a network may report a video ready while it is still being initialised.
     _rewardToken = BaseAdsAdapter::InternalEventOnRewardAdsChanged.Subscribe(
         [this](bool available) { isRewardedVideoAvailable = available; });
     _rewardSubscribed = true;
+    adapter->Init({&_config});
+    adapter->SetBannerPosition(_defaultBannerPosition);
 }
 
 void AdsManager::FailInterstitial(const ResultCallback& callback)

@@ -20,13 +20,14 @@
 #include "ads/AdBannerActionList.h"
 #include "ads/BaseAdsAdapter.h"
 #include "ads/IronSourceAdapterConfig.h"
+#include "data/ISaveData.h"
 #include "engine/core/Event.h"
 #include "framework/SingletonMono.h"
 #include "services/AdsType.h"
 
 namespace AFramework::Ads {
 
-class AdsManager : public SingletonMono<AdsManager> {
+class AdsManager : public SingletonMono<AdsManager>, public ISaveData {
 public:
     using ResultCallback = BaseAdsAdapter::ResultCallback;
 
@@ -89,11 +90,13 @@ public:
 
     // [SECTION] Save entry
     /// Registers the façade under "ads" in the mandatory save set, before the save files load.
-    void RegisterSaveData();
+    void RegisterSaveData() override;
     const SaveData& GetData() const { return mSaveData; }
-    std::string GetDataJson() const { return mSaveData.ToJson(); }
+    std::string GetDataJson() const override { return mSaveData.ToJson(); }
     /// Applies the stored record (empty text: a fresh one) and starts the ad system.
-    void SetData(const std::string& text);
+    void SetData(const std::string& text) override;
+    bool GetDataChanged() const override { return DataChanged; }
+    void SetDataChanged(bool changed) override { DataChanged = changed; }
 
     // [SECTION] Operations
     /// Creates and initialises the adapter, once.

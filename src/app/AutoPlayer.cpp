@@ -22,6 +22,11 @@
 #include "data/GameData.h"
 #include "screens/PreBoosterHolder.h"
 #include "screens/StatePrebooster.h"
+#include "ads/AdScreens.h"
+#include "ads/UmpManager.h"
+#include "sdk/consent/ConsentSdk.h"
+#include "sdk/mediation/MediationSdk.h"
+#include "sdk/mediation/MediationViews.h"
 #include "screens/SceneLoader.h"
 #include "screens/StateGame.h"
 #include "screens/StateHome.h"
@@ -49,9 +54,9 @@ struct Choice {
 };
 const Choice CHOICES[] = {
     {"Clear", {"ButtonNext", "ButtonHomeGreen", "ButtonHome"}},
-    {"TimeUp", {"NoThanks"}},
+    {"TimeUp", {"VideoContinue", "NoThanks"}},
     {"Fail", {"Restart"}},
-    {"StarMultiple", {"Claim"}},
+    {"StarMultiple", {"ButtonMultiple", "Claim"}},
     {"StatePiggyBankAnimation", {"Continue"}},
     {"NewPackProgress", {"Continue"}},
     {"NewPack", {"Continue", "Claim"}},
@@ -64,6 +69,32 @@ const Choice CHOICES[] = {
     {"Loading", {}},
     {"Game", {}},
 };
+
+/// The screens drawn over the game by the ad network and the consent service hold the player: a
+/// full-screen ad is watched to the end of its countdown and then closed, the consent form is
+/// answered, the alert is acknowledged. Calls `press` with the button to tap once one can be
+/// pressed; true while such a screen is up.
+template <class Press>
+bool HandleOverlay(engine::Scene& scene, Press press)
+{
+    if (auto* ad = scene.FindObjectOfType<sdk::mediation::FullScreenAdView>()) {
+        if (ad->remaining <= 0)
+            if (auto spot = TappableButtonUnder(*ad->gameObject(), sdk::mediation::MediationSdk::CLOSE_BUTTON))
+                press(*spot, ad->gameObject()->name(), sdk::mediation::MediationSdk::CLOSE_BUTTON);
+        return true;
+    }
+    if (auto* alert = scene.FindObjectOfType<AFramework::Ads::AlertDialog>()) {
+        if (auto spot = TappableButtonUnder(*alert->gameObject(), AFramework::Ads::AlertDialog::OK_BUTTON))
+            press(*spot, alert->gameObject()->name(), AFramework::Ads::AlertDialog::OK_BUTTON);
+        return true;
+    }
+    if (UmpManager::I)
+        if (auto spot = TappableButtonUnder(*UmpManager::I->gameObject(), sdk::consent::ConsentForm::CONSENT_BUTTON)) {
+            press(*spot, sdk::consent::ConsentForm::FORM_VIEW, sdk::consent::ConsentForm::CONSENT_BUTTON);
+            return true;
+        }
+    return false;
+}
 
 }  // namespace
 
@@ -78,6 +109,11 @@ void AutoPlayer::Tick()
     GameManager* gm = _gm.Get();
     StateManager* sm = _sm.Get();
     if (!_pointer.Done()) return;
+    if (HandleOverlay(scene, [this](Vec2 spot, const std::string& state, const char* button) {
+            if (_idleFrames > 0) --_idleFrames;
+            else Press(spot, state, button);
+        }))
+        return;
     if (!gm || !sm) {
         // The splash scene: its first-launch panel waits for the player.
         if (_idleFrames > 0) { --_idleFrames; return; }

@@ -15,6 +15,7 @@
 #include "board/DragableObject.h"
 #include "data/BoardSnapshot.h"
 #include "data/GameData.h"
+#include "data/SaveGameManager.h"
 #include "data/SaveLoadManager.h"
 #include "economy/NewPackController.h"
 #include "engine/camera/Camera.h"
@@ -62,6 +63,7 @@ void GameManager::Awake()
 
     BoardFeedback::Current().Init();
     if (AdsManager* ads = AdsManager::Find()) ads->RegisterSaveData();
+    SaveGameManager::instance().Load(true, true);
 
     engine::Application::multiTouchEnabled = false;
     engine::Application::targetFrameRate = 60;

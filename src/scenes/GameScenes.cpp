@@ -2,7 +2,13 @@
 
 #include <string>
 
+#include "ads/AdQualityManager.h"
+#include "ads/AdScreens.h"
 #include "ads/AdsManager.h"
+#include "ads/IronSourceAdapter.h"
+#include "ads/PolicyController.h"
+#include "ads/UmpConsentService.h"
+#include "ads/UmpManager.h"
 #include "board/ComboBar.h"
 #include "board/GameManager.h"
 #include "board/ObjectLoader.h"
@@ -10,9 +16,11 @@
 #include "boosters/BoosterManager.h"
 #include "boosters/TutorialManager.h"
 #include "data/GameData.h"
+#include "data/SaveGameManager.h"
 #include "data/SaveLoadManager.h"
 #include "economy/SpecialOfferController.h"
 #include "engine/camera/Camera.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/mesh/MeshBuilder.h"
@@ -33,6 +41,7 @@
 #include "framework/GPoolManager.h"
 #include "framework/MainThreadDispatcher.h"
 #include "scenes/BoardLayout.h"
+#include "sdk/consent/ConsentSdk.h"
 #include "screens/Constant.h"
 #include "screens/SceneLoader.h"
 #include "screens/ScreenLayout.h"
@@ -173,6 +182,47 @@ std::vector<engine::ui::RectTransform*> DisplayPieces(const StateGame& sg)
     return pieces;
 }
 
+// [SECTION] Advertising links
+
+/// Connects the ads façade to the network, the record files and what it drives in the game: the
+/// interstitial pauses of the board and the state machine, the loading overlay and the audio.
+void ConnectAds(AFramework::Ads::AdsManager& ads)
+{
+    using AFramework::Ads::AdsManager;
+    AdsManager::createAdapter = [](GameObject& host) -> AFramework::Ads::BaseAdsAdapter* {
+        return host.AddComponent<AFramework::Ads::IronSourceAdapter>();
+    };
+    AdsManager::registerMandatoryData = [](const std::string& name, AdsManager& record) {
+        SaveGameManager::instance().RegisterMandatoryData(name, &record, record.Token());
+    };
+    engine::WeakRef<engine::GameObject> host = ads.gameObject();
+    AdsManager::Environment& env = AdsManager::environment;
+    env.resetInterTimeCounter = [] {
+        if (GameManager* gm = GameManager::Find()) gm->ResetInterTimeCounter();
+        else if (StateManager* sm = StateManager::Find()) sm->ResetInterGeneralTimerCounter();
+    };
+    auto overlay = [host]() -> AFramework::Ads::LoadingOverlay* {
+        GameObject* g = host.Get();
+        return g ? AFramework::Ads::LoadingOverlay::Ensure(*g) : nullptr;
+    };
+    env.showLoading = [overlay](const std::string& text) {
+        if (auto* o = overlay()) o->Show(text);
+    };
+    env.hideLoading = [overlay] {
+        if (auto* o = overlay()) o->Hide();
+    };
+    env.isLoadingShown = [] {
+        auto* o = AFramework::Ads::LoadingOverlay::Current();
+        return o && o->IsShown();
+    };
+    env.pauseAudio = [] { engine::Audio::PauseAll(); };
+    env.resumeAudio = [] { engine::Audio::ResumeAll(); };
+    AFramework::Ads::IronSourceAdapter::showAlert = [host](const std::string& title, const std::string& message,
+                                                           const std::string& button) {
+        if (GameObject* g = host.Get()) AFramework::Ads::AlertDialog::Show(*g, title, message, button);
+    };
+}
+
 }  // namespace
 
 // [SECTION] Scenes
@@ -188,7 +238,10 @@ void BuildSplashScene(Scene& scene)
     // Services that outlive the splash scene keep themselves alive (DontDestroyOnLoad).
     scene.CreateGameObject("MainThreadDispatcher")->AddComponent<AFramework::MainThreadDispatcher>();
     scene.CreateGameObject("TrackingManager")->AddComponent<AFramework::Analytics::TrackingManager>();
-    scene.CreateGameObject("AdsManager")->AddComponent<AFramework::Ads::AdsManager>();
+    auto* ads = scene.CreateGameObject("AdsManager")->AddComponent<AFramework::Ads::AdsManager>();
+    ConnectAds(*ads);
+    AFramework::Ads::LoadingOverlay::Ensure(*ads->gameObject());
+    scene.CreateGameObject("AdQualityManager")->AddComponent<AFramework::Ads::AdQualityManager>();
 
     // The service modules start one after another under the start-up manager.
     GameObject* init = scene.CreateGameObject("FirebaseInitManager");
@@ -214,6 +267,8 @@ void BuildMainScene(Scene& scene)
     scene.CreateGameObject("BoosterManager")->AddComponent<BoosterManager>();
     scene.CreateGameObject("SaveLoadManager")->AddComponent<SaveLoadManager>();
     scene.CreateGameObject("SpecialOfferController")->AddComponent<SpecialOfferController>();
+    // The record files follow every change of a record, and are written at pause and quit.
+    scene.CreateGameObject("SaveGameKeeper")->AddComponent<SaveGameKeeper>();
 
     GameObject* loaderHolder = scene.CreateGameObject("ObjectLoader");
     loaderHolder->SetActive(false);
@@ -280,6 +335,14 @@ void BuildMainScene(Scene& scene)
     gm->displayMargin = BoardLayout::DISPLAY_MARGIN * static_cast<float>(engine::Screen::height);
     if (stateGame) gm->pairCountText = stateGame->PairCountText;
     gmHolder->SetActive(true);
+
+    // Consent is asked while the loading screen fills; the loading screen waits for the answer.
+    UmpManager::service = &AFramework::Ads::UmpConsentService::Default();
+    GameObject* ump = scene.CreateGameObject("UmpManager");
+    sdk::consent::ConsentForm::SetViewHost(ump);
+    ump->AddComponent<UmpManager>();
+    // The privacy policy and the support mail, for the settings screen's controls.
+    scene.CreateGameObject("PolicyController")->AddComponent<AFramework::Ads::PolicyController>();
 
     // The state machine starts on the loading screen once everything it opens exists.
     smHolder->SetActive(true);

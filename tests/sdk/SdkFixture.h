@@ -18,6 +18,8 @@
 #include "sdk/firebase/FirebaseAnalyticsService.h"
 #include "sdk/firebase/FirebaseApp.h"
 #include "sdk/firebase/RemoteConfigService.h"
+#include "sdk/consent/ConsentSdk.h"
+#include "sdk/mediation/MediationSdk.h"
 
 namespace sdk_tests {
 
@@ -40,6 +42,8 @@ inline void ResetStandIns()
     sdk::firebase::RemoteConfig::Reset();
     sdk::appsflyer::AppsFlyer::Reset();
     sdk::facebook::FB::Reset();
+    sdk::mediation::MediationSdk::Reset();
+    sdk::consent::ConsentInformation::Reset();
     engine::Network::SetOverride(true);
 }
 
