@@ -23,6 +23,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/routine/Routine.h"
+#include "engine/storage/PreferenceStore.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "framework/GPoolManager.h"
@@ -226,10 +227,16 @@ void GameManager::CompleteLevel()
     if (isComplete) return;
     isComplete = true;
 
-    if (SaveLoadManager* save = SaveLoadManager::instance()) save->ClearSaveGame();
-    if (StateManager* sm = StateManager::Find()) sm->EnableShield();
-
-    OnClear();
+    {
+        // The win is one change of the store: the save goes, the level and the start index move
+        // on together. A kill part-way would otherwise lose the win or put the next level's
+        // objects out of step.
+        engine::PreferenceStore::Transaction win(engine::PreferenceStore::Current());
+        if (SaveLoadManager* save = SaveLoadManager::instance()) save->ClearSaveGame();
+        if (StateManager* sm = StateManager::Find()) sm->EnableShield();
+        OnClear();
+        win.Commit();
+    }
     if (ClockController) ClockController->OnClear();
 
     if (currentLevel > 1 && FirebaseRemoteConfigMgr::EnableCombo)

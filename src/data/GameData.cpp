@@ -204,8 +204,10 @@ void GameData::OnClaimLevelChest()
     // Chests skipped by playing on without claiming are not kept: the next one is due at the next
     // multiple of 5 above the level now shown.
     std::int64_t shown = static_cast<std::int64_t>(GetCurrentLevel()) + 1;
+    PreferenceStore::Transaction claim(Store());
     Store().SetInt(LEVEL_CHEST_REWARD, static_cast<int>(shown / LEVEL_CHEST_REWARD_TIME + 1));
     int claims = AddTo(CLAIM_LEVEL_CHEST_TIME, 0, 1);
+    claim.Commit();
     if (claims == 2 || claims == 4 || claims == 6 || claims == 8 || claims == 10)
         AnalyticsBridge::TrackEvent("ua_claim_level_chest_" + std::to_string(claims));
 }
@@ -220,8 +222,10 @@ void GameData::IncreaseStarChestProgress(int amount)
 
 void GameData::ResetStarChestProgress()
 {
+    PreferenceStore::Transaction claim(Store());
     Store().SetInt(STAR_CHEST_PROGRESS, 0);
     int claims = AddTo(CLAIM_STAR_CHEST_TIME, 0, 1);
+    claim.Commit();
     if (claims == 4 || claims == 8 || claims == 12 || claims == 16 || claims == 20)
         AnalyticsBridge::TrackEvent("ua_claim_star_chest_" + std::to_string(claims));
 }

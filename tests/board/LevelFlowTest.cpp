@@ -8,6 +8,7 @@
 #include "ads/ScriptedAdapter.h"
 #include "engine/device/DeviceClock.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/PreferenceStore.h"
 #include "harness/TempDir.h"
 #include "board/LevelManager.h"
 #include "boosters/TutorialManager.h"
@@ -321,6 +322,61 @@ TEST_F(LevelFlowTest, WinReportsMilestonesTimeAndLeaderboard)
         EXPECT_TRUE(gm->disableTouch);
         RunFor(0.1);
     }
+}
+
+// A kill at each write of the win, or a failing disk there: the store holds the level before the
+// win (with its save) or after it (without), never a mix of the two.
+TEST_F(LevelFlowTest, WinIsOneChangeOfTheStoreWhereverItIsCut)
+{
+    engine::PreferenceStore& store = engine::PreferenceStore::Current();
+    ASSERT_TRUE(store.IsPersistent());
+    const std::string file = store.FilePath();
+    const int level = 6;
+    const int count = LevelManager::GetObjectCountByLevel(level + 1);
+    struct State {
+        int level, startIndex;
+        std::string save;
+        bool operator==(const State&) const = default;
+    };
+    auto read = [](engine::PreferenceStore& s) {
+        return State {s.GetInt("level"), s.GetInt("startIndex"), s.GetString("gameData")};
+    };
+    const State before {level, 30, R"({"remainTime":20})"};
+    const State after {level + 1, 30 + count / 2, ""};
+    int writes = 0;
+    for (bool kill : {true, false}) {
+        for (int nth = 1; nth < 40; ++nth) {
+            SCOPED_TRACE((kill ? "kill at write " : "failure at write ") + std::to_string(nth));
+            GameData::ForceUpdateLevel(before.level);
+            store.SetInt("startIndex", before.startIndex);
+            GameData::SaveGame(before.save);
+            gm->currentLevel = level;
+            gm->isComplete = false;
+            clock->Init(20, 300);
+            engine::LogCapture log;
+            store.FailWriteForTest(nth, kill);
+            bool cut = false;
+            try {
+                gm->CompleteLevel();
+            } catch (const engine::PreferenceStore::StoreKilled&) {
+                cut = true;
+            }
+            store.FailWriteForTest(0);
+            const bool failed = cut || log.Contains("rolled back", engine::LogLevel::Error);
+            engine::PreferenceStore reopened(file);
+            const State onDisk = read(reopened);
+            EXPECT_TRUE(onDisk == before || onDisk == after)
+                << "level " << onDisk.level << ", start index " << onDisk.startIndex << ", save '" << onDisk.save << "'";
+            EXPECT_EQ(onDisk, failed ? before : after);
+            EXPECT_EQ(read(store), onDisk) << "what the game reads matches the file";
+            RunFor(0.1);
+            if (!failed) {
+                if (kill) writes = nth - 1;
+                break;
+            }
+        }
+    }
+    EXPECT_GE(writes, 3) << "the save, the level and the start index are each a write";
 }
 
 TEST_F(LevelFlowTest, AfterTheStarsTheResultPopupDependsOnTheLevel)

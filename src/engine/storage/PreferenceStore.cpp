@@ -281,6 +281,8 @@ void PreferenceStore::OpenFile(const std::string& file)
     _db.reset();
     _cache.clear();
     _file = file;
+    _depth = 0;
+    _before.clear();
 
     std::filesystem::path folder = std::filesystem::path(file).parent_path();
     std::error_code ec;
@@ -313,6 +315,8 @@ void PreferenceStore::CloseFile()
     _db.reset();
     _cache.clear();
     _file.clear();
+    _depth = 0;
+    _before.clear();
 }
 
 // The database went bad under us: keep what we hold in memory and write it to a fresh file.
@@ -427,11 +431,93 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value)
 
 void PreferenceStore::Write(std::string_view key, const Value& value)
 {
-    if (!_db) return;
-    int rc = _db->Upsert(key, value);
-    if (rc == SQLITE_OK) return;
+    Apply("save", [](Database& db, std::string_view k, const Value* v) { return db.Upsert(k, *v); }, key, &value);
+}
+
+bool PreferenceStore::Apply(std::string_view what, int (*op)(Database&, std::string_view, const Value*),
+                            std::string_view key, const Value* value)
+{
+    if (!_db) return true;
+    int rc = SQLITE_OK;
+    std::string message;
+    if (_failAt > 0 && --_failAt == 0) {
+        if (_failKills) throw StoreKilled {};
+        rc = SQLITE_IOERR_WRITE;
+        message = "disk I/O error (test hook)";
+    }
+    if (rc == SQLITE_OK) rc = op(*_db, key, value);
+    if (rc == SQLITE_OK) return true;
+    if (message.empty()) message = _db->Error();
+    if (_depth > 0) {
+        // The group is undone as a whole when its scope ends; a half-written group is what the
+        // scope exists to prevent.
+        Log::Error(Log::Format("PreferenceStore: cannot ", what, " ", key, ": ", message,
+                               "; the changes made with it are rolled back"));
+        _failed = true;
+        _corrupt = _corrupt || IsCorruption(rc);
+        return false;
+    }
     if (IsCorruption(rc)) Recover();
-    else Log::Error(Log::Format("PreferenceStore: cannot save ", key, ": ", _db->Error()));
+    else Log::Error(Log::Format("PreferenceStore: cannot ", what, " ", key, ": ", message));
+    return false;
+}
+
+void PreferenceStore::BeginScope()
+{
+    std::lock_guard lock(_mutex);
+    if (_depth++ > 0) return;
+    _failed = false;
+    _corrupt = false;
+    _before = _cache;
+    if (!_db) return;
+    // IMMEDIATE takes the write lock now, so the commit cannot meet a busy database.
+    if (sqlite3_exec(_db->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Log::Error(Log::Format("PreferenceStore: cannot begin a transaction: ", _db->Error()));
+        _failed = true;
+    }
+}
+
+bool PreferenceStore::EndScope(bool commit)
+{
+    std::lock_guard lock(_mutex);
+    if (_depth == 0) return false;
+    if (!commit && !_failed) Log::Error("PreferenceStore: a group of changes ended before it was committed; rolled back");
+    if (!commit) _failed = true;
+    if (--_depth > 0) return !_failed;
+    if (!_failed) {
+        if (!_db || sqlite3_exec(_db->db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+            _before.clear();
+            return true;
+        }
+        Log::Error(Log::Format("PreferenceStore: cannot commit: ", _db->Error(), "; the changes are rolled back"));
+    }
+    if (_db && !sqlite3_get_autocommit(_db->db)) sqlite3_exec(_db->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    _cache = std::move(_before);
+    _before.clear();
+    if (_corrupt && _db) Recover();
+    _corrupt = false;
+    return false;
+}
+
+PreferenceStore::Transaction::Transaction(PreferenceStore& store) : _store(store) { _store.BeginScope(); }
+
+PreferenceStore::Transaction::~Transaction()
+{
+    if (!_done) _store.EndScope(false);
+}
+
+bool PreferenceStore::Transaction::Commit()
+{
+    if (_done) return false;
+    _done = true;
+    return _store.EndScope(true);
+}
+
+void PreferenceStore::FailWriteForTest(int nth, bool kill)
+{
+    std::lock_guard lock(_mutex);
+    _failAt = nth > 0 ? nth : 0;
+    _failKills = kill;
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const
@@ -446,22 +532,14 @@ void PreferenceStore::DeleteKey(std::string_view key)
     auto it = _cache.find(key);
     if (it == _cache.end()) return;
     _cache.erase(it);
-    if (!_db) return;
-    int rc = _db->Remove(key);
-    if (rc == SQLITE_OK) return;
-    if (IsCorruption(rc)) Recover();
-    else Log::Error(Log::Format("PreferenceStore: cannot delete ", key, ": ", _db->Error()));
+    Apply("delete", [](Database& db, std::string_view k, const Value*) { return db.Remove(k); }, key, nullptr);
 }
 
 void PreferenceStore::DeleteAll()
 {
     std::lock_guard lock(_mutex);
     _cache.clear();
-    if (!_db) return;
-    int rc = _db->RemoveAll();
-    if (rc == SQLITE_OK) return;
-    if (IsCorruption(rc)) Recover();
-    else Log::Error(Log::Format("PreferenceStore: cannot delete all keys: ", _db->Error()));
+    Apply("delete", [](Database& db, std::string_view, const Value*) { return db.RemoveAll(); }, "all keys", nullptr);
 }
 
 std::vector<std::string> PreferenceStore::Keys() const

@@ -303,3 +303,118 @@ TEST(PreferenceStore, UseFromAnotherThreadIsSafe)
     EXPECT_EQ(store.GetString("main"), "299");
     PreferenceStore::Close();
 }
+
+// [SECTION] Transactions
+
+TEST(PreferenceStoreTransaction, KillInsideTheGroupKeepsTheOldValues)
+{
+    TempDir dir;
+    const std::string file = dir.File("prefs.db");
+    {
+        PreferenceStore before(file);
+        before.SetInt("level", 4);
+        before.SetInt("startIndex", 40);
+    }
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeFds[0]);
+        alarm(30);
+        auto* store = new PreferenceStore(file);
+        auto* tx = new PreferenceStore::Transaction(*store);
+        store->SetInt("level", 5);
+        store->SetString("gameData", "");
+        char ok = 'y';
+        if (write(pipeFds[1], &ok, 1) != 1) _exit(2);
+        for (;;) pause();  // killed before the second half and the commit
+        (void)tx;
+    }
+    close(pipeFds[1]);
+    char reply = 0;
+    ASSERT_EQ(read(pipeFds[0], &reply, 1), 1);
+    close(pipeFds[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+
+    PreferenceStore after(file);
+    EXPECT_EQ(after.GetInt("level"), 4);
+    EXPECT_EQ(after.GetInt("startIndex"), 40);
+    EXPECT_FALSE(after.HasKey("gameData"));
+}
+
+TEST(PreferenceStoreTransaction, CommitKeepsNestedScopesJoinAndAFailureUndoesTheWholeGroup)
+{
+    TempDir dir;
+    const std::string file = dir.File("prefs.db");
+    struct Case {
+        const char* name;
+        int failAt;       // 0: no failure
+        bool innerCommits;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"all committed", 0, true, true},
+        {"first write fails", 1, true, false},
+        {"write inside the inner scope fails", 2, true, false},
+        {"last write fails", 3, true, false},
+        {"inner scope left without commit", 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PreferenceStore store(file);
+        store.DeleteAll();
+        store.SetInt("a", 1);
+        store.SetInt("b", 1);
+        store.SetInt("c", 1);
+        LogCapture log;
+        store.FailWriteForTest(c.failAt);
+        bool committed = false;
+        {
+            PreferenceStore::Transaction outer(store);
+            store.SetInt("a", 2);
+            {
+                PreferenceStore::Transaction inner(store);
+                store.SetInt("b", 2);
+                if (c.innerCommits) {
+                    EXPECT_EQ(inner.Commit(), c.failAt != 2 && c.failAt != 1);
+                }
+            }
+            store.SetInt("c", 2);
+            committed = outer.Commit();
+        }
+        store.FailWriteForTest(0);
+        EXPECT_EQ(committed, c.kept);
+        const int want = c.kept ? 2 : 1;
+        for (const char* key : {"a", "b", "c"}) {
+            EXPECT_EQ(store.GetInt(key), want) << key << " in memory";
+        }
+        PreferenceStore reopened(file);
+        for (const char* key : {"a", "b", "c"}) {
+            EXPECT_EQ(reopened.GetInt(key), want) << key << " in the file";
+        }
+        EXPECT_EQ(log.Contains("rolled back", LogLevel::Error), !c.kept);
+    }
+}
+
+TEST(PreferenceStoreTransaction, AnExceptionInsideTheGroupRollsItBack)
+{
+    TempDir dir;
+    PreferenceStore store(dir.File("prefs.db"));
+    store.SetInt("coins", 100);
+    store.FailWriteForTest(2, true);
+    try {
+        PreferenceStore::Transaction tx(store);
+        store.SetInt("hint", 9);
+        store.SetInt("coins", 0);
+        tx.Commit();
+        ADD_FAILURE() << "the second write should have thrown";
+    } catch (const PreferenceStore::StoreKilled&) {
+    }
+    EXPECT_EQ(store.GetInt("coins"), 100);
+    EXPECT_FALSE(store.HasKey("hint"));
+    store.SetInt("coins", 50);  // the store goes on working
+    EXPECT_EQ(PreferenceStore(dir.File("prefs.db")).GetInt("coins"), 50);
+}
