@@ -19,6 +19,8 @@
 #include "data/GameData.h"
 #include "data/SaveLoadManager.h"
 #include "economy/NewPackController.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/device/Network.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -117,6 +119,7 @@ void GameManager::StartNewLevel()
         engine::StopRoutine(_spawnRoutine);
         FinishDrop();
     }
+    if (engine::IsRunning(_restSaveRoutine)) engine::StopRoutine(_restSaveRoutine);
     ClearBoardForNewLevel();
     isComplete = false;
     _currentDragableObject = nullptr;
@@ -217,6 +220,35 @@ void GameManager::RestoreBoard(const BoardSnapshot& saved)
     if (TutorialManager* tut = TutorialManager::instance()) tut->SetIsStartTutorial(false);
     UpdatePairCount();
     isSpawning = false;
+    engine::Log::Info(engine::Log::Format("resumed level ", currentLevel + 1, " with ", pairCount, " pairs"));
+}
+
+void GameManager::SaveAtSafePoint()
+{
+    if (SaveLoadManager* save = SaveLoadManager::instance()) save->CheckAndSaveGame();
+}
+
+engine::Routine GameManager::SaveWhenPileRests()
+{
+    // Objects still sliding would be saved mid-fall; a pile that never quite settles (a piece
+    // rocking on an edge) is saved anyway after a while.
+    constexpr float REST_SPEED = 0.05f;
+    constexpr float LONGEST_WAIT = 3.0f;
+    float waited = 0;
+    for (;;) {
+        bool still = true;
+        for (DragableObject* d : dragableObjects) {
+            engine::physics::Rigidbody* rig = d ? d->Rig() : nullptr;
+            if (rig && !rig->IsSleeping() && rig->velocity().Length() > REST_SPEED) {
+                still = false;
+                break;
+            }
+        }
+        if (still || waited >= LONGEST_WAIT) break;
+        co_await engine::NextFrame();
+        waited += engine::Time::Current().deltaTime;
+    }
+    SaveAtSafePoint();
 }
 
 // [SECTION] Level flow: winning

@@ -450,6 +450,7 @@ TEST_F(LevelFlowTest, AdBreakOnlyAfterLongPlayWithPlentyLeft)
         SCOPED_TRACE(c.what);
         if (static_cast<int>(gm->dragableObjects.size()) < c.keepObjects) {
             gm->OnGameToHome();
+            GameData::SaveGame("");  // a fresh pile, not the level saved after the last match
             StartLevel(5);
         }
         while (static_cast<int>(gm->dragableObjects.size()) > c.keepObjects) {
@@ -720,6 +721,60 @@ TEST_F(LevelFlowTest, PlayAfterLeavingRestoresTheSavedBoard)
     EXPECT_FLOAT_EQ(GameEventLog::TimeToComplete, 42);
     EXPECT_EQ(InLevelScreen()->StarCount, 6);
     EXPECT_EQ(gm->pairCount * 2, static_cast<int>(before.size()));
+}
+
+// A kill (no background step, no pause) loses nothing but the last moments: the board is saved once
+// the pile rests and after each match, and the next start goes on with that level.
+TEST_F(LevelFlowTest, AKilledGameResumesItsLevelAtTheNextStart)
+{
+    StartLevel(5);
+    ASSERT_TRUE(engine->RunUntil([] { return GameData::HasSaveGame(); }, 4.0)) << "saved once the pile rests";
+    const int pairsAtStart = gm->pairCount;
+    int matched = 0;
+    for (int attempt = 0; attempt < 20 && matched < 2; ++attempt) {
+        DragableObject* held = nullptr;
+        for (DragableObject* d : gm->dragableObjects) {
+            pointer->Tap(ScreenOf(d));
+            RunFrames(4);
+            if ((held = gm->CurrentDragableObject())) break;
+        }
+        ASSERT_NE(held, nullptr);
+        DragableObject* twin = nullptr;
+        for (DragableObject* d : gm->dragableObjects)
+            if (d != held && d->Index() == held->Index() && d->name() == held->name()) twin = d;
+        ASSERT_NE(twin, nullptr);
+        pointer->Tap(ScreenOf(twin));
+        RunFrames(3);
+        if (held->IsMatching()) ++matched;
+        RunFor(0.8);
+    }
+    ASSERT_EQ(matched, 2);
+    const int remaining = gm->pairCount;
+    ASSERT_EQ(remaining, pairsAtStart - 2);
+
+    // What a kill leaves is what is in the file now.
+    const std::string file = engine::PreferenceStore::Current().FilePath();
+    {
+        engine::PreferenceStore onDisk(file);
+        std::optional<BoardSnapshot> saved = SaveLoadManager::FromJson(onDisk.GetString("gameData"));
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_EQ(saved->pieces.size(), static_cast<size_t>(remaining * 2));
+    }
+
+    // The next start: a new engine on the same data folder. The fixture's set-up makes a returning
+    // player of level 3; the stored level of the killed game is put back.
+    TearDown();
+    templates.clear();
+    piles.clear();
+    SetUp();
+    GameData::ForceUpdateLevel(5);
+    engine::LogCapture log;
+    manager->LoadState("Game");
+    gm->OnPlayClicked();
+    RunFor(0.5);
+    EXPECT_EQ(gm->pairCount, remaining);
+    EXPECT_EQ(static_cast<int>(gm->dragableObjects.size()), remaining * 2);
+    EXPECT_TRUE(log.Contains("resumed level 6 with " + std::to_string(remaining) + " pairs"));
 }
 
 TEST_F(LevelFlowTest, BoardSaveFormat)
