@@ -17,6 +17,7 @@
 #include "boosters/TutorialManager.h"
 #include "data/BoardSnapshot.h"
 #include "data/GameData.h"
+#include "data/PlayableRanges.h"
 #include "data/SaveLoadManager.h"
 #include "economy/NewPackController.h"
 #include "engine/core/Log.h"
@@ -137,15 +138,22 @@ void GameManager::StartNewLevel()
     float countPercent = scaling ? scaling->GetCountPercentByBooster(boosters) : 1.0f;
     float timePercent = scaling ? scaling->GetTimePercentByBooster(boosters) : 1.0f;
 
-    int pairs = static_cast<int>(static_cast<float>(LevelManager::GetObjectCountByLevel(n)) * countPercent);
+    // Remote tables can ask for anything: a level is dealt only within what can be played and end.
+    using namespace playable;
+    countPercent = Clamp("booster count factor %", countPercent * 100.0f, MIN_FACTOR_PERCENT, MAX_FACTOR_PERCENT) / 100.0f;
+    timePercent = Clamp("booster time factor %", timePercent * 100.0f, MIN_FACTOR_PERCENT, MAX_FACTOR_PERCENT) / 100.0f;
+    const int tablePairs = Clamp("level pair count", LevelManager::GetObjectCountByLevel(n), MIN_PAIRS, MAX_PAIRS);
+    int pairs = Clamp("scaled pair count", static_cast<int>(static_cast<float>(tablePairs) * countPercent), MIN_PAIRS, MAX_PAIRS);
     int startIndex = GameData::GetCurrentStartIndex();
-    float time = LevelManager::GetTimeByLevel(n) * timePercent;
+    const float tableTime = Clamp("level time", LevelManager::GetTimeByLevel(n), MIN_LEVEL_SECONDS, MAX_LEVEL_SECONDS);
+    float time = Clamp("scaled level time", tableTime * timePercent, MIN_LEVEL_SECONDS, MAX_LEVEL_SECONDS);
     int specificPackIndex = SpecificPackIndexForLevel(n);
 
     _spawnRoutine = engine::StartRoutine(this, SpawnDragableObject(pairs, startIndex, specificPackIndex, 0));
 
     ::PlayerFailData& fails = PlayerFailData();
     float bonus = currentLevel == fails.FailLevel ? static_cast<float>(fails.TimeBonus()) : 0.0f;
+    bonus = Clamp("fail time bonus", bonus, MIN_FAIL_BONUS_SECONDS, MAX_FAIL_BONUS_SECONDS);
     if (ClockController) ClockController->Init(time + bonus, time + bonus);
     if (pairCountText) pairCountText->SetText(std::to_string(pairs));
 }

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
 
 #include "data/AnalyticsBridge.h"
+#include "data/PlayableRanges.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
 #include "framework/FeedbackSettings.h"
@@ -61,8 +63,14 @@ std::optional<int> ParseWholeInt(std::string_view text)
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     int value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    if (!text.empty() && ec == std::errc() && end == text.data() + text.size()) return value;
+    // A number written with a fraction ("12.7") is rounded rather than lost.
+    double real = 0;
+    auto [rend, rec] = std::from_chars(text.data(), text.data() + text.size(), real);
+    if (text.empty() || rec != std::errc() || rend != text.data() + text.size()) return std::nullopt;
+    real = std::round(real);
+    if (!(real >= std::numeric_limits<int>::min() && real <= std::numeric_limits<int>::max())) return std::nullopt;
+    return static_cast<int>(real);
 }
 
 // A balance pushed past the 32-bit range would wrap to the opposite sign; stop at the edge instead.
@@ -131,19 +139,32 @@ std::string GameData::ReadString(std::string_view key)
 
 // [SECTION] Level and object position
 
-int GameData::GetCurrentLevel() { return ReadInt(LEVEL, 0); }
+int GameData::GetCurrentLevel()
+{
+    return playable::Clamp("stored level", ReadInt(LEVEL, 0), playable::MIN_LEVEL, playable::MAX_LEVEL);
+}
 
 void GameData::IncreaseLevel()
 {
-    AddTo(LEVEL, 0, 1);
+    Store().SetInt(LEVEL, std::min(GetCurrentLevel() + 1, playable::MAX_LEVEL));
     OnLevelChanged.Invoke();
 }
 
 void GameData::ForceUpdateLevel(int level) { Store().SetInt(LEVEL, level); }
 
-int GameData::GetCurrentStartIndex() { return ReadInt(START_INDEX, 0); }
+int GameData::GetCurrentStartIndex()
+{
+    return playable::Clamp("stored start index", ReadInt(START_INDEX, 0), playable::MIN_START_INDEX,
+                           playable::MAX_START_INDEX);
+}
 
-void GameData::IncreaseStartIndex(int amount) { AddTo(START_INDEX, 0, amount); }
+void GameData::IncreaseStartIndex(int amount)
+{
+    // The draw uses it modulo the catalogue: past the edge it starts over rather than overflow.
+    std::int64_t next = static_cast<std::int64_t>(GetCurrentStartIndex()) + amount;
+    if (next > playable::MAX_START_INDEX) next %= playable::MAX_START_INDEX;
+    Store().SetInt(START_INDEX, static_cast<int>(std::max<std::int64_t>(next, playable::MIN_START_INDEX)));
+}
 
 // [SECTION] Coins and boosters
 

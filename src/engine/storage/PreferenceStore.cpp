@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <climits>
 #include <cstdio>
 #include <ctime>
@@ -220,6 +222,16 @@ struct PreferenceStore::Database {
                         v = v < INT_MIN ? INT_MIN : INT_MAX;
                     }
                     rows[key] = static_cast<int>(v);
+                    break;
+                }
+                case SQLITE_FLOAT: {
+                    // Written by another tool as a real: rounded to the integer it stands for.
+                    double real = sqlite3_column_double(select, 1);
+                    double rounded = std::isfinite(real) ? std::round(real) : 0.0;
+                    rounded = std::clamp(rounded, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX));
+                    Log::Warning(Log::Format("PreferenceStore: ", key, " = ", real, " is not a whole number; read as ",
+                                             static_cast<int>(rounded)));
+                    rows[key] = static_cast<int>(rounded);
                     break;
                 }
                 case SQLITE_TEXT: {
