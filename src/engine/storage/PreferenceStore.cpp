@@ -108,6 +108,8 @@ void AppendJsonString(std::string& out, std::string_view s)
     out += '"';
 }
 
+bool g_failReadWriteOpen = false;
+
 // Never hand SQLite a null pointer for an empty text: it would bind NULL instead of "".
 const char* TextPointer(std::string_view s) { return s.empty() ? "" : s.data(); }
 
@@ -148,8 +150,11 @@ struct PreferenceStore::Database {
     /// Opens the file and reads every row into `rows`.
     Result Open(const std::string& file, EntryMap& rows)
     {
+        if (g_failReadWriteOpen) return {Outcome::Failed, "attempt to write a readonly database (test hook)"};
         int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) return Fail(db, rc, false);
+        // SQLite opens a file it may not write read-only without saying so.
+        if (sqlite3_db_readonly(db, "main") == 1) return {Outcome::Failed, "the file is read-only"};
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 2000);
 
@@ -199,6 +204,33 @@ struct PreferenceStore::Database {
             (rc = Prepare("DELETE FROM prefs", &removeAll)) != SQLITE_OK)
             return Fail(db, rc, true);
         return {Outcome::Ok, {}};
+    }
+
+    /// Reads the rows of a file that cannot be written. A WAL that cannot be opened (its folder is
+    /// read-only) is skipped: the file as last checkpointed is what there is.
+    Result OpenReadOnly(const std::string& file, EntryMap& rows)
+    {
+        for (const char* uri : {"file:%s?mode=ro", "file:%s?immutable=1"}) {
+            if (db) sqlite3_close(db);
+            db = nullptr;
+            std::string path;
+            for (char c : file) {
+                if (c == '?' || c == '#' || c == '%') {
+                    char hex[4];
+                    std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+                    path += hex;
+                } else {
+                    path += c;
+                }
+            }
+            std::string name(uri);
+            name.replace(name.find("%s"), 2, path);
+            int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+            if (rc != SQLITE_OK) continue;
+            rows.clear();
+            if (LoadRows(rows) == SQLITE_OK) return {Outcome::Ok, {}};
+        }
+        return Fail(db, SQLITE_CANTOPEN, false);
     }
 
     int Prepare(const char* sql, sqlite3_stmt** stmt)
@@ -293,6 +325,7 @@ void PreferenceStore::OpenFile(const std::string& file)
     _db.reset();
     _cache.clear();
     _file = file;
+    _readOnly = false;
     _depth = 0;
     _before.clear();
 
@@ -315,10 +348,29 @@ void PreferenceStore::OpenFile(const std::string& file)
             MoveAside(file);
             continue;
         }
+        // Not writable (a read-only folder or file): what is there is still the player's
+        // progress, so read it and play on without saving.
+        auto reader = std::make_unique<Database>();
+        EntryMap readable;
+        if (PathExists(file) && reader->OpenReadOnly(file, readable).outcome == Database::Outcome::Ok) {
+            _cache = std::move(readable);
+            _readOnly = true;
+            Log::Error(Log::Format("PreferenceStore: ", file, " cannot be written (", r.message, "); read ",
+                                   _cache.size(), " values, progress will not be saved"));
+            return;
+        }
         Log::Error(Log::Format("PreferenceStore: cannot open ", file, " (", r.message,
                                "); preferences will not be saved"));
         return;
     }
+}
+
+void PreferenceStore::FailReadWriteOpenForTest(bool fail) { g_failReadWriteOpen = fail; }
+
+bool PreferenceStore::IsReadOnly() const
+{
+    std::lock_guard lock(_mutex);
+    return _readOnly;
 }
 
 void PreferenceStore::CloseFile()
@@ -327,6 +379,7 @@ void PreferenceStore::CloseFile()
     _db.reset();
     _cache.clear();
     _file.clear();
+    _readOnly = false;
     _depth = 0;
     _before.clear();
 }

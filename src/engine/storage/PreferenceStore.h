@@ -83,6 +83,12 @@ public:
     std::string FilePath() const;
     /// False when values are not reaching a database file.
     bool IsPersistent() const;
+    /// The file exists and was read but cannot be written (read-only folder or file): the values
+    /// are there, changes stay in memory.
+    bool IsReadOnly() const;
+    /// Test hook: opening for writing fails as on a read-only folder (tests run as root, which
+    /// file modes do not stop).
+    static void FailReadWriteOpenForTest(bool fail);
 
 private:
     struct Database;
@@ -97,6 +103,7 @@ private:
     void BeginScope();
     bool EndScope(bool commit);
 
+    bool _readOnly = false;
     int _depth = 0;
     bool _failed = false;
     bool _corrupt = false;

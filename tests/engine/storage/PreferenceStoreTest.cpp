@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -417,4 +418,49 @@ TEST(PreferenceStoreTransaction, AnExceptionInsideTheGroupRollsItBack)
     EXPECT_FALSE(store.HasKey("hint"));
     store.SetInt("coins", 50);  // the store goes on working
     EXPECT_EQ(PreferenceStore(dir.File("prefs.db")).GetInt("coins"), 50);
+}
+
+// [SECTION] A folder that cannot be written
+
+TEST(PreferenceStoreReadOnly, AnUnwritableStoreIsReadAndSaysItWillNotSave)
+{
+    TempDir dir;
+    const std::string file = dir.File("prefs.db");
+    {
+        PreferenceStore before(file);
+        before.SetInt("level", 42);
+        before.SetString("gameData", "{\"remainTime\":5}");
+    }
+    struct Case {
+        const char* what;
+        bool byMode;  // real file modes (not possible as root) or the test hook
+    };
+    for (const Case& c : {Case {"unwritable open", false}, Case {"read-only folder and file", true}}) {
+        SCOPED_TRACE(c.what);
+        if (c.byMode && geteuid() == 0) continue;  // root writes whatever the modes say
+        if (c.byMode) {
+            ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+            ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+        } else {
+            PreferenceStore::FailReadWriteOpenForTest(true);
+        }
+        LogCapture log;
+        {
+            PreferenceStore store(file);
+            EXPECT_TRUE(store.IsReadOnly());
+            EXPECT_FALSE(store.IsPersistent());
+            EXPECT_EQ(store.GetInt("level"), 42) << "the player's progress, not level 1";
+            EXPECT_EQ(store.GetString("gameData"), "{\"remainTime\":5}");
+            store.SetInt("level", 43);  // play goes on in memory
+            EXPECT_EQ(store.GetInt("level"), 43);
+        }
+        EXPECT_TRUE(log.Contains("will not be saved", LogLevel::Error));
+        PreferenceStore::FailReadWriteOpenForTest(false);
+        ::chmod(dir.path().c_str(), 0755);
+        ::chmod(file.c_str(), 0644);
+        PreferenceStore after(file);
+        EXPECT_FALSE(after.IsReadOnly());
+        EXPECT_EQ(after.GetInt("level"), 42) << "the file was left as it was";
+        EXPECT_TRUE(CorruptCopies(dir).empty()) << "an unwritable store is not damaged";
+    }
 }
