@@ -61,6 +61,57 @@ void MoveAside(const std::string& file)
     ::unlink((file + "-shm").c_str());
 }
 
+std::uintmax_t SizeOf(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<std::uintmax_t>(st.st_size) : 0;
+}
+
+// SQLite quietly starts over in each of these cases; the log says why the player's progress is gone
+// (or partly gone), and the files that explain it are kept.
+void ExplainFreshStarts(const std::string& file)
+{
+    const std::string wal = file + "-wal";
+    const bool hasFile = PathExists(file), hasWal = PathExists(wal);
+    const std::uintmax_t walSize = hasWal ? SizeOf(wal) : 0;
+    if (!hasFile && walSize > 0) {
+        // A WAL holds changes to pages of its database; without the database it cannot be
+        // replayed, and SQLite would overwrite it.
+        std::string aside = wal + ".orphan-" + UtcStamp();
+        bool moved = ::rename(wal.c_str(), aside.c_str()) == 0;
+        ::unlink((file + "-shm").c_str());
+        Log::Error(Log::Format("PreferenceStore: ", file, " is missing but its WAL (", walSize, " bytes) is there; ",
+                               moved ? "the WAL is kept as " + aside : std::string("the WAL cannot be moved"),
+                               "; starting empty"));
+        return;
+    }
+    if (hasFile && SizeOf(file) == 0 && walSize == 0) {
+        Log::Error(Log::Format("PreferenceStore: ", file, " is empty (0 bytes; cut off before its first write ",
+                               "reached the disk); starting empty"));
+        return;
+    }
+    if (hasFile && walSize > 0) {
+        // Header of 32 bytes, then frames of a 24-byte header and one page; the page size is in
+        // the header. A WAL that ends mid-frame lost its last changes.
+        std::FILE* f = std::fopen(wal.c_str(), "rb");
+        unsigned char header[32] {};
+        bool whole = f && std::fread(header, 1, sizeof header, f) == sizeof header;
+        if (f) std::fclose(f);
+        std::uintmax_t page = whole ? (std::uintmax_t(header[8]) << 24 | std::uintmax_t(header[9]) << 16 |
+                                       std::uintmax_t(header[10]) << 8 | std::uintmax_t(header[11]))
+                                    : 0;
+        if (page == 1) page = 65536;
+        if (!whole || page < 512 || (walSize - 32) % (24 + page) != 0) {
+            std::string aside = wal + ".truncated-" + UtcStamp();
+            std::error_code ec;
+            std::filesystem::copy_file(wal, aside, ec);
+            Log::Error(Log::Format("PreferenceStore: the WAL of ", file, " ends part-way through a change (", walSize,
+                                   " bytes); the changes after its last whole commit are lost",
+                                   ec ? std::string() : "; a copy is kept as " + aside));
+        }
+    }
+}
+
 void AppendJsonString(std::string& out, std::string_view s)
 {
     static const char* hex = "0123456789abcdef";
@@ -175,6 +226,23 @@ struct PreferenceStore::Database {
             sync = "PRAGMA synchronous=FULL";
         }
         if ((rc = sqlite3_exec(db, sync, nullptr, nullptr, nullptr)) != SQLITE_OK) return Fail(db, rc, true);
+        // A file that holds tables but not ours (renamed, or another program's database) is not
+        // our store: starting empty in it would hide the player's progress.
+        std::string others;
+        bool hasPrefs = false;
+        std::pair<bool*, std::string*> found {&hasPrefs, &others};
+        rc = sqlite3_exec(
+            db, "SELECT name FROM sqlite_master WHERE type = 'table'",
+            [](void* out, int, char** values, char**) {
+                auto& found = *static_cast<std::pair<bool*, std::string*>*>(out);
+                std::string name = values[0] ? values[0] : "";
+                if (name == "prefs") *found.first = true;
+                else *found.second += (found.second->empty() ? "" : ", ") + name;
+                return 0;
+            },
+            &found, nullptr);
+        if (rc != SQLITE_OK) return Fail(db, rc, true);
+        if (!hasPrefs && !others.empty()) return {Outcome::Corrupt, "no prefs table; found " + others};
         // No declared type on value: SQLite keeps each value's own type, integer or text.
         rc = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
                           nullptr, nullptr, nullptr);
@@ -332,6 +400,7 @@ void PreferenceStore::OpenFile(const std::string& file)
     std::filesystem::path folder = std::filesystem::path(file).parent_path();
     std::error_code ec;
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    ExplainFreshStarts(file);
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         auto db = std::make_unique<Database>();

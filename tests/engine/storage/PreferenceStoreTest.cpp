@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -160,7 +161,8 @@ TEST(PreferenceStore, EmptyFileIsAnEmptyStore)
     WriteBytes(dir.File("prefs.db"), "");
     LogCapture log;
     PreferenceStore store(dir.File("prefs.db"));
-    EXPECT_FALSE(log.Contains("", LogLevel::Error));
+    // Nothing to keep aside, but the player's progress is gone: the log says why.
+    EXPECT_TRUE(log.Contains("is empty (0 bytes", LogLevel::Error));
     store.SetInt("a", 1);
     EXPECT_TRUE(CorruptCopies(dir).empty());
 }
@@ -462,5 +464,67 @@ TEST(PreferenceStoreReadOnly, AnUnwritableStoreIsReadAndSaysItWillNotSave)
         EXPECT_FALSE(after.IsReadOnly());
         EXPECT_EQ(after.GetInt("level"), 42) << "the file was left as it was";
         EXPECT_TRUE(CorruptCopies(dir).empty()) << "an unwritable store is not damaged";
+    }
+}
+
+// [SECTION] Fresh starts are explained
+
+TEST(PreferenceStoreFreshStart, EachFallbackSaysWhyAndKeepsWhatExplainsIt)
+{
+    struct Case {
+        const char* what;
+        // Damages the files of a store holding coins = 10 committed and coins = 20 in its WAL.
+        void (*damage)(const std::string& file, const std::string& walCopy, const std::string& dbCopy);
+        const char* logged;
+        const char* keptPrefix;  // a file kept beside the store, or empty
+    };
+    const Case cases[] = {
+        {"zero-length store", [](const std::string& file, const std::string&, const std::string&) {
+             Files::Delete(file + "-wal");
+             WriteBytes(file, "");
+         }, "is empty (0 bytes", ""},
+        {"store deleted beside its WAL", [](const std::string& file, const std::string& wal, const std::string&) {
+             Files::Delete(file);
+             WriteBytes(file + "-wal", *Files::Read(wal));
+         }, "is missing but its WAL", "prefs.db-wal.orphan-"},
+        {"truncated WAL", [](const std::string& file, const std::string& wal, const std::string& db) {
+             WriteBytes(file, *Files::Read(db));
+             std::string bytes = *Files::Read(wal);
+             WriteBytes(file + "-wal", bytes.substr(0, bytes.size() - 100));
+         }, "ends part-way through a change", "prefs.db-wal.truncated-"},
+        {"renamed table", [](const std::string& file, const std::string&, const std::string&) {
+             sqlite3* db = nullptr;
+             sqlite3_open(file.c_str(), &db);
+             sqlite3_exec(db, "ALTER TABLE prefs RENAME TO prefs_old", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }, "no prefs table", "prefs.db.corrupt-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string file = dir.File("prefs.db");
+        const std::string walCopy = dir.File("wal.copy"), dbCopy = dir.File("db.copy");
+        {
+            PreferenceStore store(file);
+            store.SetInt("coins", 10);
+            {
+                // Checkpoint the first value into the database file, then leave the second in the WAL.
+                PreferenceStore reader(file);
+            }
+            WriteBytes(dbCopy, *Files::Read(file));
+            store.SetInt("coins", 20);
+            store.SetString("note", std::string(3000, 'x'));
+            WriteBytes(walCopy, *Files::Read(file + "-wal"));
+        }
+        c.damage(file, walCopy, dbCopy);
+        LogCapture log;
+        PreferenceStore reopened(file);
+        EXPECT_TRUE(reopened.IsPersistent());
+        EXPECT_TRUE(log.Contains(c.logged, LogLevel::Error));
+        if (*c.keptPrefix) {
+            bool kept = false;
+            for (const std::string& name : Files::List(dir.path())) kept = kept || name.rfind(c.keptPrefix, 0) == 0;
+            EXPECT_TRUE(kept) << "a copy starting " << c.keptPrefix;
+        }
     }
 }
