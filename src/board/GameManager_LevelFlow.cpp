@@ -228,7 +228,8 @@ void GameManager::RestoreBoard(const BoardSnapshot& saved)
     if (TutorialManager* tut = TutorialManager::instance()) tut->SetIsStartTutorial(false);
     UpdatePairCount();
     isSpawning = false;
-    engine::Log::Info(engine::Log::Format("resumed level ", currentLevel + 1, " with ", pairCount, " pairs"));
+    // Shown in the default log: it is how a resume after a kill is told from a fresh deal.
+    engine::Log::Warning(engine::Log::Format("resumed level ", currentLevel + 1, " with ", pairCount, " pairs"));
 }
 
 void GameManager::SaveAtSafePoint()
