@@ -1,6 +1,6 @@
 // The board on the real main scene, headless: frames of the largest built-in level (level 75, 90
 // pairs) while its pile settles and at rest with an object being dragged, the whole pile drop,
-// the pair count, and a whole level played by the built-in player.
+// the pair count, the board save and a whole level played by the built-in player.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,6 +12,7 @@
 #include "app/Profile.h"
 #include "board/DragableObject.h"
 #include "board/GameManager.h"
+#include "data/GameData.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -170,6 +171,24 @@ void BM_UpdatePairCount216(benchmark::State& state)
     list = saved;
 }
 BENCHMARK(BM_UpdatePairCount216)->Unit(benchmark::kMicrosecond);
+
+// The save taken after each match and once the pile rests: the board as JSON and one write of the
+// store, on the main thread, so it must stay far below a frame.
+void BM_Level75SaveAtSafePoint(benchmark::State& state)
+{
+    Game game;
+    game.Play();
+    game.engine->RunFor(5);
+    for (auto _ : state) {
+        state.PauseTiming();
+        GameData::SaveGame("");  // an unchanged text is not written again
+        state.ResumeTiming();
+        game.gm->SaveAtSafePoint();
+    }
+    state.counters["objects"] = static_cast<double>(game.gm->dragableObjects.size());
+    state.counters["bytes"] = static_cast<double>(GameData::GetGameData().size());
+}
+BENCHMARK(BM_Level75SaveAtSafePoint)->Unit(benchmark::kMicrosecond);
 
 void BM_WholeLevel75ByTheBuiltInPlayer(benchmark::State& state)
 {

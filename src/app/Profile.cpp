@@ -2,12 +2,15 @@
 
 #include "board/LevelManager.h"
 #include "data/GameData.h"
+#include "data/PlayableRanges.h"
 
 namespace app {
 
 void StartProfileAtLevel(int level)
 {
     using Project::Scripts::Manager::LevelManager;
+    // One step per level cleared: a huge number from the command line would never finish.
+    level = playable::Clamp("profile level", level, playable::MIN_LEVEL + 1, playable::MAX_LEVEL + 1);
     GameData::ForceUpdateLevel(0);
     // Someone who has cleared levels has been through the first launch's welcome.
     if (level > 1) GameData::FirstSplash();

@@ -183,6 +183,7 @@ void GameManager::OnDragableObjectsRemove(bool disableCombo)
 
     if (!disableCombo && currentLevel > 1 && FirebaseRemoteConfigMgr::EnableCombo)
         if (ComboBar* combo = LiveComboBar()) combo->IncreaseCombo();
+    SaveAtSafePoint();
 
     // The in-level ad break, after long enough play and only with plenty of level left.
     StateManager* sm = StateManager::Find();

@@ -196,6 +196,11 @@ public:
     bool CanSaveBoard() const;
     /// Rebuilds the level from a save: the clock, the stars and every object where it lay.
     void RestoreBoard(const BoardSnapshot& saved);
+    /// Saves the board when it can be resumed: called after each match and once the pile has come
+    /// to rest after the drop, so that a killed game goes on with its level at the next start.
+    void SaveAtSafePoint();
+    /// Waits until every object on the board is still (or a few seconds have passed), then saves.
+    engine::Routine SaveWhenPileRests();
     /// Development shortcut (nothing in the game calls it): the clock runs out.
     void CheatEndTime();
 
@@ -260,6 +265,7 @@ private:
     mutable int _clearAreaFrame = -1;
     bool _firstEnableDone = false;
     engine::RoutineHandle _spawnRoutine;
+    engine::RoutineHandle _restSaveRoutine;
     /// The chain is back at its resting place after a drop.
     bool _chainHome = true;
     /// The looping drop sound while the pile falls.

@@ -17,12 +17,16 @@
 #include "boosters/TutorialManager.h"
 #include "data/BoardSnapshot.h"
 #include "data/GameData.h"
+#include "data/PlayableRanges.h"
 #include "data/SaveLoadManager.h"
 #include "economy/NewPackController.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/device/Network.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/routine/Routine.h"
+#include "engine/storage/PreferenceStore.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "framework/GPoolManager.h"
@@ -116,6 +120,7 @@ void GameManager::StartNewLevel()
         engine::StopRoutine(_spawnRoutine);
         FinishDrop();
     }
+    if (engine::IsRunning(_restSaveRoutine)) engine::StopRoutine(_restSaveRoutine);
     ClearBoardForNewLevel();
     isComplete = false;
     _currentDragableObject = nullptr;
@@ -133,15 +138,22 @@ void GameManager::StartNewLevel()
     float countPercent = scaling ? scaling->GetCountPercentByBooster(boosters) : 1.0f;
     float timePercent = scaling ? scaling->GetTimePercentByBooster(boosters) : 1.0f;
 
-    int pairs = static_cast<int>(static_cast<float>(LevelManager::GetObjectCountByLevel(n)) * countPercent);
+    // Remote tables can ask for anything: a level is dealt only within what can be played and end.
+    using namespace playable;
+    countPercent = Clamp("booster count factor %", countPercent * 100.0f, MIN_FACTOR_PERCENT, MAX_FACTOR_PERCENT) / 100.0f;
+    timePercent = Clamp("booster time factor %", timePercent * 100.0f, MIN_FACTOR_PERCENT, MAX_FACTOR_PERCENT) / 100.0f;
+    const int tablePairs = Clamp("level pair count", LevelManager::GetObjectCountByLevel(n), MIN_PAIRS, MAX_PAIRS);
+    int pairs = Clamp("scaled pair count", static_cast<int>(static_cast<float>(tablePairs) * countPercent), MIN_PAIRS, MAX_PAIRS);
     int startIndex = GameData::GetCurrentStartIndex();
-    float time = LevelManager::GetTimeByLevel(n) * timePercent;
+    const float tableTime = Clamp("level time", LevelManager::GetTimeByLevel(n), MIN_LEVEL_SECONDS, MAX_LEVEL_SECONDS);
+    float time = Clamp("scaled level time", tableTime * timePercent, MIN_LEVEL_SECONDS, MAX_LEVEL_SECONDS);
     int specificPackIndex = SpecificPackIndexForLevel(n);
 
     _spawnRoutine = engine::StartRoutine(this, SpawnDragableObject(pairs, startIndex, specificPackIndex, 0));
 
     ::PlayerFailData& fails = PlayerFailData();
     float bonus = currentLevel == fails.FailLevel ? static_cast<float>(fails.TimeBonus()) : 0.0f;
+    bonus = Clamp("fail time bonus", bonus, MIN_FAIL_BONUS_SECONDS, MAX_FAIL_BONUS_SECONDS);
     if (ClockController) ClockController->Init(time + bonus, time + bonus);
     if (pairCountText) pairCountText->SetText(std::to_string(pairs));
 }
@@ -216,6 +228,36 @@ void GameManager::RestoreBoard(const BoardSnapshot& saved)
     if (TutorialManager* tut = TutorialManager::instance()) tut->SetIsStartTutorial(false);
     UpdatePairCount();
     isSpawning = false;
+    // Shown in the default log: it is how a resume after a kill is told from a fresh deal.
+    engine::Log::Warning(engine::Log::Format("resumed level ", currentLevel + 1, " with ", pairCount, " pairs"));
+}
+
+void GameManager::SaveAtSafePoint()
+{
+    if (SaveLoadManager* save = SaveLoadManager::instance()) save->CheckAndSaveGame();
+}
+
+engine::Routine GameManager::SaveWhenPileRests()
+{
+    // Objects still sliding would be saved mid-fall; a pile that never quite settles (a piece
+    // rocking on an edge) is saved anyway after a while.
+    constexpr float REST_SPEED = 0.05f;
+    constexpr float LONGEST_WAIT = 3.0f;
+    float waited = 0;
+    for (;;) {
+        bool still = true;
+        for (DragableObject* d : dragableObjects) {
+            engine::physics::Rigidbody* rig = d ? d->Rig() : nullptr;
+            if (rig && !rig->IsSleeping() && rig->velocity().Length() > REST_SPEED) {
+                still = false;
+                break;
+            }
+        }
+        if (still || waited >= LONGEST_WAIT) break;
+        co_await engine::NextFrame();
+        waited += engine::Time::Current().deltaTime;
+    }
+    SaveAtSafePoint();
 }
 
 // [SECTION] Level flow: winning
@@ -226,10 +268,16 @@ void GameManager::CompleteLevel()
     if (isComplete) return;
     isComplete = true;
 
-    if (SaveLoadManager* save = SaveLoadManager::instance()) save->ClearSaveGame();
-    if (StateManager* sm = StateManager::Find()) sm->EnableShield();
-
-    OnClear();
+    {
+        // The win is one change of the store: the save goes, the level and the start index move
+        // on together. A kill part-way would otherwise lose the win or put the next level's
+        // objects out of step.
+        engine::PreferenceStore::Transaction win(engine::PreferenceStore::Current());
+        if (SaveLoadManager* save = SaveLoadManager::instance()) save->ClearSaveGame();
+        if (StateManager* sm = StateManager::Find()) sm->EnableShield();
+        OnClear();
+        win.Commit();
+    }
     if (ClockController) ClockController->OnClear();
 
     if (currentLevel > 1 && FirebaseRemoteConfigMgr::EnableCombo)

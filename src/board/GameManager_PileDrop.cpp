@@ -126,6 +126,7 @@ engine::Routine GameManager::SpawnDragableObject(int objectCount, int startIndex
     if (PileParent) PileParent->SetActive(false);
     isSpawning = false;
     UpdatePairCount();
+    _restSaveRoutine = engine::StartRoutine(this, SaveWhenPileRests());
 }
 
 tw::Tween GameManager::MovePileTo(Vec3 to, float duration, float delay)

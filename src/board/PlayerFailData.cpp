@@ -1,5 +1,8 @@
 #include "board/PlayerFailData.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "data/GameData.h"
 #include "economy/TimeFromEventHelper.h"
 #include "services/FirebaseRemoteConfigMgr.h"
@@ -46,7 +49,9 @@ void PlayerFailData::OnSkipLevelByAds() { TimeFromEventHelper::OnEventExecute(CA
 int PlayerFailData::TimeBonus() const
 {
     if (failValue <= 0 || FailTimes < failValue) return 0;
-    return FailTimes / failValue * timeBonusValue;
+    // Remote values multiply here: widen so that a huge bonus saturates instead of wrapping.
+    const long long bonus = static_cast<long long>(FailTimes / failValue) * timeBonusValue;
+    return static_cast<int>(std::clamp<long long>(bonus, INT_MIN, INT_MAX));
 }
 
 bool PlayerFailData::CanSkipByAds() const { return TimeFromEventHelper::MeetConditionToExecuteNextEvent(CANSKIPLEVELBYADS); }

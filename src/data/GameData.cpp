@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
 
 #include "data/AnalyticsBridge.h"
+#include "data/PlayableRanges.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
 #include "framework/FeedbackSettings.h"
@@ -61,8 +63,14 @@ std::optional<int> ParseWholeInt(std::string_view text)
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     int value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    if (!text.empty() && ec == std::errc() && end == text.data() + text.size()) return value;
+    // A number written with a fraction ("12.7") is rounded rather than lost.
+    double real = 0;
+    auto [rend, rec] = std::from_chars(text.data(), text.data() + text.size(), real);
+    if (text.empty() || rec != std::errc() || rend != text.data() + text.size()) return std::nullopt;
+    real = std::round(real);
+    if (!(real >= std::numeric_limits<int>::min() && real <= std::numeric_limits<int>::max())) return std::nullopt;
+    return static_cast<int>(real);
 }
 
 // A balance pushed past the 32-bit range would wrap to the opposite sign; stop at the edge instead.
@@ -131,19 +139,32 @@ std::string GameData::ReadString(std::string_view key)
 
 // [SECTION] Level and object position
 
-int GameData::GetCurrentLevel() { return ReadInt(LEVEL, 0); }
+int GameData::GetCurrentLevel()
+{
+    return playable::Clamp("stored level", ReadInt(LEVEL, 0), playable::MIN_LEVEL, playable::MAX_LEVEL);
+}
 
 void GameData::IncreaseLevel()
 {
-    AddTo(LEVEL, 0, 1);
+    Store().SetInt(LEVEL, std::min(GetCurrentLevel() + 1, playable::MAX_LEVEL));
     OnLevelChanged.Invoke();
 }
 
 void GameData::ForceUpdateLevel(int level) { Store().SetInt(LEVEL, level); }
 
-int GameData::GetCurrentStartIndex() { return ReadInt(START_INDEX, 0); }
+int GameData::GetCurrentStartIndex()
+{
+    return playable::Clamp("stored start index", ReadInt(START_INDEX, 0), playable::MIN_START_INDEX,
+                           playable::MAX_START_INDEX);
+}
 
-void GameData::IncreaseStartIndex(int amount) { AddTo(START_INDEX, 0, amount); }
+void GameData::IncreaseStartIndex(int amount)
+{
+    // The draw uses it modulo the catalogue: past the edge it starts over rather than overflow.
+    std::int64_t next = static_cast<std::int64_t>(GetCurrentStartIndex()) + amount;
+    if (next > playable::MAX_START_INDEX) next %= playable::MAX_START_INDEX;
+    Store().SetInt(START_INDEX, static_cast<int>(std::max<std::int64_t>(next, playable::MIN_START_INDEX)));
+}
 
 // [SECTION] Coins and boosters
 
@@ -204,8 +225,10 @@ void GameData::OnClaimLevelChest()
     // Chests skipped by playing on without claiming are not kept: the next one is due at the next
     // multiple of 5 above the level now shown.
     std::int64_t shown = static_cast<std::int64_t>(GetCurrentLevel()) + 1;
+    PreferenceStore::Transaction claim(Store());
     Store().SetInt(LEVEL_CHEST_REWARD, static_cast<int>(shown / LEVEL_CHEST_REWARD_TIME + 1));
     int claims = AddTo(CLAIM_LEVEL_CHEST_TIME, 0, 1);
+    claim.Commit();
     if (claims == 2 || claims == 4 || claims == 6 || claims == 8 || claims == 10)
         AnalyticsBridge::TrackEvent("ua_claim_level_chest_" + std::to_string(claims));
 }
@@ -220,8 +243,10 @@ void GameData::IncreaseStarChestProgress(int amount)
 
 void GameData::ResetStarChestProgress()
 {
+    PreferenceStore::Transaction claim(Store());
     Store().SetInt(STAR_CHEST_PROGRESS, 0);
     int claims = AddTo(CLAIM_STAR_CHEST_TIME, 0, 1);
+    claim.Commit();
     if (claims == 4 || claims == 8 || claims == 12 || claims == 16 || claims == 20)
         AnalyticsBridge::TrackEvent("ua_claim_star_chest_" + std::to_string(claims));
 }

@@ -1,6 +1,9 @@
 #include "data/SaveLoadManager.h"
 
+#include <cmath>
+
 #include "data/GameData.h"
+#include "data/PlayableRanges.h"
 #include "engine/core/Log.h"
 
 using engine::Log;
@@ -14,10 +17,6 @@ double Number(const ordered_json& obj, const char* key)
     auto it = obj.find(key);
     return it != obj.end() && it->is_number() ? it->get<double>() : 0.0;
 }
-
-int Integer(const ordered_json& obj, const char* key) { return static_cast<int>(Number(obj, key)); }
-
-float Single(const ordered_json& obj, const char* key) { return static_cast<float>(Number(obj, key)); }
 
 bool Flag(const ordered_json& obj, const char* key)
 {
@@ -57,22 +56,38 @@ ordered_json SaveLoadManager::ToJson(const BoardSnapshot& snapshot)
 
 std::optional<BoardSnapshot> SaveLoadManager::FromJson(std::string_view text)
 {
+    using namespace playable;
     ordered_json saved = ordered_json::parse(text, nullptr, false);
     if (saved.is_discarded() || !saved.is_object()) return std::nullopt;
+    // A save is outside input: every number is brought within what the board can play, so a
+    // damaged or edited save cannot run an endless clock or deal a board that never loads.
     BoardSnapshot snapshot;
-    snapshot.timeToComplete = Single(saved, "timeToComplete");
-    snapshot.remainTime = Single(saved, "remainTime");
-    snapshot.maxTime = Single(saved, "maxTime");
-    snapshot.starCount = Integer(saved, "starCount");
+    snapshot.timeToComplete = static_cast<float>(
+        Clamp("saved time played", Number(saved, "timeToComplete"), 0.0, double(MAX_SAVED_PLAYED_SECONDS)));
+    snapshot.maxTime = static_cast<float>(Clamp("saved clock length", Number(saved, "maxTime"), 0.0, double(MAX_SAVED_CLOCK_SECONDS)));
+    snapshot.remainTime = static_cast<float>(Clamp("saved time left", Number(saved, "remainTime"), 0.0, double(MAX_SAVED_CLOCK_SECONDS)));
+    snapshot.starCount = static_cast<int>(Clamp("saved stars", Number(saved, "starCount"), 0.0, double(MAX_SAVED_STARS)));
     auto objs = saved.find("dragableObjs");
     if (objs == saved.end() || !objs->is_array()) return snapshot;
+    if (objs->size() > static_cast<size_t>(MAX_SAVED_OBJECTS))
+        Log::Warning(Log::Format("The saved level holds ", objs->size(), " objects; the first ", MAX_SAVED_OBJECTS, " are kept"));
+    auto coordinate = [](const ordered_json& e, const char* key) {
+        return static_cast<float>(Clamp("saved position", Number(e, key), -double(MAX_COORDINATE), double(MAX_COORDINATE)));
+    };
+    auto angle = [](const ordered_json& e, const char* key) {
+        double a = Number(e, key);
+        if (!std::isfinite(a)) a = Clamp("saved rotation", a, 0.0, 0.0);
+        return static_cast<float>(std::fmod(a, 360.0));
+    };
     for (const ordered_json& e : *objs) {
+        if (snapshot.pieces.size() >= static_cast<size_t>(MAX_SAVED_OBJECTS)) break;
         if (!e.is_object()) continue;
         BoardSnapshot::Piece piece;
-        piece.position = {Single(e, "posx"), Single(e, "posy"), Single(e, "posz")};
-        piece.rotation = {Single(e, "rotx"), Single(e, "roty"), Single(e, "rotz")};
-        piece.index = Integer(e, "index");
-        piece.fromSpecificPackIndex = Flag(e, "fromSpecificPack") ? Integer(e, "fromSpecificPackIndex") : -1;
+        piece.position = {coordinate(e, "posx"), coordinate(e, "posy"), coordinate(e, "posz")};
+        piece.rotation = {angle(e, "rotx"), angle(e, "roty"), angle(e, "rotz")};
+        piece.index = static_cast<int>(Clamp("saved object index", Number(e, "index"), 0.0, double(MAX_OBJECT_INDEX)));
+        piece.fromSpecificPackIndex =
+            Flag(e, "fromSpecificPack") ? static_cast<int>(Clamp("saved pack index", Number(e, "fromSpecificPackIndex"), -1.0, 1000.0)) : -1;
         snapshot.pieces.push_back(piece);
     }
     return snapshot;

@@ -6,6 +6,7 @@
 #include "board/GameManager.h"
 #include "data/GameData.h"
 #include "engine/routine/Routine.h"
+#include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "screens/ScreenServices.h"
@@ -40,11 +41,14 @@ void StateBuyBooster::OnBuyClicked()
         screens::OpenShop();
         return;
     }
-    if (action) action();
     engine::WeakRef<StateBuyBooster> self = this;
+    // The boosters and their price are one change: a kill between them must not give either alone.
+    engine::PreferenceStore::Transaction purchase(engine::PreferenceStore::Current());
+    if (action) action();
     screens::AnimateChangeGem(-coin, true, [self] {
         if (StateBuyBooster* popup = self.Get()) engine::StartRoutine(popup, popup->C_CloseAfterPurchase());
     });
+    purchase.Commit();
 }
 
 engine::Routine StateBuyBooster::C_CloseAfterPurchase()

@@ -7,6 +7,7 @@
 #include "data/GameData.h"
 #include "engine/core/Log.h"
 #include "engine/routine/Routine.h"
+#include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -140,8 +141,13 @@ void StateFail::OnSkipByCoin()
         return;
     }
     engine::WeakRef<StateFail> self = this;
-    screens::AnimateChangeGem(-PlayerFailData::CoinToSkip, true, [self] {
+    // The price is taken together with the skip, in one change of the store, once the counter has
+    // run down: a kill during the animation keeps both the coins and the level.
+    screens::AnimateChangeGem(-PlayerFailData::CoinToSkip, false, [self] {
+        engine::PreferenceStore::Transaction skip(engine::PreferenceStore::Current());
+        GameData::IncreaseGem(-PlayerFailData::CoinToSkip);
         if (StateFail* popup = self.Get()) popup->SkipLevel();
+        skip.Commit();
     });
 }
 

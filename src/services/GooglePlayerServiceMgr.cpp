@@ -19,7 +19,11 @@ json ReadBoard(const std::string& path)
     if (!text) return json::object();
     json board = json::parse(*text, nullptr, false);
     if (board.is_discarded() || !board.is_object()) {
-        Log::Warning("Leaderboard file " + path + " is not a JSON object; starting a new one");
+        // Kept aside, not overwritten by the next score: it may be recovered by hand.
+        std::string aside = engine::Files::MoveAside(path);
+        Log::Warning("Leaderboard file " + path + " is not a JSON object; " +
+                     (aside.empty() ? std::string("it could not be moved aside") : "moved aside as " + aside) +
+                     "; starting a new one");
         return json::object();
     }
     return board;

@@ -1,13 +1,19 @@
 // The level flow on the board with the game's own screens. Sections: which pack a level draws
 // from; starting; winning; the in-level ad break; time up, continue, pause; the app in the
 // background; saved board.
+#include <sqlite3.h>
+
+#include <chrono>
 #include <cmath>
+#include <functional>
 
 #include "LevelFlowFixture.h"
 #include "ads/AdsManager.h"
 #include "ads/ScriptedAdapter.h"
 #include "engine/device/DeviceClock.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/PreferenceStore.h"
+#include "data/PlayableRanges.h"
 #include "harness/TempDir.h"
 #include "board/LevelManager.h"
 #include "boosters/TutorialManager.h"
@@ -218,6 +224,122 @@ TEST_F(LevelFlowTest, FailBonusAddsTimeOnTheFailedLevelOnly)
     EXPECT_FLOAT_EQ(clock->MAXTime(), LevelManager::GetTimeByLevel(7)) << "no bonus on another level";
 }
 
+// Remote values that would deal a level out of memory, an empty board or an endless clock: the level
+// is dealt within what can be played, the change is logged, and the level can still end.
+TEST_F(LevelFlowTest, RemoteValuesOutOfRangeStillDealALevelThatCanEnd)
+{
+    struct Case {
+        const char* what;
+        const char* difficulty;
+        const char* failOption;  // with the level failed once before
+        int minPairs, maxPairs;
+        float maxClock;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"usual", R"({"from0": [20, 100]})", "2|15|1", 1, 30, playable::MAX_LEVEL_SECONDS, false},
+        {"count factor 2147483647 %", R"({"from0": [2147483647, 100]})", "2|15|1", 1, playable::MAX_PAIRS,
+         playable::MAX_LEVEL_SECONDS, true},
+        {"count factor 0 %", R"({"from0": [0, 100]})", "2|15|1", 1, 10, playable::MAX_LEVEL_SECONDS, true},
+        {"time factor 2147483647 %", R"({"from0": [20, 2147483647]})", "2|15|1", 1, 30, playable::MAX_LEVEL_SECONDS, true},
+        {"fail bonus 10^8 s", R"({"from0": [20, 100]})", "1|100000000|1", 1, 30,
+         playable::MAX_LEVEL_SECONDS + playable::MAX_FAIL_BONUS_SECONDS, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        playable::ResetLogged();
+        SetRemote({{"DifficultyByBooster", std::string(c.difficulty)}, {"OptionLevelFail", std::string(c.failOption)}});
+        GameData::LevelFailData("7,1");
+        gm->PlayerFailData().InitPlayerData();
+        gm->PlayerFailData().GetRemoteConfigData(c.failOption);
+        GameData::SaveGame("");
+        engine::LogCapture log;
+        StartLevel(7);
+        EXPECT_GE(gm->pairCount, c.minPairs);
+        EXPECT_LE(gm->pairCount, c.maxPairs);
+        EXPECT_EQ(static_cast<int>(gm->dragableObjects.size()), 2 * gm->pairCount);
+        EXPECT_GT(clock->MAXTime(), 0.0f);
+        EXPECT_LE(clock->MAXTime(), c.maxClock);
+        EXPECT_EQ(log.Contains("Out of the playable range", engine::LogLevel::Warning), c.logged);
+        // The level ends: every pair matched wins it.
+        while (!gm->isComplete && gm->pairCount > 0) MatchAPair();
+        EXPECT_TRUE(gm->isComplete);
+        RunFor(1);
+        gm->OnGameToHome();
+    }
+}
+
+// Stored progress and board saves from outside: read within range, never a crash or a hang.
+TEST_F(LevelFlowTest, StoredValuesAndSavesOutOfRangeAreBroughtIntoRange)
+{
+    engine::PreferenceStore& store = engine::PreferenceStore::Current();
+    struct Level {
+        const char* what;
+        std::function<void()> write;
+        int expected;
+    };
+    const Level levels[] = {
+        {"-5", [&] { store.SetInt("level", -5); }, 0},
+        {"2147483647", [&] { store.SetInt("level", 2147483647); }, playable::MAX_LEVEL},
+        {"text 12.7", [&] { store.SetString("level", "12.7"); }, 13},
+    };
+    for (const Level& c : levels) {
+        SCOPED_TRACE(c.what);
+        c.write();
+        EXPECT_EQ(GameData::GetCurrentLevel(), c.expected);
+        GameData::IncreaseLevel();
+        EXPECT_EQ(GameData::GetCurrentLevel(), std::min(c.expected + 1, playable::MAX_LEVEL)) << "+ 1 never overflows";
+    }
+
+    // A real written by another tool, read at the next opening of the file.
+    const std::string file = store.FilePath();
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "UPDATE prefs SET value = 12.7 WHERE key = 'level'", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        EXPECT_EQ(engine::PreferenceStore(file).GetInt("level"), 13);
+    }
+
+    struct Save {
+        const char* what;
+        std::string text;
+        size_t maxObjects;
+    };
+    std::string many = R"({"remainTime": 100, "maxTime": 200, "dragableObjs": [)";
+    for (int i = 0; i < 20000; ++i) many += std::string(i ? "," : "") + R"({"posx": 0.5, "posy": 1, "index": )" + std::to_string(i / 2) + "}";
+    many += "]}";
+    const Save saves[] = {
+        {"positions 1e300, time 1e999",
+         R"({"remainTime": 1e999, "maxTime": 1e999, "timeToComplete": -1e300, "dragableObjs": [)"
+         R"({"posx": 1e300, "posy": -1e300, "posz": 0, "rotx": 1e300, "index": 0}, {"posx": 0, "index": 0}]})",
+         2},
+        {"20,000 objects", many, static_cast<size_t>(playable::MAX_SAVED_OBJECTS)},
+    };
+    for (const Save& c : saves) {
+        SCOPED_TRACE(c.what);
+        GameData::ForceUpdateLevel(5);
+        GameData::SaveGame(c.text);
+        manager->LoadState("Game");
+        const auto started = std::chrono::steady_clock::now();
+        gm->OnPlayClicked();
+        RunFor(0.5);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30)) << "a guard against a hang, not a speed target";
+        EXPECT_LE(gm->dragableObjects.size(), c.maxObjects);
+        EXPECT_LE(clock->RemainTime(), playable::MAX_SAVED_CLOCK_SECONDS);
+        EXPECT_LE(clock->MAXTime(), playable::MAX_SAVED_CLOCK_SECONDS);
+        for (DragableObject* d : gm->dragableObjects) {
+            engine::Vec3 p = d->transform().position();
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+            EXPECT_LE(std::fabs(p.x), 2 * playable::MAX_COORDINATE);
+        }
+        // The clock runs out in bounded time: the level ends.
+        ASSERT_TRUE(engine->RunUntil([&] { return clock->IsTimeUp(); }, playable::MAX_SAVED_CLOCK_SECONDS + 10));
+        gm->OnGameToHome();
+        GameData::SaveGame("");
+    }
+}
+
 TEST(LevelFlowRules, FailRecord)
 {
     testing_support::TempDir dir;
@@ -323,6 +445,61 @@ TEST_F(LevelFlowTest, WinReportsMilestonesTimeAndLeaderboard)
     }
 }
 
+// A kill at each write of the win, or a failing disk there: the store holds the level before the
+// win (with its save) or after it (without), never a mix of the two.
+TEST_F(LevelFlowTest, WinIsOneChangeOfTheStoreWhereverItIsCut)
+{
+    engine::PreferenceStore& store = engine::PreferenceStore::Current();
+    ASSERT_TRUE(store.IsPersistent());
+    const std::string file = store.FilePath();
+    const int level = 6;
+    const int count = LevelManager::GetObjectCountByLevel(level + 1);
+    struct State {
+        int level, startIndex;
+        std::string save;
+        bool operator==(const State&) const = default;
+    };
+    auto read = [](engine::PreferenceStore& s) {
+        return State {s.GetInt("level"), s.GetInt("startIndex"), s.GetString("gameData")};
+    };
+    const State before {level, 30, R"({"remainTime":20})"};
+    const State after {level + 1, 30 + count / 2, ""};
+    int writes = 0;
+    for (bool kill : {true, false}) {
+        for (int nth = 1; nth < 40; ++nth) {
+            SCOPED_TRACE((kill ? "kill at write " : "failure at write ") + std::to_string(nth));
+            GameData::ForceUpdateLevel(before.level);
+            store.SetInt("startIndex", before.startIndex);
+            GameData::SaveGame(before.save);
+            gm->currentLevel = level;
+            gm->isComplete = false;
+            clock->Init(20, 300);
+            engine::LogCapture log;
+            store.FailWriteForTest(nth, kill);
+            bool cut = false;
+            try {
+                gm->CompleteLevel();
+            } catch (const engine::PreferenceStore::StoreKilled&) {
+                cut = true;
+            }
+            store.FailWriteForTest(0);
+            const bool failed = cut || log.Contains("rolled back", engine::LogLevel::Error);
+            engine::PreferenceStore reopened(file);
+            const State onDisk = read(reopened);
+            EXPECT_TRUE(onDisk == before || onDisk == after)
+                << "level " << onDisk.level << ", start index " << onDisk.startIndex << ", save '" << onDisk.save << "'";
+            EXPECT_EQ(onDisk, failed ? before : after);
+            EXPECT_EQ(read(store), onDisk) << "what the game reads matches the file";
+            RunFor(0.1);
+            if (!failed) {
+                if (kill) writes = nth - 1;
+                break;
+            }
+        }
+    }
+    EXPECT_GE(writes, 3) << "the save, the level and the start index are each a write";
+}
+
 TEST_F(LevelFlowTest, AfterTheStarsTheResultPopupDependsOnTheLevel)
 {
     struct Case {
@@ -394,6 +571,7 @@ TEST_F(LevelFlowTest, AdBreakOnlyAfterLongPlayWithPlentyLeft)
         SCOPED_TRACE(c.what);
         if (static_cast<int>(gm->dragableObjects.size()) < c.keepObjects) {
             gm->OnGameToHome();
+            GameData::SaveGame("");  // a fresh pile, not the level saved after the last match
             StartLevel(5);
         }
         while (static_cast<int>(gm->dragableObjects.size()) > c.keepObjects) {
@@ -664,6 +842,60 @@ TEST_F(LevelFlowTest, PlayAfterLeavingRestoresTheSavedBoard)
     EXPECT_FLOAT_EQ(GameEventLog::TimeToComplete, 42);
     EXPECT_EQ(InLevelScreen()->StarCount, 6);
     EXPECT_EQ(gm->pairCount * 2, static_cast<int>(before.size()));
+}
+
+// A kill (no background step, no pause) loses nothing but the last moments: the board is saved once
+// the pile rests and after each match, and the next start goes on with that level.
+TEST_F(LevelFlowTest, AKilledGameResumesItsLevelAtTheNextStart)
+{
+    StartLevel(5);
+    ASSERT_TRUE(engine->RunUntil([] { return GameData::HasSaveGame(); }, 4.0)) << "saved once the pile rests";
+    const int pairsAtStart = gm->pairCount;
+    int matched = 0;
+    for (int attempt = 0; attempt < 20 && matched < 2; ++attempt) {
+        DragableObject* held = nullptr;
+        for (DragableObject* d : gm->dragableObjects) {
+            pointer->Tap(ScreenOf(d));
+            RunFrames(4);
+            if ((held = gm->CurrentDragableObject())) break;
+        }
+        ASSERT_NE(held, nullptr);
+        DragableObject* twin = nullptr;
+        for (DragableObject* d : gm->dragableObjects)
+            if (d != held && d->Index() == held->Index() && d->name() == held->name()) twin = d;
+        ASSERT_NE(twin, nullptr);
+        pointer->Tap(ScreenOf(twin));
+        RunFrames(3);
+        if (held->IsMatching()) ++matched;
+        RunFor(0.8);
+    }
+    ASSERT_EQ(matched, 2);
+    const int remaining = gm->pairCount;
+    ASSERT_EQ(remaining, pairsAtStart - 2);
+
+    // What a kill leaves is what is in the file now.
+    const std::string file = engine::PreferenceStore::Current().FilePath();
+    {
+        engine::PreferenceStore onDisk(file);
+        std::optional<BoardSnapshot> saved = SaveLoadManager::FromJson(onDisk.GetString("gameData"));
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_EQ(saved->pieces.size(), static_cast<size_t>(remaining * 2));
+    }
+
+    // The next start: a new engine on the same data folder. The fixture's set-up makes a returning
+    // player of level 3; the stored level of the killed game is put back.
+    TearDown();
+    templates.clear();
+    piles.clear();
+    SetUp();
+    GameData::ForceUpdateLevel(5);
+    engine::LogCapture log;
+    manager->LoadState("Game");
+    gm->OnPlayClicked();
+    RunFor(0.5);
+    EXPECT_EQ(gm->pairCount, remaining);
+    EXPECT_EQ(static_cast<int>(gm->dragableObjects.size()), remaining * 2);
+    EXPECT_TRUE(log.Contains("resumed level 6 with " + std::to_string(remaining) + " pairs"));
 }
 
 TEST_F(LevelFlowTest, BoardSaveFormat)

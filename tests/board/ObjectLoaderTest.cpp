@@ -249,7 +249,8 @@ TEST_F(ObjectLoaderTest, TheNewPackRetiresAtTheFirstLevelStartMoreThanFiveLevels
         int nearest;  // -1000: never stored (reads -10)
         bool retired;
     };
-    const Case cases[] = {{25, 20, false}, {26, 20, true}, {20, 20, false}, {0, -1000, true}, {-5, -1000, false}};
+    // A stored level below 0 reads as 0, so it retires the pack as level 0 does.
+    const Case cases[] = {{25, 20, false}, {26, 20, true}, {20, 20, false}, {0, -1000, true}, {-5, -1000, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << ", unlocked at " << c.nearest);
         PreferenceStore::Current().DeleteAll();

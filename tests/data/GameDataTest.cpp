@@ -245,7 +245,7 @@ TEST_F(GameDataTest, ForcedLevelIsSilentIncreasedLevelNotifiesOnce)
     EXPECT_EQ(GameData::GetCurrentLevel(), 8);
     EXPECT_EQ(counts.level, 1);
     GameData::ForceUpdateLevel(-3);
-    EXPECT_EQ(GameData::GetCurrentLevel(), -3) << "no validation: the caller checks";
+    EXPECT_EQ(GameData::GetCurrentLevel(), 0) << "a level below the first reads as the first";
     EXPECT_EQ(counts.Total(), 1);
 }
 

@@ -255,7 +255,8 @@ TEST_F(FailPopup, SkipByCoinsTakesTheCoinsWithTheCountAndWinsTheLevel)
     StartLevel(5);
     FailWith(1, SkipLevelOption::FullCoin, 0);
     Tap("Fail", "BtnSkipByCoin", 0.05);
-    EXPECT_EQ(GameData::GetGem(), 50);
+    // The price and the win are one change of the store, made once the coins are counted.
+    EXPECT_EQ(GameData::GetGem(), 150);
     EXPECT_EQ(GameData::GetCurrentLevel(), 5) << "the level is won once the coins are counted";
     RunFor(0.5);
     EXPECT_EQ(CoinsShown(), "50");

@@ -52,6 +52,14 @@ TEST_F(LocalLeaderboard, DamagedFileStartsANewBoard)
     EXPECT_FALSE(GooglePlayerServiceMgr::BestScore("total").has_value());
     GooglePlayerServiceMgr::AddScoreToLeaderboard("total", 7);
     EXPECT_EQ(GooglePlayerServiceMgr::BestScore("total").value_or(-1), 7);
+    // The damaged file is kept beside the new one, under a time stamp, not overwritten.
+    int kept = 0;
+    for (const std::string& name : engine::Files::List(dir.path())) {
+        if (name.rfind("leaderboard.json.corrupt-", 0) != 0) continue;
+        ++kept;
+        EXPECT_EQ(engine::Files::Read(dir.File(name)).value_or(""), "not json");
+    }
+    EXPECT_EQ(kept, 1);
 }
 
 }  // namespace

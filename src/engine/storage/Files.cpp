@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <ctime>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -111,6 +113,24 @@ bool Files::Write(const std::string& path, std::string_view content)
     }
     SyncFolder(folder);
     return true;
+}
+
+std::string Files::MoveAside(const std::string& path)
+{
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm {};
+    gmtime_r(&now, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    const std::string base = path + ".corrupt-" + stamp;
+    std::string aside = base;
+    for (int n = 2; Exists(aside); ++n) aside = base + "-" + std::to_string(n);
+    // link + unlink rather than rename: rename would replace a file that appeared meanwhile.
+    if (::link(path.c_str(), aside.c_str()) != 0 || ::unlink(path.c_str()) != 0) {
+        Log::Error(Log::Format("Files: cannot move ", path, " aside: ", std::strerror(errno)));
+        return {};
+    }
+    return aside;
 }
 
 bool Files::Rename(const std::string& from, const std::string& to)

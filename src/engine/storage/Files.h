@@ -18,6 +18,9 @@ public:
     /// disk and renamed over the target, so a crash leaves either the old or the new content.
     /// Missing parent folders are created.
     static bool Write(const std::string& path, std::string_view content);
+    /// Keeps a damaged file for inspection: renames it to <path>.corrupt-<UTC time stamp> (with a
+    /// counter if that exists), never over another file. The new path, or empty when it failed.
+    static std::string MoveAside(const std::string& path);
     /// Moves a file, replacing `to` if it exists.
     static bool Rename(const std::string& from, const std::string& to);
     /// True when the file is gone afterwards (deleting a missing file succeeds).

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <climits>
 #include <cstdio>
 #include <ctime>
@@ -59,6 +61,57 @@ void MoveAside(const std::string& file)
     ::unlink((file + "-shm").c_str());
 }
 
+std::uintmax_t SizeOf(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<std::uintmax_t>(st.st_size) : 0;
+}
+
+// SQLite quietly starts over in each of these cases; the log says why the player's progress is gone
+// (or partly gone), and the files that explain it are kept.
+void ExplainFreshStarts(const std::string& file)
+{
+    const std::string wal = file + "-wal";
+    const bool hasFile = PathExists(file), hasWal = PathExists(wal);
+    const std::uintmax_t walSize = hasWal ? SizeOf(wal) : 0;
+    if (!hasFile && walSize > 0) {
+        // A WAL holds changes to pages of its database; without the database it cannot be
+        // replayed, and SQLite would overwrite it.
+        std::string aside = wal + ".orphan-" + UtcStamp();
+        bool moved = ::rename(wal.c_str(), aside.c_str()) == 0;
+        ::unlink((file + "-shm").c_str());
+        Log::Error(Log::Format("PreferenceStore: ", file, " is missing but its WAL (", walSize, " bytes) is there; ",
+                               moved ? "the WAL is kept as " + aside : std::string("the WAL cannot be moved"),
+                               "; starting empty"));
+        return;
+    }
+    if (hasFile && SizeOf(file) == 0 && walSize == 0) {
+        Log::Error(Log::Format("PreferenceStore: ", file, " is empty (0 bytes; cut off before its first write ",
+                               "reached the disk); starting empty"));
+        return;
+    }
+    if (hasFile && walSize > 0) {
+        // Header of 32 bytes, then frames of a 24-byte header and one page; the page size is in
+        // the header. A WAL that ends mid-frame lost its last changes.
+        std::FILE* f = std::fopen(wal.c_str(), "rb");
+        unsigned char header[32] {};
+        bool whole = f && std::fread(header, 1, sizeof header, f) == sizeof header;
+        if (f) std::fclose(f);
+        std::uintmax_t page = whole ? (std::uintmax_t(header[8]) << 24 | std::uintmax_t(header[9]) << 16 |
+                                       std::uintmax_t(header[10]) << 8 | std::uintmax_t(header[11]))
+                                    : 0;
+        if (page == 1) page = 65536;
+        if (!whole || page < 512 || (walSize - 32) % (24 + page) != 0) {
+            std::string aside = wal + ".truncated-" + UtcStamp();
+            std::error_code ec;
+            std::filesystem::copy_file(wal, aside, ec);
+            Log::Error(Log::Format("PreferenceStore: the WAL of ", file, " ends part-way through a change (", walSize,
+                                   " bytes); the changes after its last whole commit are lost",
+                                   ec ? std::string() : "; a copy is kept as " + aside));
+        }
+    }
+}
+
 void AppendJsonString(std::string& out, std::string_view s)
 {
     static const char* hex = "0123456789abcdef";
@@ -106,6 +159,8 @@ void AppendJsonString(std::string& out, std::string_view s)
     out += '"';
 }
 
+bool g_failReadWriteOpen = false;
+
 // Never hand SQLite a null pointer for an empty text: it would bind NULL instead of "".
 const char* TextPointer(std::string_view s) { return s.empty() ? "" : s.data(); }
 
@@ -146,8 +201,11 @@ struct PreferenceStore::Database {
     /// Opens the file and reads every row into `rows`.
     Result Open(const std::string& file, EntryMap& rows)
     {
+        if (g_failReadWriteOpen) return {Outcome::Failed, "attempt to write a readonly database (test hook)"};
         int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) return Fail(db, rc, false);
+        // SQLite opens a file it may not write read-only without saying so.
+        if (sqlite3_db_readonly(db, "main") == 1) return {Outcome::Failed, "the file is read-only"};
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 2000);
 
@@ -168,6 +226,23 @@ struct PreferenceStore::Database {
             sync = "PRAGMA synchronous=FULL";
         }
         if ((rc = sqlite3_exec(db, sync, nullptr, nullptr, nullptr)) != SQLITE_OK) return Fail(db, rc, true);
+        // A file that holds tables but not ours (renamed, or another program's database) is not
+        // our store: starting empty in it would hide the player's progress.
+        std::string others;
+        bool hasPrefs = false;
+        std::pair<bool*, std::string*> found {&hasPrefs, &others};
+        rc = sqlite3_exec(
+            db, "SELECT name FROM sqlite_master WHERE type = 'table'",
+            [](void* out, int, char** values, char**) {
+                auto& found = *static_cast<std::pair<bool*, std::string*>*>(out);
+                std::string name = values[0] ? values[0] : "";
+                if (name == "prefs") *found.first = true;
+                else *found.second += (found.second->empty() ? "" : ", ") + name;
+                return 0;
+            },
+            &found, nullptr);
+        if (rc != SQLITE_OK) return Fail(db, rc, true);
+        if (!hasPrefs && !others.empty()) return {Outcome::Corrupt, "no prefs table; found " + others};
         // No declared type on value: SQLite keeps each value's own type, integer or text.
         rc = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
                           nullptr, nullptr, nullptr);
@@ -199,6 +274,33 @@ struct PreferenceStore::Database {
         return {Outcome::Ok, {}};
     }
 
+    /// Reads the rows of a file that cannot be written. A WAL that cannot be opened (its folder is
+    /// read-only) is skipped: the file as last checkpointed is what there is.
+    Result OpenReadOnly(const std::string& file, EntryMap& rows)
+    {
+        for (const char* uri : {"file:%s?mode=ro", "file:%s?immutable=1"}) {
+            if (db) sqlite3_close(db);
+            db = nullptr;
+            std::string path;
+            for (char c : file) {
+                if (c == '?' || c == '#' || c == '%') {
+                    char hex[4];
+                    std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+                    path += hex;
+                } else {
+                    path += c;
+                }
+            }
+            std::string name(uri);
+            name.replace(name.find("%s"), 2, path);
+            int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+            if (rc != SQLITE_OK) continue;
+            rows.clear();
+            if (LoadRows(rows) == SQLITE_OK) return {Outcome::Ok, {}};
+        }
+        return Fail(db, SQLITE_CANTOPEN, false);
+    }
+
     int Prepare(const char* sql, sqlite3_stmt** stmt)
     {
         return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
@@ -220,6 +322,16 @@ struct PreferenceStore::Database {
                         v = v < INT_MIN ? INT_MIN : INT_MAX;
                     }
                     rows[key] = static_cast<int>(v);
+                    break;
+                }
+                case SQLITE_FLOAT: {
+                    // Written by another tool as a real: rounded to the integer it stands for.
+                    double real = sqlite3_column_double(select, 1);
+                    double rounded = std::isfinite(real) ? std::round(real) : 0.0;
+                    rounded = std::clamp(rounded, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX));
+                    Log::Warning(Log::Format("PreferenceStore: ", key, " = ", real, " is not a whole number; read as ",
+                                             static_cast<int>(rounded)));
+                    rows[key] = static_cast<int>(rounded);
                     break;
                 }
                 case SQLITE_TEXT: {
@@ -281,10 +393,14 @@ void PreferenceStore::OpenFile(const std::string& file)
     _db.reset();
     _cache.clear();
     _file = file;
+    _readOnly = false;
+    _depth = 0;
+    _before.clear();
 
     std::filesystem::path folder = std::filesystem::path(file).parent_path();
     std::error_code ec;
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    ExplainFreshStarts(file);
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         auto db = std::make_unique<Database>();
@@ -301,10 +417,29 @@ void PreferenceStore::OpenFile(const std::string& file)
             MoveAside(file);
             continue;
         }
+        // Not writable (a read-only folder or file): what is there is still the player's
+        // progress, so read it and play on without saving.
+        auto reader = std::make_unique<Database>();
+        EntryMap readable;
+        if (PathExists(file) && reader->OpenReadOnly(file, readable).outcome == Database::Outcome::Ok) {
+            _cache = std::move(readable);
+            _readOnly = true;
+            Log::Error(Log::Format("PreferenceStore: ", file, " cannot be written (", r.message, "); read ",
+                                   _cache.size(), " values, progress will not be saved"));
+            return;
+        }
         Log::Error(Log::Format("PreferenceStore: cannot open ", file, " (", r.message,
                                "); preferences will not be saved"));
         return;
     }
+}
+
+void PreferenceStore::FailReadWriteOpenForTest(bool fail) { g_failReadWriteOpen = fail; }
+
+bool PreferenceStore::IsReadOnly() const
+{
+    std::lock_guard lock(_mutex);
+    return _readOnly;
 }
 
 void PreferenceStore::CloseFile()
@@ -313,6 +448,9 @@ void PreferenceStore::CloseFile()
     _db.reset();
     _cache.clear();
     _file.clear();
+    _readOnly = false;
+    _depth = 0;
+    _before.clear();
 }
 
 // The database went bad under us: keep what we hold in memory and write it to a fresh file.
@@ -427,11 +565,93 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value)
 
 void PreferenceStore::Write(std::string_view key, const Value& value)
 {
-    if (!_db) return;
-    int rc = _db->Upsert(key, value);
-    if (rc == SQLITE_OK) return;
+    Apply("save", [](Database& db, std::string_view k, const Value* v) { return db.Upsert(k, *v); }, key, &value);
+}
+
+bool PreferenceStore::Apply(std::string_view what, int (*op)(Database&, std::string_view, const Value*),
+                            std::string_view key, const Value* value)
+{
+    if (!_db) return true;
+    int rc = SQLITE_OK;
+    std::string message;
+    if (_failAt > 0 && --_failAt == 0) {
+        if (_failKills) throw StoreKilled {};
+        rc = SQLITE_IOERR_WRITE;
+        message = "disk I/O error (test hook)";
+    }
+    if (rc == SQLITE_OK) rc = op(*_db, key, value);
+    if (rc == SQLITE_OK) return true;
+    if (message.empty()) message = _db->Error();
+    if (_depth > 0) {
+        // The group is undone as a whole when its scope ends; a half-written group is what the
+        // scope exists to prevent.
+        Log::Error(Log::Format("PreferenceStore: cannot ", what, " ", key, ": ", message,
+                               "; the changes made with it are rolled back"));
+        _failed = true;
+        _corrupt = _corrupt || IsCorruption(rc);
+        return false;
+    }
     if (IsCorruption(rc)) Recover();
-    else Log::Error(Log::Format("PreferenceStore: cannot save ", key, ": ", _db->Error()));
+    else Log::Error(Log::Format("PreferenceStore: cannot ", what, " ", key, ": ", message));
+    return false;
+}
+
+void PreferenceStore::BeginScope()
+{
+    std::lock_guard lock(_mutex);
+    if (_depth++ > 0) return;
+    _failed = false;
+    _corrupt = false;
+    _before = _cache;
+    if (!_db) return;
+    // IMMEDIATE takes the write lock now, so the commit cannot meet a busy database.
+    if (sqlite3_exec(_db->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Log::Error(Log::Format("PreferenceStore: cannot begin a transaction: ", _db->Error()));
+        _failed = true;
+    }
+}
+
+bool PreferenceStore::EndScope(bool commit)
+{
+    std::lock_guard lock(_mutex);
+    if (_depth == 0) return false;
+    if (!commit && !_failed) Log::Error("PreferenceStore: a group of changes ended before it was committed; rolled back");
+    if (!commit) _failed = true;
+    if (--_depth > 0) return !_failed;
+    if (!_failed) {
+        if (!_db || sqlite3_exec(_db->db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+            _before.clear();
+            return true;
+        }
+        Log::Error(Log::Format("PreferenceStore: cannot commit: ", _db->Error(), "; the changes are rolled back"));
+    }
+    if (_db && !sqlite3_get_autocommit(_db->db)) sqlite3_exec(_db->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    _cache = std::move(_before);
+    _before.clear();
+    if (_corrupt && _db) Recover();
+    _corrupt = false;
+    return false;
+}
+
+PreferenceStore::Transaction::Transaction(PreferenceStore& store) : _store(store) { _store.BeginScope(); }
+
+PreferenceStore::Transaction::~Transaction()
+{
+    if (!_done) _store.EndScope(false);
+}
+
+bool PreferenceStore::Transaction::Commit()
+{
+    if (_done) return false;
+    _done = true;
+    return _store.EndScope(true);
+}
+
+void PreferenceStore::FailWriteForTest(int nth, bool kill)
+{
+    std::lock_guard lock(_mutex);
+    _failAt = nth > 0 ? nth : 0;
+    _failKills = kill;
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const
@@ -446,22 +666,14 @@ void PreferenceStore::DeleteKey(std::string_view key)
     auto it = _cache.find(key);
     if (it == _cache.end()) return;
     _cache.erase(it);
-    if (!_db) return;
-    int rc = _db->Remove(key);
-    if (rc == SQLITE_OK) return;
-    if (IsCorruption(rc)) Recover();
-    else Log::Error(Log::Format("PreferenceStore: cannot delete ", key, ": ", _db->Error()));
+    Apply("delete", [](Database& db, std::string_view k, const Value*) { return db.Remove(k); }, key, nullptr);
 }
 
 void PreferenceStore::DeleteAll()
 {
     std::lock_guard lock(_mutex);
     _cache.clear();
-    if (!_db) return;
-    int rc = _db->RemoveAll();
-    if (rc == SQLITE_OK) return;
-    if (IsCorruption(rc)) Recover();
-    else Log::Error(Log::Format("PreferenceStore: cannot delete all keys: ", _db->Error()));
+    Apply("delete", [](Database& db, std::string_view, const Value*) { return db.RemoveAll(); }, "all keys", nullptr);
 }
 
 std::vector<std::string> PreferenceStore::Keys() const

@@ -46,6 +46,29 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
+    /// Groups writes so that they reach the file together or not at all: a kill before Commit()
+    /// leaves the old values, after it the new ones. A scope opened inside another joins it and
+    /// the outer Commit() decides. A write that fails, or a scope left without Commit() (an
+    /// exception), rolls the whole group back, in the file and in memory, and logs why.
+    class Transaction {
+    public:
+        explicit Transaction(PreferenceStore& store);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        /// True when the writes are kept (or joined an outer scope that has not failed yet).
+        bool Commit();
+
+    private:
+        PreferenceStore& _store;
+        bool _done = false;
+    };
+
+    /// Test hook: the nth write from now (1 = the next one) fails as a disk error would; 0 turns
+    /// it off. With `kill` the write throws StoreKilled instead, as if the process died there.
+    struct StoreKilled {};
+    void FailWriteForTest(int nth, bool kill = false);
+
     /// Nothing to do: each write is already committed. Kept for callers written against the
     /// usual prefs API.
     void Save() {}
@@ -60,6 +83,12 @@ public:
     std::string FilePath() const;
     /// False when values are not reaching a database file.
     bool IsPersistent() const;
+    /// The file exists and was read but cannot be written (read-only folder or file): the values
+    /// are there, changes stay in memory.
+    bool IsReadOnly() const;
+    /// Test hook: opening for writing fails as on a read-only folder (tests run as root, which
+    /// file modes do not stop).
+    static void FailReadWriteOpenForTest(bool fail);
 
 private:
     struct Database;
@@ -68,6 +97,19 @@ private:
     void CloseFile();
     void Write(std::string_view key, const Value& value);
     void Recover();
+    /// Runs a write against the file, counting down the test hook. False when it failed.
+    bool Apply(std::string_view what, int (*op)(Database&, std::string_view, const Value*),
+               std::string_view key, const Value* value);
+    void BeginScope();
+    bool EndScope(bool commit);
+
+    bool _readOnly = false;
+    int _depth = 0;
+    bool _failed = false;
+    bool _corrupt = false;
+    EntryMap _before;
+    int _failAt = 0;
+    bool _failKills = false;
 
     mutable std::mutex _mutex;
     EntryMap _cache;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -159,7 +161,8 @@ TEST(PreferenceStore, EmptyFileIsAnEmptyStore)
     WriteBytes(dir.File("prefs.db"), "");
     LogCapture log;
     PreferenceStore store(dir.File("prefs.db"));
-    EXPECT_FALSE(log.Contains("", LogLevel::Error));
+    // Nothing to keep aside, but the player's progress is gone: the log says why.
+    EXPECT_TRUE(log.Contains("is empty (0 bytes", LogLevel::Error));
     store.SetInt("a", 1);
     EXPECT_TRUE(CorruptCopies(dir).empty());
 }
@@ -302,4 +305,226 @@ TEST(PreferenceStore, UseFromAnotherThreadIsSafe)
     EXPECT_EQ(store.GetInt("thread9"), 299);
     EXPECT_EQ(store.GetString("main"), "299");
     PreferenceStore::Close();
+}
+
+// [SECTION] Transactions
+
+TEST(PreferenceStoreTransaction, KillInsideTheGroupKeepsTheOldValues)
+{
+    TempDir dir;
+    const std::string file = dir.File("prefs.db");
+    {
+        PreferenceStore before(file);
+        before.SetInt("level", 4);
+        before.SetInt("startIndex", 40);
+    }
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeFds[0]);
+        alarm(30);
+        auto* store = new PreferenceStore(file);
+        auto* tx = new PreferenceStore::Transaction(*store);
+        store->SetInt("level", 5);
+        store->SetString("gameData", "");
+        char ok = 'y';
+        if (write(pipeFds[1], &ok, 1) != 1) _exit(2);
+        for (;;) pause();  // killed before the second half and the commit
+        (void)tx;
+    }
+    close(pipeFds[1]);
+    char reply = 0;
+    ASSERT_EQ(read(pipeFds[0], &reply, 1), 1);
+    close(pipeFds[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+
+    PreferenceStore after(file);
+    EXPECT_EQ(after.GetInt("level"), 4);
+    EXPECT_EQ(after.GetInt("startIndex"), 40);
+    EXPECT_FALSE(after.HasKey("gameData"));
+}
+
+TEST(PreferenceStoreTransaction, CommitKeepsNestedScopesJoinAndAFailureUndoesTheWholeGroup)
+{
+    TempDir dir;
+    const std::string file = dir.File("prefs.db");
+    struct Case {
+        const char* name;
+        int failAt;       // 0: no failure
+        bool innerCommits;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"all committed", 0, true, true},
+        {"first write fails", 1, true, false},
+        {"write inside the inner scope fails", 2, true, false},
+        {"last write fails", 3, true, false},
+        {"inner scope left without commit", 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PreferenceStore store(file);
+        store.DeleteAll();
+        store.SetInt("a", 1);
+        store.SetInt("b", 1);
+        store.SetInt("c", 1);
+        LogCapture log;
+        store.FailWriteForTest(c.failAt);
+        bool committed = false;
+        {
+            PreferenceStore::Transaction outer(store);
+            store.SetInt("a", 2);
+            {
+                PreferenceStore::Transaction inner(store);
+                store.SetInt("b", 2);
+                if (c.innerCommits) {
+                    EXPECT_EQ(inner.Commit(), c.failAt != 2 && c.failAt != 1);
+                }
+            }
+            store.SetInt("c", 2);
+            committed = outer.Commit();
+        }
+        store.FailWriteForTest(0);
+        EXPECT_EQ(committed, c.kept);
+        const int want = c.kept ? 2 : 1;
+        for (const char* key : {"a", "b", "c"}) {
+            EXPECT_EQ(store.GetInt(key), want) << key << " in memory";
+        }
+        PreferenceStore reopened(file);
+        for (const char* key : {"a", "b", "c"}) {
+            EXPECT_EQ(reopened.GetInt(key), want) << key << " in the file";
+        }
+        EXPECT_EQ(log.Contains("rolled back", LogLevel::Error), !c.kept);
+    }
+}
+
+TEST(PreferenceStoreTransaction, AnExceptionInsideTheGroupRollsItBack)
+{
+    TempDir dir;
+    PreferenceStore store(dir.File("prefs.db"));
+    store.SetInt("coins", 100);
+    store.FailWriteForTest(2, true);
+    try {
+        PreferenceStore::Transaction tx(store);
+        store.SetInt("hint", 9);
+        store.SetInt("coins", 0);
+        tx.Commit();
+        ADD_FAILURE() << "the second write should have thrown";
+    } catch (const PreferenceStore::StoreKilled&) {
+    }
+    EXPECT_EQ(store.GetInt("coins"), 100);
+    EXPECT_FALSE(store.HasKey("hint"));
+    store.SetInt("coins", 50);  // the store goes on working
+    EXPECT_EQ(PreferenceStore(dir.File("prefs.db")).GetInt("coins"), 50);
+}
+
+// [SECTION] A folder that cannot be written
+
+TEST(PreferenceStoreReadOnly, AnUnwritableStoreIsReadAndSaysItWillNotSave)
+{
+    TempDir dir;
+    const std::string file = dir.File("prefs.db");
+    {
+        PreferenceStore before(file);
+        before.SetInt("level", 42);
+        before.SetString("gameData", "{\"remainTime\":5}");
+    }
+    struct Case {
+        const char* what;
+        bool byMode;  // real file modes (not possible as root) or the test hook
+    };
+    for (const Case& c : {Case {"unwritable open", false}, Case {"read-only folder and file", true}}) {
+        SCOPED_TRACE(c.what);
+        if (c.byMode && geteuid() == 0) continue;  // root writes whatever the modes say
+        if (c.byMode) {
+            ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+            ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+        } else {
+            PreferenceStore::FailReadWriteOpenForTest(true);
+        }
+        LogCapture log;
+        {
+            PreferenceStore store(file);
+            EXPECT_TRUE(store.IsReadOnly());
+            EXPECT_FALSE(store.IsPersistent());
+            EXPECT_EQ(store.GetInt("level"), 42) << "the player's progress, not level 1";
+            EXPECT_EQ(store.GetString("gameData"), "{\"remainTime\":5}");
+            store.SetInt("level", 43);  // play goes on in memory
+            EXPECT_EQ(store.GetInt("level"), 43);
+        }
+        EXPECT_TRUE(log.Contains("will not be saved", LogLevel::Error));
+        PreferenceStore::FailReadWriteOpenForTest(false);
+        ::chmod(dir.path().c_str(), 0755);
+        ::chmod(file.c_str(), 0644);
+        PreferenceStore after(file);
+        EXPECT_FALSE(after.IsReadOnly());
+        EXPECT_EQ(after.GetInt("level"), 42) << "the file was left as it was";
+        EXPECT_TRUE(CorruptCopies(dir).empty()) << "an unwritable store is not damaged";
+    }
+}
+
+// [SECTION] Fresh starts are explained
+
+TEST(PreferenceStoreFreshStart, EachFallbackSaysWhyAndKeepsWhatExplainsIt)
+{
+    struct Case {
+        const char* what;
+        // Damages the files of a store holding coins = 10 committed and coins = 20 in its WAL.
+        void (*damage)(const std::string& file, const std::string& walCopy, const std::string& dbCopy);
+        const char* logged;
+        const char* keptPrefix;  // a file kept beside the store, or empty
+    };
+    const Case cases[] = {
+        {"zero-length store", [](const std::string& file, const std::string&, const std::string&) {
+             Files::Delete(file + "-wal");
+             WriteBytes(file, "");
+         }, "is empty (0 bytes", ""},
+        {"store deleted beside its WAL", [](const std::string& file, const std::string& wal, const std::string&) {
+             Files::Delete(file);
+             WriteBytes(file + "-wal", *Files::Read(wal));
+         }, "is missing but its WAL", "prefs.db-wal.orphan-"},
+        {"truncated WAL", [](const std::string& file, const std::string& wal, const std::string& db) {
+             WriteBytes(file, *Files::Read(db));
+             std::string bytes = *Files::Read(wal);
+             WriteBytes(file + "-wal", bytes.substr(0, bytes.size() - 100));
+         }, "ends part-way through a change", "prefs.db-wal.truncated-"},
+        {"renamed table", [](const std::string& file, const std::string&, const std::string&) {
+             sqlite3* db = nullptr;
+             sqlite3_open(file.c_str(), &db);
+             sqlite3_exec(db, "ALTER TABLE prefs RENAME TO prefs_old", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }, "no prefs table", "prefs.db.corrupt-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string file = dir.File("prefs.db");
+        const std::string walCopy = dir.File("wal.copy"), dbCopy = dir.File("db.copy");
+        {
+            PreferenceStore store(file);
+            store.SetInt("coins", 10);
+            {
+                // Checkpoint the first value into the database file, then leave the second in the WAL.
+                PreferenceStore reader(file);
+            }
+            WriteBytes(dbCopy, *Files::Read(file));
+            store.SetInt("coins", 20);
+            store.SetString("note", std::string(3000, 'x'));
+            WriteBytes(walCopy, *Files::Read(file + "-wal"));
+        }
+        c.damage(file, walCopy, dbCopy);
+        LogCapture log;
+        PreferenceStore reopened(file);
+        EXPECT_TRUE(reopened.IsPersistent());
+        EXPECT_TRUE(log.Contains(c.logged, LogLevel::Error));
+        if (*c.keptPrefix) {
+            bool kept = false;
+            for (const std::string& name : Files::List(dir.path())) kept = kept || name.rfind(c.keptPrefix, 0) == 0;
+            EXPECT_TRUE(kept) << "a copy starting " << c.keptPrefix;
+        }
+    }
 }
