@@ -25,8 +25,9 @@ inline constexpr int MIN_PAIRS = 1;
 inline constexpr int MAX_PAIRS = 180;
 /// Objects a board save may hold (two per pair).
 inline constexpr int MAX_SAVED_OBJECTS = 2 * MAX_PAIRS;
-/// Booster scaling of the pair count and of the level time, in per cent.
-inline constexpr float MIN_FACTOR_PERCENT = 10;
+/// Booster scaling of the pair count and of the level time, in per cent. Small factors are the
+/// designer's to choose (a level of a few pairs): the pair and time bounds keep it playable.
+inline constexpr float MIN_FACTOR_PERCENT = 1;
 inline constexpr float MAX_FACTOR_PERCENT = 300;
 /// Seconds on the clock of a new level (table time × factor).
 inline constexpr float MIN_LEVEL_SECONDS = 10;

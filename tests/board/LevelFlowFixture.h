@@ -149,6 +149,8 @@ protected:
     /// has landed.
     void StartLevel(int levelIndex)
     {
+        // A fresh deal: the board saves itself while played, and a saved board would come back.
+        if (SaveLoadManager* save = SaveLoadManager::instance()) save->ClearSaveGame();
         GameData::ForceUpdateLevel(levelIndex);
         if (manager->CurrentStateName() != "Game") manager->LoadState("Game");
         gm->OnPlayClicked();

@@ -852,12 +852,14 @@ TEST_F(LevelFlowTest, AKilledGameResumesItsLevelAtTheNextStart)
     ASSERT_TRUE(engine->RunUntil([] { return GameData::HasSaveGame(); }, 4.0)) << "saved once the pile rests";
     const int pairsAtStart = gm->pairCount;
     int matched = 0;
-    for (int attempt = 0; attempt < 20 && matched < 2; ++attempt) {
+    for (int attempt = 0; attempt < 100 && matched < 2; ++attempt) {
+        // A different first pick each attempt: a twin buried under the pile cannot be tapped.
         DragableObject* held = nullptr;
-        for (DragableObject* d : gm->dragableObjects) {
-            pointer->Tap(ScreenOf(d));
+        const size_t count = gm->dragableObjects.size();
+        for (size_t k = 0; k < count && !held; ++k) {
+            pointer->Tap(ScreenOf(gm->dragableObjects[(k + static_cast<size_t>(attempt) * 7) % count]));
             RunFrames(4);
-            if ((held = gm->CurrentDragableObject())) break;
+            held = gm->CurrentDragableObject();
         }
         ASSERT_NE(held, nullptr);
         DragableObject* twin = nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "boosters/TutorialManager.h"
+#include "data/SaveLoadManager.h"
 #include "engine/ui/RectTransform.h"
 #include "screens/ResultFlowFixture.h"
 #include "screens/StateGame.h"
@@ -36,6 +37,8 @@ protected:
     /// lesson Play and the pile's drop.
     void Reach(const Lesson& l)
     {
+        // A fresh level: the board saves itself while played, and Play would bring a saved one back.
+        if (SaveLoadManager* save = SaveLoadManager::instance()) save->ClearSaveGame();
         GameData::ForceUpdateLevel(l.level);
         Tap("Home", "Play");
         ASSERT_EQ(Top(), "Prebooster");

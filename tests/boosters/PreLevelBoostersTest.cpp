@@ -10,6 +10,7 @@
 
 #include "board/BoardFeedback.h"
 #include "board/LevelManager.h"
+#include "data/SaveLoadManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "boosters/BoosterManager.h"
@@ -61,6 +62,8 @@ protected:
     /// Home, its Play, and the pre-level popup of level `level` open.
     void OpenPreLevel(int level)
     {
+        // A fresh level: the board saves itself while played, and Play would bring a saved one back.
+        if (SaveLoadManager* save = SaveLoadManager::instance()) save->ClearSaveGame();
         GameData::ForceUpdateLevel(level);
         Tap("Home", "Play");
         ASSERT_EQ(Top(), "Prebooster");
