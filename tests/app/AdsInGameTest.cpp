@@ -182,10 +182,12 @@ TEST_F(AdsInGame, WithConsentRequiredTheLoadingScreenWaitsForTheFormsAnswer)
     WriteSettings({{"consent", {{"required", true}}}});
     StartToLoading(5);
     RunFor(8);
-    sdk::consent::ConsentInformation::Flush();
-    RunFrames(3);
+    // The consent service answers from its own thread: wait for its form, however busy the machine.
+    ASSERT_TRUE(engine->RunUntil([&] {
+        sdk::consent::ConsentInformation::Flush();
+        return ConsentForm() != nullptr;
+    }, 10));
     EXPECT_EQ(States()->CurrentStateName(), "Loading") << "held at 100 % while consent is asked";
-    ASSERT_NE(ConsentForm(), nullptr);
     EXPECT_TRUE(UmpManager::I->WaitForConsent());
     Shoot("ads-consent.png");
 
