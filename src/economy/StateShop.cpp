@@ -52,6 +52,9 @@ void StateShop::RegisterProducts()
     for (const Goods* g : {&BEGINNER, &MASTER, &SUPER, &MEGA, &GIANT, &LEGEND})
         products.push_back({g->product, g->title, g->price, g != &BEGINNER});
     for (const auto& p : PACKS) products.push_back({p.product, p.title, p.price, true});
+    // Other sellers' products (the piggy bank) stay in the catalogue.
+    for (const auto& other : Store::Products())
+        if (!FindGoods(other.id)) products.push_back(other);
     Store::Initialize(std::move(products));
 }
 
