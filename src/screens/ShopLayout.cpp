@@ -31,11 +31,12 @@ void AddCard(Scene& scene, StateShop* state, GameObject* box, const char* name, 
     auto* card = MakeRect(scene, name, box, min, max);
     AddImage(card, "panel_rounded", {1.0f, 0.9f, 0.7f});
     GameObject* c = card->gameObject();
-    MakeLabel(scene, "Name", c, {0.05f, 0.72f}, {0.95f, 0.95f}, goods.title, 38, INK);
+    // Name and goods on the left, the price button on the right, so neither covers the other.
+    MakeLabel(scene, "Name", c, {0.03f, 0.52f}, {0.6f, 0.95f}, goods.title, 32, INK);
     std::string what = std::to_string(goods.coin) + " coins";
-    if (goods.hint > 0) what += "\n+" + std::to_string(goods.hint) + " of each booster";
-    MakeLabel(scene, "Coin", c, {0.05f, 0.36f}, {0.95f, 0.72f}, what, 32, INK);
-    auto* buy = MakeTextButton(scene, "Buy", c, {0.5f, 0.17f}, {0, 0}, {260, 80}, "btn_green", Price(goods.price), 38);
+    if (goods.hint > 0) what += " +" + std::to_string(goods.hint) + " each";
+    MakeLabel(scene, "Coin", c, {0.03f, 0.08f}, {0.6f, 0.5f}, what, 26, INK);
+    auto* buy = MakeTextButton(scene, "Buy", c, {0.8f, 0.5f}, {0, 0}, {170, 100}, "btn_green", Price(goods.price), 34);
     buy->onClick += [state, &goods] { state->OnBuyClicked(goods); };
 }
 }  // namespace
@@ -46,7 +47,7 @@ GameState* BuildShop(Scene& scene, const PopupSpec& spec)
     StateShop::RegisterProducts();
     GameObject* layer = MakePopupLayer(scene, spec);
     auto* state = layer->AddComponent<StateShop>();
-    RectTransform* panel = AddPopupPanel(scene, state, layer, {0.03f, 0.06f}, {0.97f, 0.9f});
+    RectTransform* panel = AddPopupPanel(scene, state, layer, {0.06f, 0.03f}, {0.94f, 0.86f});
     GameObject* box = panel->gameObject();
     AddRibbonTitleBesideClose(scene, box, spec.title, RIBBON_GREEN);
     MakeCloseButton(scene, box)->onClick += [state] { state->OnCloseClicked(); };
@@ -56,7 +57,7 @@ GameState* BuildShop(Scene& scene, const PopupSpec& spec)
     auto* free = MakeRect(scene, "PackFree", box, {0.04f, 0.76f}, {0.49f, 0.88f});
     AddImage(free, "panel_rounded", {0.85f, 0.95f, 1.0f});
     MakeLabel(scene, "Caption", free->gameObject(), {0.05f, 0.55f}, {0.95f, 0.95f}, "10 FREE COINS", 36, INK);
-    state->FreeReward = MakeTextButton(scene, "FreeReward", free->gameObject(), {0.5f, 0.27f}, {0, 0}, {300, 80},
+    state->FreeReward = MakeTextButton(scene, "FreeReward", free->gameObject(), {0.5f, 0.27f}, {0, 0}, {300, 100},
                                        "btn_green", "GET", 36);
     state->FreeCoinTimeText = ButtonLabel(state->FreeReward);
     state->FreeReward->onClick += [state] { state->OnFreeClicked(); };
@@ -66,7 +67,7 @@ GameState* BuildShop(Scene& scene, const PopupSpec& spec)
     GameObject* v = video->gameObject();
     MakeLabel(scene, "Caption", v, {0.05f, 0.55f}, {0.7f, 0.95f}, "10 COINS / VIDEO", 34, INK);
     state->VideoCoinCount = MakeLabel(scene, "VideoCoinCount", v, {0.62f, 0.55f}, {0.98f, 0.95f}, "10 left", 30, INK);
-    state->VideoReward = MakeTextButton(scene, "VideoReward", v, {0.5f, 0.27f}, {0, 0}, {300, 80}, "btn_green",
+    state->VideoReward = MakeTextButton(scene, "VideoReward", v, {0.5f, 0.27f}, {0, 0}, {300, 100}, "btn_green",
                                         "WATCH", 36);
     state->VideoReward->onClick += [state] { state->OnVideoClicked(); };
     state->VideoImage = ButtonLabel(state->VideoReward)->gameObject();
