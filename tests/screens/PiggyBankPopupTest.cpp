@@ -5,6 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include "economy/PiggyBankController.h"
+#include "economy/PiggyBannerController.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/RectTransform.h"
+#include "services/FirebaseRemoteConfigMgr.h"
 #include "economy/StatePiggyBank.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
@@ -121,6 +125,39 @@ TEST_F(PiggyPopup, ACancelledOrFailedPurchaseKeepsTheBank)
         EXPECT_EQ(piggy->Notice->text(), notice);
         EXPECT_EQ(Top(), "StatePiggyBank");
     }
+}
+
+// [SECTION] The banner of the time-up screen
+
+TEST_F(PiggyPopup, TheBannerShowsOnlyWithTheFlagAndABuyableBank)
+{
+    StartHomeAt(6);
+    engine::GameObject* host = scene().CreateGameObject("PiggyBanner");
+    auto* rect = host->AddComponent<engine::ui::RectTransform>();
+    auto* bar = scene().CreateGameObject("Bar")->AddComponent<engine::ui::Image>();
+    auto* banner = host->AddComponent<PiggyBannerController>();
+    banner->rect = rect;
+    banner->progressImage = bar;
+    for (auto [flag, progress, shown] : {std::tuple{false, 450, false}, std::tuple{true, 299, false},
+                                         std::tuple{true, 300, true}, std::tuple{true, 600, true}}) {
+        SCOPED_TRACE(progress);
+        FirebaseRemoteConfigMgr::PiggyBanner = flag;
+        SetInt(PiggyBankController::PROGRESS_KEY, progress);
+        EXPECT_EQ(banner->TryToShow(), shown);
+        EXPECT_EQ(host->activeSelf(), shown);
+        if (shown) {
+            EXPECT_FLOAT_EQ(bar->fillAmount(), progress / 600.0f);
+        }
+    }
+    // Bought from the banner: it empties its bar and slides off behind the shield.
+    banner->Anim();
+    RunFor(0.1);
+    EXPECT_TRUE(manager->IsShieldRaised());
+    RunFor(1.0);
+    EXPECT_FALSE(host->activeSelf());
+    EXPECT_FLOAT_EQ(bar->fillAmount(), 0);
+    EXPECT_FLOAT_EQ(rect->anchoredPosition().x, -static_cast<float>(engine::Screen::width));
+    EXPECT_FALSE(manager->IsShieldRaised());
 }
 
 }  // namespace
