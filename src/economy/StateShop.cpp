@@ -5,7 +5,11 @@
 
 #include "screens/ScreenServices.h"
 #include "data/GameData.h"
+#include "economy/SpecialOfferController.h"
 #include "economy/TimeFromEventHelper.h"
+#include "screens/StateGame.h"
+#include "screens/StateHome.h"
+#include "services/TrackingManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/storage/PreferenceStore.h"
@@ -88,6 +92,11 @@ void StateShop::OnExit(bool isAnim)
     // A confirmation left open is the player's no.
     if (IsConfirming()) OnCancelClicked();
     GameState::OnExit(isAnim);
+    // What was bought shows at once on the booster buttons and the home screen's offer.
+    if (StateManager* sm = StateManager::Find()) {
+        if (sm->StateGame) sm->StateGame->UpdateBoosterUI();
+        if (sm->StateHome) sm->StateHome->UpdateSpecialOfferAvailability();
+    }
 }
 
 void StateShop::UpdateVideoCoinCount()
@@ -246,6 +255,9 @@ void StateShop::OnBoughtBeginner()
     GameData::IncreaseFreeze(BEGINNER.freeze);
     GameData::IncreaseLightning(BEGINNER.lightning);
     GameData::IncreaseExtraTime(BEGINNER.xtra);
+    if (auto* tracking = AFramework::Analytics::TrackingManager::instance())
+        tracking->TrackEvent("boughtBeginnerSpecial", "location", "sceneShop");
+    if (SpecialOfferController* offers = SpecialOfferController::instance()) offers->ResetSepecialOffer();
     screens::AnimateChangeGem(BEGINNER.coin, true, {});
     AfterBoughSpecialPack();
 }
@@ -255,6 +267,7 @@ void StateShop::OnBoughtPack(int coins) { screens::AnimateChangeGem(coins, true,
 void StateShop::AfterBoughSpecialPack()
 {
     if (engine::PreferenceStore::Current().GetInt(BEGINNER_KEY, 0) == 1) Show(SpecialBeginner, false);
+    if (StateManager* sm = StateManager::Find(); sm && sm->StateHome) sm->StateHome->UpdateSpecialOfferAvailability();
 }
 
 void StateShop::OnCloseClicked()
