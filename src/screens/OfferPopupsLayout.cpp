@@ -1,7 +1,6 @@
-// The piggy-bank, special-offer and event-offer popups: each its own state on the plain popup's
+// The special-offer and event-offer popups: each its own state on the plain popup's
 // frame until its content is built.
 #include "economy/StateEventOffer.h"
-#include "economy/StatePiggyBank.h"
 #include "economy/StateSpecialOffer.h"
 #include "engine/core/Scene.h"
 #include "screens/ScreenLayout.h"
@@ -19,7 +18,6 @@ GameState* BuildOfferPopup(Scene& scene, const PopupSpec& spec)
 }
 }  // namespace
 
-GameState* BuildPiggyBank(Scene& scene, const PopupSpec& spec) { return BuildOfferPopup<StatePiggyBank>(scene, spec); }
 GameState* BuildSpecialOffer(Scene& scene, const PopupSpec& spec) { return BuildOfferPopup<StateSpecialOffer>(scene, spec); }
 GameState* BuildEventOffer(Scene& scene, const PopupSpec& spec) { return BuildOfferPopup<StateEventOffer>(scene, spec); }
 

@@ -119,6 +119,7 @@ GameState* BuildStarter(Scene& scene, const PopupSpec& spec);
 GameState* BuildOpenChest(Scene& scene, const PopupSpec& spec);
 GameState* BuildChestDetails(Scene& scene, const PopupSpec& spec);
 GameState* BuildPiggyBank(Scene& scene, const PopupSpec& spec);
+GameState* BuildShop(Scene& scene, const PopupSpec& spec);
 GameState* BuildSpecialOffer(Scene& scene, const PopupSpec& spec);
 GameState* BuildEventOffer(Scene& scene, const PopupSpec& spec);
 

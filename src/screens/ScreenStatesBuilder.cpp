@@ -25,7 +25,7 @@ namespace {
 // and the buy offer and the shop over it).
 const PopupSpec POPUPS[] = {
     {"Prebooster", "LEVEL", 27, BuildPrebooster},
-    {"Shop", "SHOP", 31, BuildPlainPopup},
+    {"Shop", "SHOP", 31, BuildShop},
     {"BuyBooster", "BOOSTER", 30, BuildBuyBooster},
     {"Pause", "PAUSED", 20, BuildPause},
     {"TimeUp", "TIME'S UP!", 21, BuildTimeUp},

@@ -243,9 +243,9 @@ TEST_F(HomeTest, EachButtonOpensItsPopupAndThoseNotBuiltYetSaySo)
     StartHomeAt(6);
     ASSERT_EQ(Top(), "Home");
     for (auto [button, popup, coins, plain] :
-         {Case{"Shop", "Shop", true, true}, Case{"Setting", "Setting", false, false},
+         {Case{"Shop", "Shop", true, false}, Case{"Setting", "Setting", false, false},
           Case{"ButtonSpecialOffer", "StateSpecialOffer", false, true}, Case{"ButtonStarterPack", "Starter", false, false},
-          Case{"ButtonEventOffer", "StateEventOffer", false, true}, Case{"ButtonPiggyBank", "StatePiggyBank", false, true},
+          Case{"ButtonEventOffer", "StateEventOffer", false, true}, Case{"ButtonPiggyBank", "StatePiggyBank", false, false},
           Case{"ButtonLevelChest", "ChestDetail", false, false}, Case{"ButtonStarChest", "ChestDetail", false, false},
           Case{"Leaderboard", "", true, false}}) {
         SCOPED_TRACE(button);

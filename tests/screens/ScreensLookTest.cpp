@@ -308,3 +308,44 @@ TEST_F(StartLook, TheFirstLaunchPanel)
 
 }  // namespace
 }  // namespace screens_tests
+
+namespace screens_tests {
+namespace {
+
+// [SECTION] The shop and the piggy bank
+
+TEST_F(HomeLook, TheShopAndItsConfirmation)
+{
+    SetCoins(1250);
+    ReenterHome();
+    Tap("Home", "Shop");
+    Settle();
+    ASSERT_EQ(Top(), "Shop");
+    // Close, free coins, video, the beginner pack and eleven bundles and packs.
+    Judge(*StateObject("Shop"), "shop", 15);
+    auto* shop = StateObject("Shop");
+    testing_support::FindByName(*shop, "ConfirmText")->GetComponent<engine::ui::Text>()->SetText("Buy Mega Bundle for $19.99?");
+    testing_support::FindByName(*shop, "ConfirmPurchase")->SetActive(true);
+    RunFrame();
+    Draw("shop_confirm");
+}
+
+TEST_F(HomeLook, ThePiggyBankPopupBuyableAndNot)
+{
+    SetInt("PiggyBankProgress", 450);
+    GameData::ForceUpdateLevel(6);
+    TimeFromEventHelper::OnEventExecute(StateHome::AutoShowPiggyBank);
+    ReenterHome();
+    Tap("Home", "ButtonPiggyBank");
+    Settle();
+    ASSERT_EQ(Top(), "StatePiggyBank");
+    Judge(*StateObject("StatePiggyBank"), "shop_piggy_buyable", 2);
+    Tap("StatePiggyBank", "Close");
+    SetInt("PiggyBankProgress", 150);
+    Tap("Home", "ButtonPiggyBank");
+    Settle();
+    Judge(*StateObject("StatePiggyBank"), "shop_piggy_short", 2);
+}
+
+}  // namespace
+}  // namespace screens_tests
