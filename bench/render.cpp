@@ -1,22 +1,35 @@
-// One drawn frame of the largest built-in board (level 75, 90 pairs) on the real main scene, drawn
-// offscreen at the window's 540×960 with the interface over it: at rest with the held object moving
-// (the common case), with every copy moving (the drop), and with the still layer drawn again (the
-// frame after a pick or a match). Each iteration ends with glFinish, so with a software driver
-// (llvmpipe) the time includes the rasterising. Counters: draw calls, triangles, copies, meshes.
+// Frames of the largest built-in board (level 75, 90 pairs) on the real main scene, each a whole
+// engine frame (input, physics, the game's own steps, tweens) drawn offscreen at the window's
+// 540×960 with the interface over it, multisampled as the window is, and ended with glFinish so a
+// software driver (llvmpipe) has rasterised it. The CPU column is the main thread's CPU time of a
+// frame (the driver's rasterising threads are not in it); render_cpu_ms is the drawing's share.
+//
+//   Level75Rest      the pile at rest, one object held and moving (most of a level)
+//   Level75Drop      the frames of the pile drop, from Play until the pile lies still
+//   Level75Match     the frames from letting go over the twin until the pair has popped
+//   Level75Autoplay  a whole level played by the built-in player: the worst frame of each kind
+//
+// Counters: draw_calls (3D + interface, the last frame's or the worst), worst_* over the run.
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "app/AutoPlayer.h"
 #include "app/GameRenderer.h"
 #include "app/Profile.h"
 #include "board/DragableObject.h"
 #include "board/GameManager.h"
+#include "data/GameData.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -33,17 +46,48 @@ namespace {
 
 constexpr int W = 540, H = 960;
 
-/// A player at level 75 in the middle of the level: the pile dropped and asleep, one object held
-/// with its outline grown.
-struct Board {
+double ThreadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
+/// What one frame cost.
+struct FrameCost {
+    double cpuMs = 0;        ///< the main thread, the whole frame
+    double renderCpuMs = 0;  ///< the main thread, drawing only
+    int drawCalls = 0;       ///< 3D and interface
+    int layerBuilds = 0;
+};
+
+/// The game at level 75 with a GL context, drawing every frame it runs into an offscreen target.
+struct Game {
     std::string dir;
+    std::unique_ptr<engine::render::OffscreenContext> context;
+    std::unique_ptr<engine::render::OffscreenTarget> target;
+    std::unique_ptr<app::GameRenderer> renderer;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::PointerScript> pointer;
     GameManager* gm = nullptr;
+    StateManager* sm = nullptr;
+    bool ok = false;
+    std::string why;
+    FrameCost last;
 
-    Board()
+    Game()
     {
         engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+        context = engine::render::OffscreenContext::Create(&why);
+        if (!context) return;
+        target = std::make_unique<engine::render::OffscreenTarget>();
+        renderer = std::make_unique<app::GameRenderer>();
+        if (!target->Resize(W, H, 4) || !renderer->Init()) {
+            why = "the offscreen target or the renderer could not be made";
+            return;
+        }
+        std::fprintf(stderr, "renderer: %s, %d samples\n", context->rendererName().c_str(), target->samples());
+
         char tmpl[] = "/tmp/duomira-bench-XXXXXX";
         dir = mkdtemp(tmpl);
         engine::EngineOptions o;
@@ -54,147 +98,259 @@ struct Board {
         AFramework::ExtensionMethods::SeedRng(5);
         pointer = std::make_unique<engine::PointerScript>(*engine);
         app::StartProfileAtLevel(75);
+        GameData::FirstSplash();  // a returning player: no welcome panel waits for a tap
         scenes::RegisterGameScenes();
         engine->scenes().LoadScene(Constant::SplashSceneIndex);
         engine->RunUntil([&] {
-            auto* sm = engine->scene().FindObjectOfType<StateManager>();
+            sm = engine->scene().FindObjectOfType<StateManager>();
             return sm && sm->CurrentStateName() == "Home" && !sm->IsBusy();
-        }, 30);
+        }, 60);
+        // Drawn from the home screen on: the splash is no part of a level.
+        engine->renderHook = [this] {
+            target->Bind();
+            double t0 = ThreadCpuMs();
+            renderer->Render(W, H);
+            glFinish();
+            last.renderCpuMs = ThreadCpuMs() - t0;
+            last.drawCalls = renderer->stats().drawCalls + renderer->uiStats().drawCalls;
+            last.layerBuilds = renderer->stats().layerBuilds;
+        };
         gm = engine->scene().FindObjectOfType<GameManager>();
-        engine->scene().FindObjectOfType<StateManager>()->LoadState("Game");
-        gm->OnPlayClicked();
-        engine->RunUntil([&] { return gm->currentState == GameManager::GamePlayState::play && !gm->isSpawning; }, 30);
-        engine->RunFor(4);
-        // Hold one object, as a player does most of the time.
-        if (!gm->dragableObjects.empty()) {
-            engine::Vec3 s = gm->CameraMain->WorldToScreenPoint(gm->dragableObjects.front()->transform().position());
-            pointer->Press({s.x, s.y}).MoveTo({s.x + 40, s.y + 40}, 10);
-            engine->RunFor(1);
-        }
-    }
-    ~Board()
-    {
-        pointer.reset();
-        engine.reset();
-        std::filesystem::remove_all(dir);
-    }
-};
-
-/// The board, a context and a target, made once for every benchmark.
-struct Fixture {
-    Board board;
-    std::unique_ptr<engine::render::OffscreenContext> context;
-    std::unique_ptr<engine::render::OffscreenTarget> msaa, plain;
-    std::unique_ptr<app::GameRenderer> renderer;
-    bool ok = false;
-
-    Fixture()
-    {
-        std::string why;
-        context = engine::render::OffscreenContext::Create(&why);
-        if (!context) {
-            std::fprintf(stderr, "no offscreen context: %s\n", why.c_str());
+        if (!gm || !sm) {
+            why = "the game did not reach its home screen";
             return;
         }
-        msaa = std::make_unique<engine::render::OffscreenTarget>();
-        plain = std::make_unique<engine::render::OffscreenTarget>();
-        renderer = std::make_unique<app::GameRenderer>();
-        ok = msaa->Resize(W, H, 4) && plain->Resize(W, H, 1) && renderer->Init();
-        std::fprintf(stderr, "renderer: %s, %d samples\n", context->rendererName().c_str(), msaa->samples());
+        ok = true;
     }
-    ~Fixture()
+    ~Game()
     {
         if (context) context->MakeCurrent();
+        pointer.reset();
+        engine.reset();
         renderer.reset();
-        msaa.reset();
-        plain.reset();
+        target.reset();
+        if (!dir.empty()) std::filesystem::remove_all(dir);
+    }
+
+    FrameCost Frame()
+    {
+        last = {};
+        double t0 = ThreadCpuMs();
+        engine->RunFrame();
+        last.cpuMs = ThreadCpuMs() - t0;
+        return last;
+    }
+
+    bool Playing() const { return gm->currentState == GameManager::GamePlayState::play && !gm->isComplete; }
+
+    /// From the home screen, or from a level in any state, to a new level 75 whose pile has not
+    /// dropped yet.
+    void NewLevel()
+    {
+        pointer->Clear();
+        if (sm->CurrentStateName() == "Home") {
+            sm->LoadState("Game");
+            gm->OnPlayClicked();
+        } else {
+            sm->ExitPopUpAll();
+            gm->OnRestart();
+            gm->StartNewLevel();
+        }
+    }
+
+    /// The drop is over when the player may touch and no copy has moved for a while.
+    bool Dropping() const
+    {
+        if (gm->isSpawning || gm->currentState != GameManager::GamePlayState::play) return true;
+        const auto& s = renderer->stats();
+        return s.stillInstances < s.instances - 1;
+    }
+
+    /// Screen positions of a pair the player can see: the first object and its twin.
+    bool FindPair(engine::Vec2& a, engine::Vec2& b) const
+    {
+        engine::Camera* cam = engine::Camera::Main();
+        if (!cam) return false;
+        std::vector<DragableObject*> live;
+        for (DragableObject* d : gm->dragableObjects)
+            if (d && !d->isMatching && d->gameObject()->activeInHierarchy()) live.push_back(d);
+        for (size_t i = 0; i < live.size(); ++i)
+            for (size_t j = i + 1; j < live.size(); ++j) {
+                if (live[i]->gameObject()->name() != live[j]->gameObject()->name()) continue;
+                engine::Vec3 sa = cam->WorldToScreenPoint(live[i]->transform().position());
+                engine::Vec3 sb = cam->WorldToScreenPoint(live[j]->transform().position());
+                auto inside = [](const engine::Vec3& s) { return s.z > 0 && s.x > 40 && s.y > 200 && s.x < W - 40 && s.y < H - 200; };
+                if (!inside(sa) || !inside(sb)) continue;
+                a = {sa.x, sa.y};
+                b = {sb.x, sb.y};
+                return true;
+            }
+        return false;
     }
 };
 
-Fixture& Shared()
+Game& Shared()
 {
-    static Fixture f;
-    return f;
+    static Game g;
+    return g;
 }
 
-enum class Mode {
-    AtRest,        ///< the pile still, the held object moving: the still layer copied, the rest drawn
-    AllMoving,     ///< every copy drawn every frame, as while the pile drops and settles
-    Rebuilding,    ///< the still layer drawn again every frame (the frame after a pick or a match)
+/// The worst and the sum of what frames cost.
+struct Tally {
+    int frames = 0;
+    double cpuSum = 0, renderSum = 0, worstCpu = 0, worstRender = 0;
+    int worstDrawCalls = 0, layerBuilds = 0;
+    void Add(const FrameCost& c)
+    {
+        ++frames;
+        cpuSum += c.cpuMs;
+        renderSum += c.renderCpuMs;
+        worstCpu = std::max(worstCpu, c.cpuMs);
+        worstRender = std::max(worstRender, c.renderCpuMs);
+        worstDrawCalls = std::max(worstDrawCalls, c.drawCalls);
+        layerBuilds += c.layerBuilds;
+    }
+    void Report(benchmark::State& state, const std::string& prefix = "") const
+    {
+        if (frames == 0) return;
+        state.counters[prefix + "frames"] = frames;
+        state.counters[prefix + "cpu_ms"] = cpuSum / frames;
+        state.counters[prefix + "render_cpu_ms"] = renderSum / frames;
+        state.counters[prefix + "worst_cpu_ms"] = worstCpu;
+        state.counters[prefix + "worst_render_cpu_ms"] = worstRender;
+        state.counters[prefix + "worst_draw_calls"] = worstDrawCalls;
+        state.counters[prefix + "layer_builds"] = layerBuilds;
+    }
 };
 
-void Frame(benchmark::State& state, Mode mode, bool multisampled, bool withInterface)
+bool Ready(benchmark::State& state, Game& g)
 {
-    Fixture& f = Shared();
-    if (!f.ok) {
-        state.SkipWithError("no offscreen OpenGL ES 3.0 context");
+    if (g.ok) return true;
+    state.SkipWithError(("no game to draw: " + g.why).c_str());
+    return false;
+}
+
+/// Starts a level and runs it until its pile lies still.
+void DropAndSettle(Game& g, Tally* tally)
+{
+    g.NewLevel();
+    for (int i = 0; i < 1200 && g.Dropping(); ++i) {
+        FrameCost c = g.Frame();
+        if (tally) tally->Add(c);
+    }
+}
+
+void BM_Level75Rest(benchmark::State& state)
+{
+    Game& g = Shared();
+    if (!Ready(state, g)) return;
+    if (!g.Playing() || g.Dropping()) DropAndSettle(g, nullptr);
+    engine::Vec2 a, b;
+    if (!g.FindPair(a, b)) {
+        state.SkipWithError("no pair in sight");
         return;
     }
-    engine::render::OffscreenTarget& target = multisampled ? *f.msaa : *f.plain;
-    engine::Scene& scene = engine::Scene::Active();
-    engine::render::SceneRenderer& sr = f.renderer->scene();
-    sr.settings.cacheStill = mode != Mode::AllMoving;
-    GameManager* gm = f.board.gm;
-    engine::Transform* held = gm->CurrentDragableObject() ? &gm->CurrentDragableObject()->transform() : nullptr;
-    const engine::Vec3 heldAt = held ? held->position() : engine::Vec3{};
-    float t = 0;
-    auto draw = [&] {
-        if (held) {
-            // The held object circles over the pile, as under a finger.
-            t += 0.05f;
-            held->SetPosition(heldAt + engine::Vec3{std::cos(t), 0, std::sin(t)} * 2.0f);
-        }
-        if (mode == Mode::Rebuilding) sr.InvalidateStillLayer();
-        target.Bind();
-        if (withInterface)
-            f.renderer->Render(W, H);
-        else
-            sr.Render(scene, engine::Camera::Main(), W, H);
-        glFinish();
-    };
-    auto savedUi = sr.uiPass;
-    if (!withInterface) sr.uiPass = nullptr;
-    for (int i = 0; i < 40; ++i) draw();  // meshes uploaded, the resting copies in the still layer
-    int builds = 0;
+    // Hold one object and circle with it over the pile, as under a finger.
+    g.pointer->Press(a).Rest(2);
+    for (int i = 0; i < 40; ++i) g.Frame();  // the held object lifted, the rest back in the still layer
+    Tally t;
+    float phase = 0;
     for (auto _ : state) {
-        draw();
-        builds += sr.stats().layerBuilds;
+        phase += 0.08f;
+        g.pointer->MoveTo(a + engine::Vec2{std::cos(phase), std::sin(phase)} * 60.0f, 1);
+        t.Add(g.Frame());
     }
-    sr.uiPass = savedUi;
-    if (held) held->SetPosition(heldAt);
-    const auto& s = sr.stats();
-    state.counters["draw_calls_3d"] = s.drawCalls;
-    if (withInterface) {
-        state.counters["draw_calls_ui"] = f.renderer->uiStats().drawCalls;
-        state.counters["draw_calls"] = s.drawCalls + f.renderer->uiStats().drawCalls;
-    }
-    state.counters["triangles"] = s.triangles;
-    state.counters["objects"] = s.instances;
-    state.counters["from_still_layer"] = s.stillInstances;
-    state.counters["layer_builds"] = benchmark::Counter(builds, benchmark::Counter::kAvgIterations);
-    state.counters["meshes"] = s.meshGroups;
-    state.counters["outlines"] = s.outlines;
+    g.pointer->Clear();
+    g.pointer->Release();
+    g.Frame();
+    t.Report(state);
+    state.counters["draw_calls"] = g.last.drawCalls;
 }
 
-void BM_Level75Frame(benchmark::State& state) { Frame(state, Mode::AtRest, true, true); }
-void BM_Level75FrameAllThreads(benchmark::State& state) { Frame(state, Mode::AtRest, true, true); }
-void BM_Level75Frame3DOnly(benchmark::State& state) { Frame(state, Mode::AtRest, true, false); }
-void BM_Level75FrameNoMultisampling(benchmark::State& state) { Frame(state, Mode::AtRest, false, true); }
-void BM_Level75FrameEverythingMoving(benchmark::State& state) { Frame(state, Mode::AllMoving, true, true); }
-void BM_Level75FrameEverythingMovingAllThreads(benchmark::State& state) { Frame(state, Mode::AllMoving, true, true); }
-void BM_Level75FrameEverythingMovingNoMultisampling(benchmark::State& state) { Frame(state, Mode::AllMoving, false, true); }
-void BM_Level75FrameRebuildingTheStillLayer(benchmark::State& state) { Frame(state, Mode::Rebuilding, true, true); }
+void BM_Level75Drop(benchmark::State& state)
+{
+    Game& g = Shared();
+    if (!Ready(state, g)) return;
+    Tally t;
+    g.NewLevel();
+    for (auto _ : state) {
+        if (!g.Dropping()) {
+            state.PauseTiming();
+            g.NewLevel();
+            state.ResumeTiming();
+        }
+        t.Add(g.Frame());
+    }
+    t.Report(state);
+}
 
-// Wall time is what a frame costs the player; the thread's CPU time is the game's own share, and
-// the process's (AllThreads) adds the software driver's rasterising threads. Medians of 5 runs.
-#define DUO_FRAME_BENCH(fn) BENCHMARK(fn)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true)
-DUO_FRAME_BENCH(BM_Level75Frame);
-DUO_FRAME_BENCH(BM_Level75FrameAllThreads)->MeasureProcessCPUTime();
-DUO_FRAME_BENCH(BM_Level75Frame3DOnly);
-DUO_FRAME_BENCH(BM_Level75FrameNoMultisampling);
-DUO_FRAME_BENCH(BM_Level75FrameEverythingMoving);
-DUO_FRAME_BENCH(BM_Level75FrameEverythingMovingAllThreads)->MeasureProcessCPUTime();
-DUO_FRAME_BENCH(BM_Level75FrameEverythingMovingNoMultisampling);
-DUO_FRAME_BENCH(BM_Level75FrameRebuildingTheStillLayer);
+void BM_Level75Match(benchmark::State& state)
+{
+    Game& g = Shared();
+    if (!Ready(state, g)) return;
+    Tally t;
+    int remaining = 0;  // frames of the current match left to time
+    for (auto _ : state) {
+        if (remaining == 0) {
+            state.PauseTiming();
+            // The next pair: picked up, carried onto its twin; timed from the release on.
+            if (!g.Playing() || g.Dropping() || g.gm->dragableObjects.size() < 20) DropAndSettle(g, nullptr);
+            engine::Vec2 a, b;
+            if (!g.FindPair(a, b)) DropAndSettle(g, nullptr);
+            if (!g.FindPair(a, b)) {
+                state.SkipWithError("no pair in sight");
+                break;
+            }
+            g.pointer->Press(a).Rest(2).MoveTo(b, 20);
+            while (!g.pointer->Done()) g.Frame();
+            g.pointer->Release();
+            remaining = 60;  // a second: the flight, the pop, the pile closing the gap
+            state.ResumeTiming();
+        }
+        t.Add(g.Frame());
+        --remaining;
+    }
+    t.Report(state);
+}
+
+void BM_Level75Autoplay(benchmark::State& state)
+{
+    Game& g = Shared();
+    if (!Ready(state, g)) return;
+    Tally all, drop, rest, match;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (g.Playing()) g.NewLevel();  // a whole board, from its drop on
+        app::AutoPlayer player(*g.engine, *g.pointer, 1, 11);
+        state.ResumeTiming();
+        bool dropping = true;
+        int matchFrames = 0;
+        size_t objects = 0;
+        for (int frame = 0; frame < 60 * 900 && !player.Done(); ++frame) {
+            player.Tick();
+            // What the frame shows: the drop until the pile first lies still, a match from the
+            // frame a pair starts to fly for a second, the rest otherwise.
+            if (!g.pointer->Done() && !g.gm->isSpawning && g.Playing()) dropping = false;
+            size_t matching = 0;
+            for (DragableObject* d : g.gm->dragableObjects) matching += d && d->isMatching ? 1 : 0;
+            if (matching > objects) matchFrames = 60;
+            objects = matching;
+            FrameCost c = g.Frame();
+            all.Add(c);
+            (dropping ? drop : matchFrames > 0 ? match : rest).Add(c);
+            if (matchFrames > 0) --matchFrames;
+        }
+    }
+    all.Report(state);
+    drop.Report(state, "drop_");
+    match.Report(state, "match_");
+    rest.Report(state, "rest_");
+}
+
+#define DUO_FRAME_BENCH(fn) BENCHMARK(fn)->Unit(benchmark::kMillisecond)->UseRealTime()
+DUO_FRAME_BENCH(BM_Level75Rest)->MinTime(1.0);
+DUO_FRAME_BENCH(BM_Level75Drop)->MinTime(3.0);
+DUO_FRAME_BENCH(BM_Level75Match)->MinTime(3.0);
+DUO_FRAME_BENCH(BM_Level75Autoplay)->Iterations(1);
 
 }  // namespace
