@@ -331,10 +331,10 @@ void BM_Level75Autoplay(benchmark::State& state)
             // What the frame shows: the drop until the pile first lies still, a match from the
             // frame a pair starts to fly for a second, the rest otherwise.
             if (!g.pointer->Done() && !g.gm->isSpawning && g.Playing()) dropping = false;
-            size_t matching = 0;
-            for (DragableObject* d : g.gm->dragableObjects) matching += d && d->isMatching ? 1 : 0;
-            if (matching > objects) matchFrames = 60;
-            objects = matching;
+            // A matched pair leaves the board's list as it starts to fly.
+            const size_t onBoard = g.gm->dragableObjects.size();
+            if (onBoard < objects) matchFrames = 60;
+            objects = onBoard;
             FrameCost c = g.Frame();
             all.Add(c);
             (dropping ? drop : matchFrames > 0 ? match : rest).Add(c);

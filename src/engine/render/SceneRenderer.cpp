@@ -1,9 +1,9 @@
-// The 3D renderer's orchestration: its GPU resources, what each frame draws, the floor, meshes and
-// sparkles, and the frame itself. The passes with more to them have files of their own:
+// The 3D renderer's orchestration: its GPU resources, what each frame draws, the batches, the floor,
+// meshes and sparkles, and the frame itself. The passes with more to them have files of their own:
 // SceneRendererShadows.cpp (light and shadows), SceneRendererStillLayer.cpp (what lies still) and
 // SceneRendererOutlines.cpp (outlines); SceneRendererInternal.h holds what they share.
 //
-// Sections: Resources · What is drawn · Floor, meshes and sparkles · The frame
+// Sections: Resources · Batches · What is drawn · Floor, meshes and sparkles · The frame
 #include "engine/render/SceneRenderer.h"
 
 #include <GLES3/gl3.h>
@@ -13,12 +13,14 @@
 #include <cstddef>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshSimplify.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/SceneRendererInternal.h"
 #include "engine/render/gl/GlProgram.h"
@@ -26,10 +28,17 @@
 
 // How a frame is put together. Most of the time the pile lies still and only the held object moves,
 // so everything at rest — the floor, the copies that have not moved for a while, their shadows — is
-// drawn once into the still layer (colour and depth) and copied into each frame. What moves is drawn
+// drawn into the still layer (colour and depth) and copied into each frame. What moves is drawn
 // over it every frame: its shadows come from a second shadow map of the moving casters only, laid
-// onto the layer in screen space, and onto the moving copies together with the still map. The layer
-// is rebuilt when anything in it changes, and soon after more copies come to rest.
+// onto the layer in screen space, and onto the moving copies together with the still map. When a
+// copy leaves the layer or joins it, only the rectangles of the picture (and of the still shadow
+// map) that it touches are drawn again, with the copies that overlap them.
+//
+// A software driver (llvmpipe) does its vertex work and triangle set-up on the calling thread, so
+// the main thread pays for every triangle: copies are batched (one draw, whatever their meshes),
+// shadows are cast by welded, lighter meshes, copies out of view are left out, and when a crowd
+// moves at once (the drop) its copies draw a lighter mesh that differs from theirs by a fraction of a
+// pixel.
 
 namespace engine::render {
 
@@ -38,15 +47,14 @@ using namespace internal;
 
 namespace internal {
 
-/// The world box of a copy, from the eight corners of its mesh's box.
-void WorldBounds(const Item& it, Vec3& lo, Vec3& hi)
+void WorldBounds(const GpuMesh& mesh, const Mat4& model, Vec3& lo, Vec3& hi)
 {
     lo = {1e9f, 1e9f, 1e9f};
     hi = {-1e9f, -1e9f, -1e9f};
     for (int c = 0; c < 8; ++c) {
-        Vec3 p{c & 1 ? it.mesh->boundsMax.x : it.mesh->boundsMin.x, c & 2 ? it.mesh->boundsMax.y : it.mesh->boundsMin.y,
-               c & 4 ? it.mesh->boundsMax.z : it.mesh->boundsMin.z};
-        p = it.model.MultiplyPoint(p);
+        Vec3 p{c & 1 ? mesh.boundsMax.x : mesh.boundsMin.x, c & 2 ? mesh.boundsMax.y : mesh.boundsMin.y,
+               c & 4 ? mesh.boundsMax.z : mesh.boundsMin.z};
+        p = model.MultiplyPoint(p);
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
         hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
     }
@@ -77,21 +85,48 @@ void NormalMatrix(const Mat4& m, float out[9])
     for (int j = 0; j < 9; ++j) out[j] = cof[j] * k;
 }
 
+/// The mesh's vertices as the lit batches read them, in its own space.
+void LitVertices(const Mesh& mesh, std::vector<float>& out)
+{
+    const size_t n = mesh.positions.size();
+    out.resize(n * LIT_FLOATS);
+    for (size_t i = 0; i < n; ++i) {
+        const Vec3& p = mesh.positions[i];
+        Vec3 nn = i < mesh.normals.size() ? mesh.normals[i] : Vec3{0, 1, 0};
+        Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::White();
+        // As the vertex colours were stored before: bytes, so the picture keeps its exact shades.
+        auto byte = [](float v) { return static_cast<float>(std::lround(Clamp01(v) * 255.0f)) / 255.0f; };
+        float* v = &out[i * LIT_FLOATS];
+        v[0] = p.x, v[1] = p.y, v[2] = p.z, v[3] = nn.x, v[4] = nn.y, v[5] = nn.z;
+        v[6] = byte(c.r), v[7] = byte(c.g), v[8] = byte(c.b), v[9] = byte(c.a);
+    }
+}
+
+/// Box corners under a pose, on screen (pixels); false when one is behind the eye.
+bool ProjectBox(const Mat4& viewProj, const Mat4& model, const Vec3& bmin, const Vec3& bmax, int vx, int vy, int vw, int vh,
+                Vec2 out[8])
+{
+    for (int c = 0; c < 8; ++c) {
+        Vec3 p{c & 1 ? bmax.x : bmin.x, c & 2 ? bmax.y : bmin.y, c & 4 ? bmax.z : bmin.z};
+        Vec3 w = model.MultiplyPoint(p);
+        Vec4 clip = viewProj * Vec4{w.x, w.y, w.z, 1};
+        if (clip.w <= 1e-4f) return false;
+        out[c] = {vx + (clip.x / clip.w * 0.5f + 0.5f) * vw, vy + (clip.y / clip.w * 0.5f + 0.5f) * vh};
+    }
+    return true;
+}
+
 }  // namespace
 
 // [SECTION] Resources
 
 SceneRenderer::Impl::~Impl()
 {
-    for (auto& [key, m] : meshes) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ibo);
-    }
-    GLuint buffers[] = {instanceVbo, floorVbo, quadVbo, blobVbo, sparkleVbo};
+    GLuint buffers[] = {floorVbo, quadVbo, blobVbo, raisedVbo, sparkleVbo};
     glDeleteBuffers(5, buffers);
-    GLuint vaos[] = {floorVao, blobVao, sparkleVao, emptyVao};
-    glDeleteVertexArrays(4, vaos);
+    GLuint vaos[] = {floorVao, blobVao, raisedVao, sparkleVao, emptyVao};
+    glDeleteVertexArrays(5, vaos);
+    for (Batch* b : {&litBatch, &blendBatch, &depthBatch, &layerLit, &layerDepth, &maskBatch}) b->Release();
     GLuint fbos[] = {maskFbo, rowsFbo};
     glDeleteFramebuffers(2, fbos);
     GLuint textures[] = {maskTex, rowsTex};
@@ -107,6 +142,7 @@ bool SceneRenderer::Impl::Build()
     bool ok = mesh.Build("mesh", s::MeshVertex, s::MeshFragment) && depth.Build("depth", s::DepthVertex, s::DepthFragment) &&
               mask.Build("mask", s::MaskVertex, s::MaskFragment) && floor.Build("floor", s::FloorVertex, s::FloorFragment) &&
               blob.Build("blob", s::BlobVertex, s::BlobFragment) &&
+              raisedBlob.Build("raised blob", s::RaisedBlobVertex, s::RaisedBlobFragment) &&
               outlineRows.Build("outline rows", s::FullScreenVertex, s::OutlineRowsFragment) &&
               outline.Build("outline", s::FullScreenVertex, s::OutlineFragment) &&
               sparkle.Build("sparkle", s::SparkleVertex, s::SparkleFragment) &&
@@ -114,8 +150,13 @@ bool SceneRenderer::Impl::Build()
               shadowOverlay.Build("moving shadows", s::FullScreenVertex, s::MovingShadowFragment);
     if (!ok) return false;
 
-    glGenBuffers(1, &instanceVbo);
     glGenVertexArrays(1, &emptyVao);
+    litBatch.Init(LIT_FLOATS);
+    blendBatch.Init(LIT_FLOATS);
+    layerLit.Init(LIT_FLOATS);
+    depthBatch.Init(DEPTH_FLOATS);
+    layerDepth.Init(DEPTH_FLOATS);
+    maskBatch.Init(DEPTH_FLOATS);
 
     glGenVertexArrays(1, &floorVao);
     glGenBuffers(1, &floorVbo);
@@ -138,8 +179,24 @@ bool SceneRenderer::Impl::Build()
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     glBindBuffer(GL_ARRAY_BUFFER, blobVbo);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, FLOOR_BLOB_FLOATS * sizeof(float), nullptr);
     glVertexAttribDivisor(1, 1);
+
+    glGenVertexArrays(1, &raisedVao);
+    glGenBuffers(1, &raisedVbo);
+    glBindVertexArray(raisedVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, raisedVbo);
+    const GLsizei rs = RAISED_BLOB_FLOATS * sizeof(float);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, rs, nullptr);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, rs, reinterpret_cast<void*>(4 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, rs, reinterpret_cast<void*>(8 * sizeof(float)));
+    for (GLuint a = 1; a <= 3; ++a) glVertexAttribDivisor(a, 1);
 
     glGenVertexArrays(1, &sparkleVao);
     glGenBuffers(1, &sparkleVbo);
@@ -174,6 +231,7 @@ bool SceneRenderer::Impl::Build()
     bindUnit(composite, "uColor", LAYER_COLOR_UNIT);
     bindUnit(composite, "uDepth", LAYER_DEPTH_UNIT);
     bindUnit(shadowOverlay, "uDepth", LAYER_DEPTH_UNIT);
+    bindUnit(raisedBlob, "uDepth", LAYER_DEPTH_UNIT);
     glUseProgram(0);
 
     std::string err = gl::TakeGlError();
@@ -189,11 +247,7 @@ GpuMesh* SceneRenderer::Impl::Upload(const MeshPtr& m)
     auto it = meshes.find(m.get());
     if (it != meshes.end()) {
         if (it->second.source.lock() == m) return it->second.valid ? &it->second : nullptr;
-        // A new mesh where a freed one lived: forget the old buffers.
-        glDeleteVertexArrays(1, &it->second.vao);
-        glDeleteBuffers(1, &it->second.vbo);
-        glDeleteBuffers(1, &it->second.ibo);
-        meshes.erase(it);
+        meshes.erase(it);  // a new mesh where a freed one lived
     }
     GpuMesh& g = meshes[m.get()];
     g.source = m;
@@ -208,81 +262,137 @@ GpuMesh* SceneRenderer::Impl::Upload(const MeshPtr& m)
     if (mesh.normals.size() != n || mesh.colors.size() != n)
         Log::Warning(Log::Format("Renderer: mesh '", mesh.name, "' has ", mesh.normals.size(), " normals and ",
                                  mesh.colors.size(), " colours for ", n, " vertices; the rest are up and white"));
-    std::vector<MeshVertex> verts(n);
-    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f)); };
-    for (size_t i = 0; i < n; ++i) {
-        const Vec3& p = mesh.positions[i];
-        Vec3 nn = i < mesh.normals.size() ? mesh.normals[i] : Vec3{0, 1, 0};
-        Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::White();
-        verts[i] = {{p.x, p.y, p.z}, {nn.x, nn.y, nn.z}, {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}};
-    }
     mesh.Bounds(g.boundsMin, g.boundsMax);
-    glGenVertexArrays(1, &g.vao);
-    glGenBuffers(1, &g.vbo);
-    glGenBuffers(1, &g.ibo);
-    glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(MeshVertex)), verts.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
-    for (GLuint a = 3; a <= 9; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribDivisor(a, 1);
+    LitVertices(mesh, g.lit);
+    g.indices.assign(mesh.indices.begin(), mesh.indices.begin() + static_cast<std::ptrdiff_t>(mesh.indices.size() / 3 * 3));
+
+    // The lighter versions, bounded by a share of the mesh's size: the crowd's by about half a
+    // pixel at the board's scale (a piece is some 50 px across), the caster's by a texel or two of
+    // the shadow map, which its soft filter hides.
+    const float size = std::max((g.boundsMax - g.boundsMin).Length(), 1e-4f);
+    Mesh trimmed = mesh;
+    trimmed.indices = g.indices;
+    Mesh crowd = SimplifyMesh(trimmed, {0.01f * size, true, 0.1f});
+    LitVertices(crowd, g.crowdLit);
+    g.crowdIndices = crowd.indices;
+    Mesh caster = SimplifyMesh(trimmed, {0.03f * size, false, 0.05f});
+    g.caster.resize(caster.positions.size() * DEPTH_FLOATS);
+    for (size_t i = 0; i < caster.positions.size(); ++i) {
+        g.caster[i * 3] = caster.positions[i].x;
+        g.caster[i * 3 + 1] = caster.positions[i].y;
+        g.caster[i * 3 + 2] = caster.positions[i].z;
     }
-    glBindVertexArray(0);
-    g.indexCount = static_cast<GLsizei>(mesh.indices.size() / 3 * 3);
+    g.casterIndices = caster.indices;
     g.valid = true;
     return &g;
 }
 
 void SceneRenderer::Impl::Sweep()
 {
-    // Meshes nobody holds any more (a scene change, templates unloaded) give their buffers back.
-    for (auto it = meshes.begin(); it != meshes.end();) {
-        if (it->second.source.expired()) {
-            glDeleteVertexArrays(1, &it->second.vao);
-            glDeleteBuffers(1, &it->second.vbo);
-            glDeleteBuffers(1, &it->second.ibo);
-            it = meshes.erase(it);
-        } else {
-            ++it;
-        }
+    // Meshes nobody holds any more (a scene change, templates unloaded) give their memory back.
+    std::erase_if(meshes, [](const auto& kv) { return kv.second.source.expired(); });
+}
+
+// [SECTION] Batches
+
+void Batch::Init(int vertexFloats)
+{
+    floats = vertexFloats;
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    const GLsizei stride = floats * static_cast<GLsizei>(sizeof(float));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    if (floats == LIT_FLOATS) {
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
     }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBindVertexArray(0);
 }
 
-void SceneRenderer::Impl::BindInstances(GpuMesh& m, int first) const
+void Batch::Release()
 {
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    const GLsizei stride = sizeof(InstanceData);
-    const size_t base = static_cast<size_t>(first) * sizeof(InstanceData);
-    auto at = [&](size_t off) { return reinterpret_cast<void*>(base + off); };
-    for (GLuint r = 0; r < 3; ++r)
-        glVertexAttribPointer(3 + r, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, model) + r * 4 * sizeof(float)));
-    for (GLuint r = 0; r < 3; ++r)
-        glVertexAttribPointer(6 + r, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, normal) + r * 3 * sizeof(float)));
-    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, tint)));
+    if (vao) glDeleteVertexArrays(1, &vao);
+    GLuint buffers[] = {vbo, ibo};
+    glDeleteBuffers(2, buffers);
+    vao = vbo = ibo = 0;
 }
 
-void SceneRenderer::Impl::DrawMesh(const GpuMesh& m, GLsizei instanceCount)
+GLsizei Batch::AddLit(const GpuMesh& m, const Mat4& model, const Color& tint, bool crowd)
 {
+    const std::vector<float>& src = crowd && !m.crowdIndices.empty() ? m.crowdLit : m.lit;
+    const std::vector<std::uint32_t>& idx = crowd && !m.crowdIndices.empty() ? m.crowdIndices : m.indices;
+    float nm[9];
+    NormalMatrix(model, nm);
+    float r[12];
+    for (int row = 0; row < 3; ++row)
+        for (int c = 0; c < 4; ++c) r[row * 4 + c] = model.At(row, c);
+    const auto base = static_cast<std::uint32_t>(vertices.size() / LIT_FLOATS);
+    const size_t count = src.size() / LIT_FLOATS;
+    const size_t at = vertices.size();
+    vertices.resize(at + src.size());
+    float* out = &vertices[at];
+    for (size_t i = 0; i < count; ++i, out += LIT_FLOATS) {
+        const float* v = &src[i * LIT_FLOATS];
+        out[0] = r[0] * v[0] + r[1] * v[1] + r[2] * v[2] + r[3];
+        out[1] = r[4] * v[0] + r[5] * v[1] + r[6] * v[2] + r[7];
+        out[2] = r[8] * v[0] + r[9] * v[1] + r[10] * v[2] + r[11];
+        out[3] = nm[0] * v[3] + nm[1] * v[4] + nm[2] * v[5];
+        out[4] = nm[3] * v[3] + nm[4] * v[4] + nm[5] * v[5];
+        out[5] = nm[6] * v[3] + nm[7] * v[4] + nm[8] * v[5];
+        out[6] = v[6] * tint.r, out[7] = v[7] * tint.g, out[8] = v[8] * tint.b, out[9] = v[9] * tint.a;
+    }
+    const auto first = static_cast<GLsizei>(indices.size());
+    indices.resize(indices.size() + idx.size());
+    std::uint32_t* oi = &indices[static_cast<size_t>(first)];
+    for (std::uint32_t i : idx) *oi++ = base + i;
+    return first;
+}
+
+GLsizei Batch::AddPositions(const GpuMesh& m, const Mat4& model, bool full)
+{
+    const auto first = static_cast<GLsizei>(indices.size());
+    const auto base = static_cast<std::uint32_t>(vertices.size() / DEPTH_FLOATS);
+    float r[12];
+    for (int row = 0; row < 3; ++row)
+        for (int c = 0; c < 4; ++c) r[row * 4 + c] = model.At(row, c);
+    auto put = [&](const float* v) {
+        vertices.push_back(r[0] * v[0] + r[1] * v[1] + r[2] * v[2] + r[3]);
+        vertices.push_back(r[4] * v[0] + r[5] * v[1] + r[6] * v[2] + r[7]);
+        vertices.push_back(r[8] * v[0] + r[9] * v[1] + r[10] * v[2] + r[11]);
+    };
+    if (full || m.casterIndices.empty()) {
+        for (size_t i = 0; i < m.lit.size(); i += LIT_FLOATS) put(&m.lit[i]);
+        for (std::uint32_t i : m.indices) indices.push_back(base + i);
+    } else {
+        for (size_t i = 0; i < m.caster.size(); i += DEPTH_FLOATS) put(&m.caster[i]);
+        for (std::uint32_t i : m.casterIndices) indices.push_back(base + i);
+    }
+    return first;
+}
+
+void Batch::Upload()
+{
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STREAM_DRAW);
+}
+
+void SceneRenderer::Impl::DrawBatch(Batch& b, int triangles)
+{
+    if (b.Empty()) return;
+    b.Upload();
     ++stats.drawCalls;
-    stats.triangles += m.indexCount / 3 * instanceCount;
-    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, instanceCount);
-}
-
-void SceneRenderer::Impl::DrawArrays(GLenum mode, GLsizei count, GLsizei instanceCount, int trianglesEach)
-{
-    ++stats.drawCalls;
-    stats.triangles += trianglesEach * instanceCount;
-    glDrawArraysInstanced(mode, 0, count, instanceCount);
+    stats.triangles += triangles;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indices.size()), GL_UNSIGNED_INT, nullptr);
 }
 
 // [SECTION] What is drawn
@@ -297,68 +407,63 @@ void SceneRenderer::Impl::Gather(Scene& scene, const Camera& camera)
         if (!r->mesh || !go || go->scene() != &scene || !InCullingMask(cullMask, go->layer())) continue;
         GpuMesh* gm = Upload(r->mesh);
         if (!gm) continue;
-        Item it{r, gm, go->transform().localToWorldMatrix(), r->tint, r->tint.a < 0.999f, r->castShadows, false, false, 0};
+        Item it{r, gm, go->transform().localToWorldMatrix(), r->tint, {}, {}, r->tint.a < 0.999f, r->castShadows, false, false, false, 0};
+        WorldBounds(*gm, it.model, it.lo, it.hi);
         if (it.blended) it.viewDepth = -view.MultiplyPoint(it.model.MultiplyPoint({0, 0, 0})).z;
         items.push_back(it);
     }
-    // How long has each copy kept its pose?
+    // How long has each copy kept its pose? A pose that creeps by less than the tolerance is kept.
     for (Item& it : items) {
         Track& t = tracks[it.renderer];
-        bool same = t.seenFrame == frame - 1 && t.mesh == it.mesh && t.tint == it.tint && SameMatrix(t.model, it.model);
-        t.stillFrames = same ? t.stillFrames + 1 : 0;
-        t.model = it.model;
+        bool same = t.seenFrame == frame - 1 && t.mesh == it.mesh && t.tint == it.tint;
+        if (same && !SameMatrix(t.anchor, it.model)) {
+            Vec2 a[8], b[8];
+            same = ProjectBox(viewProj, t.anchor, it.mesh->boundsMin, it.mesh->boundsMax, vx, vy, vw, vh, a) &&
+                   ProjectBox(viewProj, it.model, it.mesh->boundsMin, it.mesh->boundsMax, vx, vy, vw, vh, b);
+            for (int c = 0; c < 8 && same; ++c) same = (a[c] - b[c]).SqrLength() <= POSE_TOLERANCE_PX * POSE_TOLERANCE_PX;
+        }
+        if (same) {
+            ++t.stillFrames;
+        } else {
+            t.stillFrames = 0;
+            t.anchor = it.model;
+        }
         t.tint = it.tint;
         t.mesh = it.mesh;
         t.seenFrame = frame;
         it.settled = t.stillFrames >= STILL_FRAMES && !it.blended;
     }
     for (auto i = tracks.begin(); i != tracks.end();) i = i->second.seenFrame == frame ? std::next(i) : tracks.erase(i);
-}
 
-void SceneRenderer::Impl::UploadInstances()
-{
-    // Still copies first, then moving opaque ones grouped by mesh (casters first in each), then
-    // blended ones back to front.
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        if (a.still != b.still) return a.still;
-        if (a.blended != b.blended) return !a.blended;
-        if (a.blended) return a.viewDepth > b.viewDepth;
-        if (a.mesh != b.mesh) return a.mesh < b.mesh;
-        return a.castShadows > b.castShadows;
-    });
-    groups.clear();
-    instances.resize(items.size());
-    for (size_t i = 0; i < items.size(); ++i) {
-        const Item& it = items[i];
-        InstanceData& d = instances[i];
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 4; ++c) d.model[r * 4 + c] = it.model.At(r, c);
-        NormalMatrix(it.model, d.normal);
-        d.tint[0] = it.tint.r;
-        d.tint[1] = it.tint.g;
-        d.tint[2] = it.tint.b;
-        d.tint[3] = it.tint.a;
-        // Blended copies draw one by one (sorted); opaque ones share a draw per mesh.
-        if (!groups.empty() && !it.blended && !groups.back().blended && groups.back().mesh == it.mesh &&
-            groups.back().still == it.still) {
-            Group& g = groups.back();
-            ++g.count;
-            if (it.castShadows) ++g.casters;
-        } else {
-            groups.push_back({it.mesh, static_cast<int>(i), 1, it.castShadows ? 1 : 0, it.still, it.blended});
-        }
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    size_t bytes = instances.size() * sizeof(InstanceData);
-    if (bytes > instanceCapacity) {
-        instanceCapacity = std::max(bytes, instanceCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
-    }
-    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+    std::unordered_set<const GpuMesh*> distinct;
+    for (const Item& it : items) distinct.insert(it.mesh);
+    stats.meshGroups = static_cast<int>(distinct.size());
     stats.instances = static_cast<int>(items.size());
 }
 
-// [SECTION] Floor, meshes and sparkles
+PixelRect SceneRenderer::Impl::ScreenRect(const Vec3& lo, const Vec3& hi) const
+{
+    Vec2 p[8];
+    Mat4 identity;
+    if (!ProjectBox(viewProj, identity, lo, hi, vx, vy, vw, vh, p)) return {0, 0, width, height};
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const Vec2& q : p) x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+    auto clampX = [&](float v) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(width))); };
+    auto clampY = [&](float v) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(height))); };
+    return {clampX(std::floor(x0)), clampY(std::floor(y0)), clampX(std::ceil(x1)), clampY(std::ceil(y1))};
+}
+
+bool SceneRenderer::Impl::InView(const Item& it) const
+{
+    // Outside when every corner of the box is beyond one plane of the view.
+    int outside[6] = {0, 0, 0, 0, 0, 0};
+    for (int c = 0; c < 8; ++c) {
+        Vec4 q = viewProj * Vec4{c & 1 ? it.hi.x : it.lo.x, c & 2 ? it.hi.y : it.lo.y, c & 4 ? it.hi.z : it.lo.z, 1};
+        outside[0] += q.x < -q.w, outside[1] += q.x > q.w, outside[2] += q.y < -q.w;
+        outside[3] += q.y > q.w, outside[4] += q.z < -q.w, outside[5] += q.z > q.w;
+    }
+    return std::none_of(outside, outside + 6, [](int n) { return n == 8; });
+}
 
 void SceneRenderer::Impl::FindPlayArea(Scene& scene)
 {
@@ -383,6 +488,8 @@ void SceneRenderer::Impl::FindPlayArea(Scene& scene)
     area[3] = hasArea ? az1 : 0;
 }
 
+// [SECTION] Floor, meshes and sparkles
+
 void SceneRenderer::Impl::DrawFloor(const RenderSettings& rs, bool stillMap, bool movingMap)
 {
     // The floor keeps its depth: shadows laid on the still layer find their points by it.
@@ -395,7 +502,7 @@ void SceneRenderer::Impl::DrawFloor(const RenderSettings& rs, bool stillMap, boo
     const float quad[] = {centre.x - ext, floorY, centre.z - ext, centre.x + ext, floorY, centre.z - ext,
                           centre.x - ext, floorY, centre.z + ext, centre.x + ext, floorY, centre.z + ext};
     glBindBuffer(GL_ARRAY_BUFFER, floorVbo);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(quad), quad);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STREAM_DRAW);
     floor.Use();
     SetUniform(floor.Uniform("uViewProj"), viewProj);
     SetShadowUniforms(floor, stillMap, movingMap);
@@ -413,7 +520,7 @@ void SceneRenderer::Impl::DrawFloor(const RenderSettings& rs, bool stillMap, boo
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
-void SceneRenderer::Impl::DrawMeshes(const RenderSettings& rs, bool still, bool stillMap, bool movingMap)
+void SceneRenderer::Impl::UseLit(const RenderSettings& rs, bool stillMap, bool movingMap)
 {
     // The camera's view mirrors z, so triangles wound counter-clockwise from outside reach the
     // screen clockwise.
@@ -432,40 +539,79 @@ void SceneRenderer::Impl::DrawMeshes(const RenderSettings& rs, bool still, bool 
     SetUniform(mesh.Uniform("uGround"), ToLinear(rs.groundColor) * rs.ambientIntensity);
     SetUniform(mesh.Uniform("uCameraPos"), camPos);
     SetUniform(mesh.Uniform("uFloorY"), floorY);
-    bool blending = false;
-    for (const Group& g : groups) {
-        if (g.still != still) continue;
-        if (g.blended && !blending) {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            blending = true;
-        }
-        BindInstances(*g.mesh, g.first);
-        DrawMesh(*g.mesh, g.count);
-    }
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::Impl::DrawOverlay(const RenderSettings& rs)
+void SceneRenderer::Impl::DrawMoving(const RenderSettings& rs, bool stillMap, bool movingMap)
 {
-    // Everything counts as moving and nothing is cached: an overlay is small and short-lived.
+    // Opaque copies in one batch; in a crowd, the lighter meshes of those nobody is looking at.
+    int moving = 0;
+    for (const Item& it : items) moving += !it.still && !it.blended ? 1 : 0;
+    const bool crowd = moving > CROWD;
+    litBatch.Clear();
+    int tris = 0;
+    for (const Item& it : items) {
+        if (it.still || it.blended || !InView(it)) continue;
+        const bool light = crowd && !it.outlined;
+        GLsizei first = litBatch.AddLit(*it.mesh, it.model, it.tint, light);
+        tris += static_cast<int>(litBatch.indices.size() - static_cast<size_t>(first)) / 3;
+        stats.crowdInstances += light ? 1 : 0;
+    }
+    // Blended copies back to front, in one batch: a draw keeps its triangles' order.
+    order.clear();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (!items[i].still && items[i].blended && InView(items[i])) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return items[a].viewDepth > items[b].viewDepth; });
+    blendBatch.Clear();
+    int blendTris = 0;
+    for (size_t i : order) {
+        GLsizei first = blendBatch.AddLit(*items[i].mesh, items[i].model, items[i].tint, false);
+        blendTris += static_cast<int>(blendBatch.indices.size() - static_cast<size_t>(first)) / 3;
+    }
+    if (litBatch.Empty() && blendBatch.Empty()) return;
+    UseLit(rs, stillMap, movingMap);
+    DrawBatch(litBatch, tris);
+    if (!blendBatch.Empty()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        DrawBatch(blendBatch, blendTris);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+}
+
+void SceneRenderer::Impl::DrawDirect(const RenderSettings& rs)
+{
+    // Everything counts as moving: drawn straight into the frame, shadows from one map.
     for (Item& it : items) it.still = false;
-    UploadInstances();
-    stats.meshGroups = static_cast<int>(groups.size());
+    const bool movingMap = rs.shadows && !rs.overlay &&
+                           std::any_of(items.begin(), items.end(), [](const Item& it) { return it.castShadows; });
+    if (movingMap) DrawShadowMap(movingShadow, false, nullptr);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
     glScissor(vx, vy, vw, vh);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    for (GLenum unit : {STILL_SHADOW_UNIT, MOVING_SHADOW_UNIT, LAYER_DEPTH_UNIT}) {
-        glActiveTexture(GL_TEXTURE0 + unit);
-        glBindTexture(GL_TEXTURE_2D, 0);
+    if (rs.overlay) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    } else {
+        const Color& clear = rs.floorEdgeColor;
+        glClearColor(clear.r, clear.g, clear.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    glActiveTexture(GL_TEXTURE0 + STILL_SHADOW_UNIT);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0 + MOVING_SHADOW_UNIT);
+    glBindTexture(GL_TEXTURE_2D, movingMap ? movingShadow.tex : 0);
+    glActiveTexture(GL_TEXTURE0 + LAYER_DEPTH_UNIT);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
-    if (!items.empty()) DrawMeshes(rs, false, false, false);
+    if (!rs.overlay && rs.floor) {
+        DrawFloor(rs, false, movingMap);
+        // Contact shadows on the bare floor, before what lies on it, as in the still layer.
+        if (rs.contactShadows) DrawBlobs(rs, false, nullptr);
+    }
+    DrawMoving(rs, false, movingMap);
     glDisable(GL_SCISSOR_TEST);
 }
 
@@ -497,7 +643,9 @@ void SceneRenderer::Impl::DrawSparkles(Scene& scene, const Camera& camera, int c
     SetUniform(sparkle.Uniform("uRight"), camera.transform().right());
     SetUniform(sparkle.Uniform("uUp"), camera.transform().up());
     glBindVertexArray(sparkleVao);
-    DrawArrays(GL_TRIANGLE_STRIP, 4, static_cast<GLsizei>(sparkles.size()), 2);
+    ++stats.drawCalls;
+    stats.triangles += 2 * static_cast<int>(sparkles.size());
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(sparkles.size()));
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 }
@@ -588,14 +736,15 @@ void SceneRenderer::Render(Scene& scene, Camera* camera, int width, int height)
 
     im.Gather(scene, *camera);
     im.ComputeLight(*camera, rs);
+    im.MarkOutlined(scene);
     if (rs.overlay) {
-        im.DrawOverlay(rs);
+        im.DrawDirect(rs);
         finish();
         return;
     }
     im.FindPlayArea(scene);
 
-    // The still layer: drawn again when what it was drawn with has changed.
+    // The still layer: drawn again whole when what it was drawn with has changed.
     LayerKey key;
     key.scene = &scene;
     key.camera = camera;
@@ -606,45 +755,43 @@ void SceneRenderer::Render(Scene& scene, Camera* camera, int width, int height)
     key.settings = rs;
     std::memcpy(key.area, im.area, sizeof(key.area));
     key.hasArea = im.hasArea;
-    bool layerReady = im.layer.Ensure(width, height, rs.stillLayerSamples);
-    bool rebuild = false;
-    im.Classify(rs.cacheStill && layerReady, !(key == im.layerKey), rebuild);
-    im.layerKey = key;
-    im.UploadInstances();
-    im.stats.meshGroups = static_cast<int>(im.groups.size());
-
-    if (layerReady) {
-        if (rebuild) im.BuildLayer(rs);
-        im.CompositeLayer();
+    const bool useLayer = rs.cacheStill && im.layer.Ensure(width, height, rs.stillLayerSamples);
+    if (!useLayer) {
+        // No layer wanted or to be had: everything is drawn straight into the frame.
+        im.layerMembers.clear();
+        im.layerValid = false;
+        im.DrawDirect(rs);
     } else {
-        // No layer to be had: everything is drawn straight into the frame.
-        glBindFramebuffer(GL_FRAMEBUFFER, im.target);
-        const Color& clear = rs.floorEdgeColor;
-        glClearColor(clear.r, clear.g, clear.b, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    for (const Item& it : im.items) im.stats.stillInstances += it.still ? 1 : 0;
+        im.Classify(true, !(key == im.layerKey));
+        im.layerKey = key;
+        im.UpdateLayer(rs);
+        im.CompositeLayer();
+        for (const Item& it : im.items) im.stats.stillInstances += it.still ? 1 : 0;
 
-    // What moves: its own shadow map, its shadows on the layer, its contact shadows, itself.
-    const bool anyMoving = std::any_of(im.items.begin(), im.items.end(), [](const Item& it) { return !it.still; });
-    const bool anyStill = im.stats.stillInstances > 0;
-    const bool movingMap = rs.shadows && std::any_of(im.items.begin(), im.items.end(),
-                                                     [](const Item& it) { return !it.still && it.castShadows; });
-    if (movingMap) im.DrawShadowMap(im.movingShadow, false);
-    glBindFramebuffer(GL_FRAMEBUFFER, im.target);
-    glViewport(im.vx, im.vy, im.vw, im.vh);
-    glActiveTexture(GL_TEXTURE0 + STILL_SHADOW_UNIT);
-    glBindTexture(GL_TEXTURE_2D, rs.shadows && anyStill ? im.stillShadow.tex : 0);
-    glActiveTexture(GL_TEXTURE0 + MOVING_SHADOW_UNIT);
-    glBindTexture(GL_TEXTURE_2D, movingMap ? im.movingShadow.tex : 0);
-    glActiveTexture(GL_TEXTURE0 + LAYER_DEPTH_UNIT);
-    glBindTexture(GL_TEXTURE_2D, im.layer.depth);
-    glActiveTexture(GL_TEXTURE0);
-    if (!layerReady && rs.floor) im.DrawFloor(rs, false, movingMap);
-    if (movingMap && layerReady) im.LayMovingShadows(rs);
-    if (anyMoving) {
-        if (rs.floor && rs.contactShadows) im.DrawBlobs(rs, false);
-        im.DrawMeshes(rs, false, rs.shadows && anyStill, movingMap);
+        // What moves: its own shadow map, its shadows on the layer, its contact shadows, itself.
+        const bool anyMoving = std::any_of(im.items.begin(), im.items.end(), [](const Item& it) { return !it.still; });
+        const bool stillMap = rs.shadows && !im.layerMembers.empty();
+        const bool movingMap = rs.shadows && std::any_of(im.items.begin(), im.items.end(), [&](const Item& it) {
+                                   return !it.still && it.castShadows && im.InLight(it);
+                               });
+        if (movingMap) im.DrawShadowMap(im.movingShadow, false, nullptr);
+        glBindFramebuffer(GL_FRAMEBUFFER, im.target);
+        glViewport(im.vx, im.vy, im.vw, im.vh);
+        glActiveTexture(GL_TEXTURE0 + STILL_SHADOW_UNIT);
+        glBindTexture(GL_TEXTURE_2D, stillMap ? im.stillShadow.tex : 0);
+        glActiveTexture(GL_TEXTURE0 + MOVING_SHADOW_UNIT);
+        glBindTexture(GL_TEXTURE_2D, movingMap ? im.movingShadow.tex : 0);
+        glActiveTexture(GL_TEXTURE0 + LAYER_DEPTH_UNIT);
+        glBindTexture(GL_TEXTURE_2D, im.layer.depth);
+        glActiveTexture(GL_TEXTURE0);
+        if (movingMap) im.LayMovingShadows(rs);
+        if (anyMoving) {
+            if (rs.floor && rs.contactShadows) {
+                im.DrawBlobs(rs, false, nullptr);
+                im.DrawRaisedBlobs(rs);
+            }
+            im.DrawMoving(rs, stillMap, movingMap);
+        }
     }
 
     im.DrawOutlines(scene, rs);

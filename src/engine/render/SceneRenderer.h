@@ -1,7 +1,8 @@
 // The 3D renderer: draws a scene through its camera into the bound framebuffer (the window's or an
 // offscreen target), then hands over to the interface pass. A frame: shadow maps of the pile, the
-// floor with soft contact shadows, every MeshRenderer lit and instanced per mesh, outlines,
-// sparkles, then the interface. What lies still is drawn once into a layer that later frames copy.
+// floor with soft contact shadows, every MeshRenderer lit and batched (one draw whatever its
+// meshes), outlines, sparkles, then the interface. What lies still is drawn once into a layer that
+// later frames copy; when some of it changes, only the part of the picture it touches is redrawn.
 // Needs a current OpenGL ES 3.0 context; headers stay GL-free.
 #pragma once
 
@@ -21,12 +22,15 @@ namespace engine::render {
 struct FrameStats {
     int drawCalls = 0;
     int triangles = 0;
-    int meshGroups = 0;   ///< distinct meshes drawn (one instanced draw each per pass)
+    int meshGroups = 0;   ///< distinct meshes among the copies
     int instances = 0;    ///< mesh copies drawn
     int outlines = 0;
     int particles = 0;
     int stillInstances = 0;  ///< copies that came from the still layer instead of being drawn
-    int layerBuilds = 0;     ///< 1 when the still layer was drawn again this frame
+    int layerBuilds = 0;     ///< 1 when some of the still layer was drawn again this frame
+    int layerRects = 0;      ///< the rectangles of it drawn again (the whole layer is one)
+    int layerRedrawn = 0;    ///< copies drawn into the still layer this frame
+    int crowdInstances = 0;  ///< moving copies drawn with their lighter mesh
 };
 
 /// The look of the board: light, floor and shadows. Colours are as seen on screen (sRGB).
@@ -55,6 +59,8 @@ struct RenderSettings {
 
     /// Copies that have kept their pose for a while are drawn once into a still layer that each
     /// frame copies; off draws everything every frame (the same picture, at a higher cost).
+    /// Copies join the layer a few at a time and leave it as soon as they move; only the part of
+    /// the picture a change touches is drawn again.
     bool cacheStill = true;
     /// Multisampling of the still layer (clamped to what the driver offers).
     int stillLayerSamples = 4;

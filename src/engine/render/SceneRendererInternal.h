@@ -1,10 +1,11 @@
 // What the scene renderer's passes share: the data laid out for the GPU, the frame's items and
-// groups, the shadow maps, the still layer's target and the renderer's state. Private to
+// batches, the shadow maps, the still layer's target and the renderer's state. Private to
 // engine/render: only the renderer's .cpp files include it (it brings in GL).
 #pragma once
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -20,6 +21,7 @@
 namespace engine {
 class Camera;
 class MeshRenderer;
+class Outline;
 class Scene;
 }  // namespace engine
 
@@ -28,26 +30,22 @@ namespace internal {
 
 // [SECTION] Data laid out for the GPU
 
-/// One mesh copy: model rows (3×4), normal-matrix rows (3×3), tint.
-struct InstanceData {
-    float model[12];
-    float normal[9];
-    float tint[4];
-};
-static_assert(sizeof(InstanceData) == 25 * sizeof(float));
-
-struct MeshVertex {
-    float position[3];
-    float normal[3];
-    std::uint8_t color[4];
-};
-static_assert(sizeof(MeshVertex) == 28);
+/// A vertex of the lit passes, already in world space: position, normal, colour (tint included).
+constexpr int LIT_FLOATS = 10;
+/// A vertex of the depth and silhouette passes: the world position.
+constexpr int DEPTH_FLOATS = 3;
 
 struct SparkleData {
     float posSize[4];
     float color[4];
     float ageSpin[2];
 };
+
+/// A contact shadow: on the floor (centre x, z, radius, strength), or laid onto whatever lies
+/// under a raised copy (its screen rect in NDC, then centre x, z, the copy's lowest point, radius,
+/// strength).
+constexpr int FLOOR_BLOB_FLOATS = 4;
+constexpr int RAISED_BLOB_FLOATS = 9;
 
 constexpr GLuint STILL_SHADOW_UNIT = 1, MOVING_SHADOW_UNIT = 2, MASK_UNIT = 3, ROWS_UNIT = 4, LAYER_COLOR_UNIT = 5,
                  LAYER_DEPTH_UNIT = 6;
@@ -56,13 +54,28 @@ constexpr float CASTER_HEIGHT = 14;  ///< objects up to this high above the floo
 /// Frames a copy must keep its pose before it may join the still layer: a held object the finger
 /// rests on for a moment stays out.
 constexpr int STILL_FRAMES = 30;
-/// While something moves, copies that came to rest join the layer at most this often.
-constexpr int REBUILD_INTERVAL = 20;
+/// How far (pixels on screen) a copy in the still layer may creep before it is drawn where it is:
+/// a pile settles for seconds by fractions of a pixel a frame.
+constexpr float POSE_TOLERANCE_PX = 0.6f;
+/// Copies that came to rest join the layer a few at a time, the ones nearest each other together,
+/// while what the frame draws into the layer stays under this many triangles.
+constexpr int JOINS_PER_FRAME = 12;
+constexpr int JOIN_TRIANGLE_BUDGET = 20000;
+/// Past this share of the picture, the layer is drawn again whole rather than by parts.
+constexpr float WHOLE_LAYER_SHARE = 0.7f;
+constexpr int MAX_DIRTY_RECTS = 6;
+/// With more copies than this moving at once (the drop), those without an outline draw their
+/// lighter mesh.
+constexpr int CROWD = 24;
 
+/// A mesh as the renderer keeps it: the vertices the batches transform (position, normal,
+/// colour), a lighter version for crowds in motion and a welded, lighter one for casting shadows.
 struct GpuMesh {
     std::weak_ptr<const Mesh> source;
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    GLsizei indexCount = 0;
+    std::vector<float> lit, crowdLit;               // LIT_FLOATS a vertex, in the mesh's space
+    std::vector<std::uint32_t> indices, crowdIndices;
+    std::vector<float> caster;                      // DEPTH_FLOATS a vertex
+    std::vector<std::uint32_t> casterIndices;
     Vec3 boundsMin, boundsMax;
     bool valid = false;
 };
@@ -71,42 +84,63 @@ struct GpuMesh {
 struct Item {
     const MeshRenderer* renderer;
     GpuMesh* mesh;
-    Mat4 model;
+    Mat4 model;   // as drawn: a copy in the still layer as it was drawn there
     Color tint;
+    Vec3 lo, hi;  // world box
     bool blended, castShadows;
-    bool still;    // drawn in the still layer (this frame's layer, once it is built)
+    bool still;    // drawn in the still layer
     bool settled;  // has kept its pose for STILL_FRAMES
+    bool outlined; // an outline is drawn round it this frame
     float viewDepth;
 };
 
-/// A run of items sharing a mesh: one instanced draw.
-struct Group {
-    GpuMesh* mesh;
-    int first, count, casters;  // casters come first within the run
-    bool still, blended;
-};
-
-/// What a copy looked like the frames before, to tell rest from motion.
+/// What a copy looked like the frames before, to tell rest from motion: the pose it has kept
+/// (within the tolerance) and for how many frames.
 struct Track {
-    Mat4 model;
+    Mat4 anchor;
     Color tint;
     const GpuMesh* mesh = nullptr;
     int stillFrames = 0;
     int seenFrame = 0;
 };
 
-/// A copy drawn into the still layer, as it was drawn.
+/// A pixel rectangle, clamped to the target.
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    long long Area() const { return Empty() ? 0 : static_cast<long long>(x1 - x0) * (y1 - y0); }
+    bool Overlaps(const PixelRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    PixelRect Union(const PixelRect& o) const
+    {
+        if (Empty()) return o;
+        if (o.Empty()) return *this;
+        return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+    }
+    void Scissor() const { glScissor(x0, y0, x1 - x0, y1 - y0); }
+};
+
+/// Rectangles to draw again, merged so they stay few.
+struct DirtyRects {
+    std::vector<PixelRect> rects;
+    void Add(const PixelRect& r);
+    long long Area() const;
+};
+
+/// A copy drawn into the still layer, as it was drawn, with where it shows on screen (its own
+/// pixels, its shadow and contact shadow) and where it lies in the shadow map.
 struct LayerMember {
-    const MeshRenderer* renderer;
     Mat4 model;
     Color tint;
     const GpuMesh* mesh;
+    Vec3 lo, hi;
+    bool castShadows;
+    PixelRect screen, footprint, light;
 };
 
 inline bool SameMatrix(const Mat4& a, const Mat4& b) { return std::memcmp(a.m, b.m, sizeof(a.m)) == 0; }
 
 /// The world box of a copy, from the eight corners of its mesh's box.
-void WorldBounds(const Item& it, Vec3& lo, Vec3& hi);
+void WorldBounds(const GpuMesh& mesh, const Mat4& model, Vec3& lo, Vec3& hi);
 
 inline bool InCullingMask(int mask, int layer) { return layer < 0 || layer > 31 || ((static_cast<unsigned>(mask) >> layer) & 1u); }
 
@@ -115,11 +149,30 @@ inline void SetUniform(GLint loc, const Color& c) { if (loc >= 0) glUniform3f(lo
 inline void SetUniform(GLint loc, float v) { if (loc >= 0) glUniform1f(loc, v); }
 inline void SetUniform(GLint loc, const Mat4& m) { if (loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, m.m); }
 
-/// A pixel rectangle, clamped to the target.
-struct PixelRect {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool Empty() const { return x1 <= x0 || y1 <= y0; }
-    void Scissor() const { glScissor(x0, y0, x1 - x0, y1 - y0); }
+/// Copies in world space, one after another in one buffer: whatever their meshes, a batch draws in
+/// one call. A software driver pays per vertex and per triangle, not per call, so the CPU's
+/// transform costs what the driver's would have.
+struct Batch {
+    int floats = LIT_FLOATS;  // a vertex
+    std::vector<float> vertices;
+    std::vector<std::uint32_t> indices;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+
+    void Init(int vertexFloats);
+    void Release();
+    void Clear()
+    {
+        vertices.clear();
+        indices.clear();
+    }
+    bool Empty() const { return indices.empty(); }
+    /// Appends a copy of the mesh's lit (or crowd) vertices, tinted; returns its first index.
+    GLsizei AddLit(const GpuMesh& m, const Mat4& model, const Color& tint, bool crowd);
+    /// Appends a copy of the mesh's caster (or, with full, its own triangles) positions.
+    GLsizei AddPositions(const GpuMesh& m, const Mat4& model, bool full);
+    /// Hands the data to the driver (in fresh storage, so frames in flight keep theirs) and binds it.
+    void Upload();
+    void Bind() const { glBindVertexArray(vao); }
 };
 
 /// A shadow map: a depth texture that compares, in a framebuffer of its own.
@@ -140,8 +193,8 @@ struct LayerTarget {
     bool Ensure(int width, int height, int wantSamples);
     /// Where the layer is drawn.
     GLuint DrawFbo() const { return msFbo ? msFbo : fbo; }
-    /// Copies the multisampled drawing into the textures.
-    void Resolve() const;
+    /// Copies the multisampled drawing inside r into the textures.
+    void Resolve(const PixelRect& r) const;
     void Release();
 };
 
@@ -168,35 +221,34 @@ struct LayerKey {
 struct SceneRenderer::Impl {
     bool ready = false;
     FrameStats stats;
-    gl::GlProgram mesh, depth, mask, floor, blob, outlineRows, outline, sparkle, composite, shadowOverlay;
+    gl::GlProgram mesh, depth, mask, floor, blob, raisedBlob, outlineRows, outline, sparkle, composite, shadowOverlay;
 
     std::unordered_map<const Mesh*, internal::GpuMesh> meshes;
     int frame = 0;
 
-    GLuint instanceVbo = 0;
-    size_t instanceCapacity = 0;
     GLuint floorVao = 0, floorVbo = 0;
     GLuint quadVbo = 0;  // a unit quad (-1..1) for blobs and sparkles
-    GLuint blobVao = 0, blobVbo = 0;
+    GLuint blobVao = 0, blobVbo = 0, raisedVao = 0, raisedVbo = 0;
     GLuint sparkleVao = 0, sparkleVbo = 0;
     GLuint emptyVao = 0;
+    internal::Batch litBatch, blendBatch, depthBatch, layerLit, layerDepth, maskBatch;
 
     internal::ShadowMap stillShadow, movingShadow;
     internal::LayerTarget layer;
     bool layerValid = false;
     internal::LayerKey layerKey;
-    std::vector<internal::LayerMember> layerMembers;
-    int layerBuiltFrame = -1000;
+    std::unordered_map<const MeshRenderer*, internal::LayerMember> layerMembers;
     std::unordered_map<const MeshRenderer*, internal::Track> tracks;
+    internal::DirtyRects dirty, dirtyLight;
 
     GLuint maskTex = 0, maskFbo = 0, rowsTex = 0, rowsFbo = 0;
     int maskW = 0, maskH = 0;
 
     // Per frame, kept to reuse their storage.
     std::vector<internal::Item> items;
-    std::vector<internal::Group> groups;
-    std::vector<internal::InstanceData> instances;
-    std::vector<float> blobs;
+    std::vector<std::pair<const Outline*, size_t>> outlined;  // this frame's outlines and their items
+    std::vector<size_t> order;  // blended items, back to front
+    std::vector<float> blobs, raised;
     std::vector<internal::SparkleData> sparkles;
 
     // This frame's view and light.
@@ -214,30 +266,40 @@ struct SceneRenderer::Impl {
     bool Build();
     internal::GpuMesh* Upload(const MeshPtr& m);
     void Sweep();
-    void BindInstances(internal::GpuMesh& m, int first) const;
-    void DrawMesh(const internal::GpuMesh& m, GLsizei instanceCount);
-    void DrawArrays(GLenum mode, GLsizei count, GLsizei instanceCount, int trianglesEach);
+    void DrawBatch(internal::Batch& b, int triangles);
     void Gather(Scene& scene, const Camera& camera);
-    void UploadInstances();
     void FindPlayArea(Scene& scene);
+    /// Screen rect of a world box (the whole target when part of it is behind the eye).
+    internal::PixelRect ScreenRect(const Vec3& lo, const Vec3& hi) const;
+    bool InView(const internal::Item& it) const;
+    void UseLit(const RenderSettings& rs, bool stillMap, bool movingMap);
     void DrawFloor(const RenderSettings& rs, bool stillMap, bool movingMap);
-    void DrawMeshes(const RenderSettings& rs, bool still, bool stillMap, bool movingMap);
-    void DrawOverlay(const RenderSettings& rs);
+    /// Every copy drawn straight into the frame (no still layer).
+    void DrawDirect(const RenderSettings& rs);
+    void DrawMoving(const RenderSettings& rs, bool stillMap, bool movingMap);
     void DrawSparkles(Scene& scene, const Camera& camera, int cullMask);
 
     // Light and shadows (SceneRendererShadows.cpp).
     void ComputeLight(const Camera& camera, const RenderSettings& rs);
-    void DrawShadowMap(internal::ShadowMap& map, bool still);
+    internal::PixelRect LightRect(const Vec3& lo, const Vec3& hi) const;
+    bool InLight(const internal::Item& it) const;
+    /// The casters of items (still ones or moving ones), in the map; with rects, only there.
+    void DrawShadowMap(internal::ShadowMap& map, bool still, const std::vector<internal::PixelRect>* rects);
     void SetShadowUniforms(const gl::GlProgram& p, bool stillMap, bool movingMap) const;
-    void DrawBlobs(const RenderSettings& rs, bool still);
+    /// Contact shadows on the floor: of the layer's copies (still) or of the moving ones.
+    void DrawBlobs(const RenderSettings& rs, bool still, const internal::PixelRect* only);
+    /// Contact shadows of raised moving copies, laid on what the still layer shows under them.
+    void DrawRaisedBlobs(const RenderSettings& rs);
 
     // The still layer (SceneRendererStillLayer.cpp).
-    void Classify(bool useLayer, bool forceRebuild, bool& rebuild);
-    void BuildLayer(const RenderSettings& rs);
+    void Classify(bool useLayer, bool keyChanged);
+    void UpdateLayer(const RenderSettings& rs);
     void CompositeLayer();
     void LayMovingShadows(const RenderSettings& rs);
+    internal::LayerMember MemberOf(const internal::Item& it) const;
 
     // Outlines (SceneRendererOutlines.cpp).
+    void MarkOutlined(Scene& scene);
     void EnsureMasks(int w, int h);
     void DrawOutlines(Scene& scene, const RenderSettings& rs);
 };

@@ -1,5 +1,6 @@
 // The outline pass: a line of the Outline's colour and width around each outlined copy, found from
-// its silhouette by a distance pass over rows and one over columns.
+// its silhouette by a distance pass over rows and one over columns. The line is a light core of its
+// colour between two deep rims, so it reads on every object colour and on the floor.
 #include <algorithm>
 #include <cmath>
 
@@ -33,26 +34,37 @@ void SceneRenderer::Impl::EnsureMasks(int w, int h)
     maskH = h;
 }
 
-void SceneRenderer::Impl::DrawOutlines(Scene& scene, const RenderSettings& rs)
+void SceneRenderer::Impl::MarkOutlined(Scene& scene)
 {
-    // Each outlined copy's silhouette goes into a mask, the distance to it is found in a row pass
-    // and a column pass, and pixels within the width take the outline's colour. The line lies at
-    // the depth of the copy's nearest point, so it passes over what lies below the copy and under
-    // what lies above it.
-    const float outlineScale = std::max(0.0f, rs.outlineScale);
-    bool masksReady = false;
+    outlined.clear();
     for (const Outline* o : Outline::Active()) {
         GameObject* go = o->gameObject();
         if (!go || go->scene() != &scene) continue;
-        float w = o->OutlineWidth * outlineScale;
-        if (!(w > 0.01f) || !(o->OutlineColor.a > 0.004f)) continue;
-        w = std::min(w, static_cast<float>(MAX_OUTLINE_RADIUS - 2));
+        if (!(o->OutlineWidth > 0.01f) || !(o->OutlineColor.a > 0.004f)) continue;
         const MeshRenderer* r = go->GetComponent<MeshRenderer>();
         if (!r) r = go->GetComponentInChildren<MeshRenderer>();
+        if (!r) continue;
         auto found = std::find_if(items.begin(), items.end(), [r](const Item& it) { return it.renderer == r; });
-        if (!r || found == items.end()) continue;
-        const Item& it = *found;
-        const int index = static_cast<int>(found - items.begin());
+        if (found == items.end()) continue;
+        found->outlined = true;
+        outlined.emplace_back(o, static_cast<size_t>(found - items.begin()));
+    }
+}
+
+void SceneRenderer::Impl::DrawOutlines(Scene& scene, const RenderSettings& rs)
+{
+    // Each outlined copy's silhouette goes into a mask, the distance to it is found in a row pass
+    // and a column pass, and pixels within the width take the outline's colours. The line lies at
+    // the depth of the copy's nearest point, so it passes over what lies below the copy and under
+    // what lies above it.
+    (void)scene;
+    const float outlineScale = std::max(0.0f, rs.outlineScale);
+    bool masksReady = false;
+    for (const auto& [o, index] : outlined) {
+        float w = o->OutlineWidth * outlineScale;
+        if (!(w > 0.01f)) continue;
+        w = std::min(w, static_cast<float>(MAX_OUTLINE_RADIUS - 2));
+        const Item& it = items[index];
 
         // Screen bounds of the copy (from its mesh's box) and the depth of its nearest corner.
         float sx0 = 1e9f, sy0 = 1e9f, sx1 = -1e9f, sy1 = -1e9f, nearest = 1;
@@ -99,8 +111,9 @@ void SceneRenderer::Impl::DrawOutlines(Scene& scene, const RenderSettings& rs)
         glClear(GL_COLOR_BUFFER_BIT);
         mask.Use();
         SetUniform(mask.Uniform("uViewProj"), viewProj);
-        BindInstances(*it.mesh, index);
-        DrawMesh(*it.mesh, 1);
+        maskBatch.Clear();
+        maskBatch.AddPositions(*it.mesh, it.model, true);
+        DrawBatch(maskBatch, static_cast<int>(maskBatch.indices.size() / 3));
 
         // 2. Distances along rows.
         glViewport(0, 0, width, height);
@@ -110,7 +123,8 @@ void SceneRenderer::Impl::DrawOutlines(Scene& scene, const RenderSettings& rs)
         outlineRows.Use();
         glUniform1i(outlineRows.Uniform("uRadius"), radius);
         glBindVertexArray(emptyVao);
-        DrawArrays(GL_TRIANGLES, 3, 1, 1);
+        ++stats.drawCalls;
+        glDrawArrays(GL_TRIANGLES, 0, 3);
 
         // 3. The outline itself, into the picture.
         glBindFramebuffer(GL_FRAMEBUFFER, target);
@@ -128,7 +142,8 @@ void SceneRenderer::Impl::DrawOutlines(Scene& scene, const RenderSettings& rs)
         const Color& oc = o->OutlineColor;
         glUniform4f(outline.Uniform("uColor"), oc.r, oc.g, oc.b, Clamp01(oc.a));
         SetUniform(outline.Uniform("uDepth"), std::clamp(nearest - 1e-4f, 0.0f, 1.0f));
-        DrawArrays(GL_TRIANGLES, 3, 1, 1);
+        ++stats.drawCalls;
+        glDrawArrays(GL_TRIANGLES, 0, 3);
         glDisable(GL_BLEND);
         glDisable(GL_SCISSOR_TEST);
         ++stats.outlines;

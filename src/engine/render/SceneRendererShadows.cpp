@@ -113,14 +113,39 @@ void SceneRenderer::Impl::ComputeLight(const Camera& camera, const RenderSetting
     texelWorld = (std::max(lx1 - lx0, ly1 - ly0) + 2 * pad) / static_cast<float>(shadowSize);
 }
 
-void SceneRenderer::Impl::DrawShadowMap(ShadowMap& map, bool still)
+PixelRect SceneRenderer::Impl::LightRect(const Vec3& lo, const Vec3& hi) const
+{
+    // The texels a box covers in the shadow maps, with room for the filter's taps and the
+    // receivers' offset.
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (int c = 0; c < 8; ++c) {
+        Vec4 q = lightViewProj * Vec4{c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z, 1};
+        float x = (q.x * 0.5f + 0.5f) * static_cast<float>(shadowSize), y = (q.y * 0.5f + 0.5f) * static_cast<float>(shadowSize);
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+    const float margin = 6;
+    auto clampTo = [&](float v) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(shadowSize))); };
+    return {clampTo(std::floor(x0 - margin)), clampTo(std::floor(y0 - margin)), clampTo(std::ceil(x1 + margin)),
+            clampTo(std::ceil(y1 + margin))};
+}
+
+bool SceneRenderer::Impl::InLight(const Item& it) const
+{
+    int outside[6] = {0, 0, 0, 0, 0, 0};
+    for (int c = 0; c < 8; ++c) {
+        Vec4 q = lightViewProj * Vec4{c & 1 ? it.hi.x : it.lo.x, c & 2 ? it.hi.y : it.lo.y, c & 4 ? it.hi.z : it.lo.z, 1};
+        outside[0] += q.x < -1, outside[1] += q.x > 1, outside[2] += q.y < -1;
+        outside[3] += q.y > 1, outside[4] += q.z < -1, outside[5] += q.z > 1;
+    }
+    return std::none_of(outside, outside + 6, [](int n) { return n == 8; });
+}
+
+void SceneRenderer::Impl::DrawShadowMap(ShadowMap& map, bool still, const std::vector<PixelRect>* rects)
 {
     map.Ensure(shadowSize);
     glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
     glViewport(0, 0, shadowSize, shadowSize);
-    glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     // Faces turned to the light: the receivers' normal offset and this slope offset keep lit
@@ -133,10 +158,30 @@ void SceneRenderer::Impl::DrawShadowMap(ShadowMap& map, bool still)
     glPolygonOffset(1.5f, 2.0f);
     depth.Use();
     SetUniform(depth.Uniform("uLightViewProj"), lightViewProj);
-    for (const Group& g : groups) {
-        if (g.still != still || g.casters == 0) continue;
-        BindInstances(*g.mesh, g.first);
-        DrawMesh(*g.mesh, g.casters);
+    Batch& b = still ? layerDepth : depthBatch;
+    auto draw = [&](const PixelRect* r) {
+        b.Clear();
+        int tris = 0;
+        for (const Item& it : items) {
+            if (it.still != still || !it.castShadows || !InLight(it)) continue;
+            if (r && !LightRect(it.lo, it.hi).Overlaps(*r)) continue;
+            GLsizei first = b.AddPositions(*it.mesh, it.model, false);
+            tris += static_cast<int>(b.indices.size() - static_cast<size_t>(first)) / 3;
+        }
+        DrawBatch(b, tris);
+    };
+    if (!rects) {
+        glDisable(GL_SCISSOR_TEST);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        draw(nullptr);
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+        for (const PixelRect& r : *rects) {
+            r.Scissor();
+            glClear(GL_DEPTH_BUFFER_BIT);
+            draw(&r);
+        }
+        glDisable(GL_SCISSOR_TEST);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -150,18 +195,32 @@ void SceneRenderer::Impl::SetShadowUniforms(const GlProgram& p, bool stillMap, b
     if (loc >= 0) glUniform2f(loc, stillMap ? 1.0f : 0.0f, movingMap ? 1.0f : 0.0f);
 }
 
-void SceneRenderer::Impl::DrawBlobs(const RenderSettings& rs, bool still)
+namespace {
+
+/// A copy this far above the floor (its lowest point) lies on the pile no more: its contact shadow
+/// moves from the floor onto whatever is under it.
+constexpr float RAISED_FROM = 1.2f, RAISED_FULL = 2.0f;
+
+float Smooth(float e0, float e1, float x)
+{
+    float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+}  // namespace
+
+void SceneRenderer::Impl::DrawBlobs(const RenderSettings& rs, bool still, const PixelRect* only)
 {
     blobs.clear();
     for (const Item& it : items) {
         if (it.still != still) continue;
-        Vec3 bmin, bmax;
-        WorldBounds(it, bmin, bmax);
-        float lift = bmin.y - floorY;
-        if (lift > 3.0f || bmax.y < floorY) continue;
+        float lift = it.lo.y - floorY;
+        if (lift > 3.0f || it.hi.y < floorY) continue;
         float strength = 0.6f * (1.0f - std::clamp(lift / 3.0f, 0.0f, 1.0f)) * (it.blended ? it.tint.a : 1.0f);
-        float radius = 0.62f * std::max(bmax.x - bmin.x, bmax.z - bmin.z) * (1.0f + 0.3f * std::max(lift, 0.0f));
-        blobs.insert(blobs.end(), {(bmin.x + bmax.x) * 0.5f, (bmin.z + bmax.z) * 0.5f, radius, strength});
+        float radius = 0.62f * std::max(it.hi.x - it.lo.x, it.hi.z - it.lo.z) * (1.0f + 0.3f * std::max(lift, 0.0f));
+        const float cx = (it.lo.x + it.hi.x) * 0.5f, cz = (it.lo.z + it.hi.z) * 0.5f;
+        if (only && !ScreenRect({cx - radius, floorY, cz - radius}, {cx + radius, floorY, cz + radius}).Overlaps(*only)) continue;
+        blobs.insert(blobs.end(), {cx, cz, radius, strength});
     }
     if (blobs.empty()) return;
     glEnable(GL_BLEND);
@@ -173,7 +232,6 @@ void SceneRenderer::Impl::DrawBlobs(const RenderSettings& rs, bool still)
     } else {
         // Over the still layer: on the floor, under whatever lies on it.
         glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -4.0f);
@@ -185,9 +243,55 @@ void SceneRenderer::Impl::DrawBlobs(const RenderSettings& rs, bool still)
     SetUniform(blob.Uniform("uFloorY"), floorY);
     SetUniform(blob.Uniform("uShadowTint"), rs.shadowColor);
     glBindVertexArray(blobVao);
-    DrawArrays(GL_TRIANGLE_STRIP, 4, static_cast<GLsizei>(blobs.size() / 4), 2);
+    const auto n = static_cast<GLsizei>(blobs.size() / FLOOR_BLOB_FLOATS);
+    ++stats.drawCalls;
+    stats.triangles += 2 * n;
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, n);
     glDisable(GL_BLEND);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::Impl::DrawRaisedBlobs(const RenderSettings& rs)
+{
+    // A copy raised above the pile (held, or falling onto it) darkens what lies under it, the
+    // more widely the higher it floats: a held object reads as held even over a dense pile.
+    raised.clear();
+    for (const Item& it : items) {
+        if (it.still) continue;
+        const float lift = it.lo.y - floorY;
+        const float strength = 0.62f * Smooth(RAISED_FROM, RAISED_FULL, lift) * (1.0f - Smooth(6.0f, 9.0f, lift)) *
+                               (it.blended ? it.tint.a : 1.0f);
+        if (strength < 0.01f) continue;
+        const float cx = (it.lo.x + it.hi.x) * 0.5f, cz = (it.lo.z + it.hi.z) * 0.5f;
+        const float radius = 0.62f * std::max(it.hi.x - it.lo.x, it.hi.z - it.lo.z);
+        const float reach = radius * (1.0f + 0.3f * lift);
+        PixelRect r = ScreenRect({cx - reach, floorY, cz - reach}, {cx + reach, it.lo.y, cz + reach});
+        if (r.Empty()) continue;
+        auto ndcX = [&](int x) { return (static_cast<float>(x - vx) / static_cast<float>(vw)) * 2 - 1; };
+        auto ndcY = [&](int y) { return (static_cast<float>(y - vy) / static_cast<float>(vh)) * 2 - 1; };
+        raised.insert(raised.end(), {ndcX(r.x0), ndcY(r.y0), ndcX(r.x1), ndcY(r.y1), cx, cz, it.lo.y, radius, strength});
+    }
+    if (raised.empty()) return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_DST_COLOR, GL_ZERO);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindBuffer(GL_ARRAY_BUFFER, raisedVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(raised.size() * sizeof(float)), raised.data(), GL_STREAM_DRAW);
+    raisedBlob.Use();
+    SetUniform(raisedBlob.Uniform("uInvViewProj"), viewProj.Inverse());
+    glUniform4f(raisedBlob.Uniform("uViewport"), static_cast<float>(vx), static_cast<float>(vy), static_cast<float>(vw),
+                static_cast<float>(vh));
+    SetUniform(raisedBlob.Uniform("uShadowTint"), rs.shadowColor);
+    glBindVertexArray(raisedVao);
+    const auto n = static_cast<GLsizei>(raised.size() / RAISED_BLOB_FLOATS);
+    ++stats.drawCalls;
+    stats.triangles += 2 * n;
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, n);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
 }
 
 }  // namespace engine::render

@@ -1,8 +1,10 @@
-// The still layer: which copies lie still, their picture drawn once (floor, still shadows, copies)
-// into a layer each frame copies, and the moving casters' shadows laid onto it.
+// The still layer: which copies lie still, their picture (floor, still shadows, copies) drawn into
+// a layer each frame copies, kept up to date by drawing again only the rectangles that a copy
+// leaving or joining touches, and the moving casters' shadows laid onto it.
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/render/SceneRendererInternal.h"
@@ -66,12 +68,12 @@ bool LayerTarget::Ensure(int width, int height, int wantSamples)
     return true;
 }
 
-void LayerTarget::Resolve() const
+void LayerTarget::Resolve(const PixelRect& r) const
 {
-    if (!msFbo) return;
+    if (!msFbo || r.Empty()) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
 }
 
 void LayerTarget::Release()
@@ -86,69 +88,223 @@ void LayerTarget::Release()
     w = h = 0;
 }
 
-void SceneRenderer::Impl::Classify(bool useLayer, bool forceRebuild, bool& rebuild)
+void DirtyRects::Add(const PixelRect& r)
 {
-    rebuild = forceRebuild || !layerValid;
-    // The layer stays good while every copy in it is still there as it was drawn.
-    std::unordered_map<const MeshRenderer*, const Item*> byRenderer;
-    byRenderer.reserve(items.size());
-    for (const Item& it : items) byRenderer[it.renderer] = &it;
-    if (!rebuild) {
-        for (const LayerMember& m : layerMembers) {
-            auto f = byRenderer.find(m.renderer);
-            if (f == byRenderer.end() || f->second->mesh != m.mesh || !(f->second->tint == m.tint) ||
-                !SameMatrix(f->second->model, m.model)) {
-                rebuild = true;
+    if (r.Empty()) return;
+    // Rectangles that overlap become one, and past a handful the pair that wastes least merges.
+    PixelRect next = r;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size(); ++i)
+            if (rects[i].Overlaps(next)) {
+                next = next.Union(rects[i]);
+                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(i));
+                merged = true;
                 break;
+            }
+    }
+    rects.push_back(next);
+    while (rects.size() > static_cast<size_t>(MAX_DIRTY_RECTS)) {
+        size_t bi = 0, bj = 1;
+        long long best = -1;
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                long long waste = rects[i].Union(rects[j]).Area() - rects[i].Area() - rects[j].Area();
+                if (best < 0 || waste < best) best = waste, bi = i, bj = j;
+            }
+        PixelRect u = rects[bi].Union(rects[bj]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bj));
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bi));
+        Add(u);
+    }
+}
+
+long long DirtyRects::Area() const
+{
+    long long a = 0;
+    for (const PixelRect& r : rects) a += r.Area();
+    return a;
+}
+
+LayerMember SceneRenderer::Impl::MemberOf(const Item& it) const
+{
+    LayerMember m{it.model, it.tint, it.mesh, it.lo, it.hi, it.castShadows, {}, {}, {}};
+    m.screen = ScreenRect(it.lo, it.hi);
+    // What the copy changes on screen: itself, its shadow down to the floor along the light, its
+    // contact shadow, and the soft edges of both.
+    PixelRect f = m.screen;
+    if (it.castShadows && toLight.y > 0.05f) {
+        const float drop = std::max(it.hi.y - floorY, 0.0f) / toLight.y;
+        const Vec3 push = toLight * drop;
+        f = f.Union(ScreenRect({it.lo.x - push.x, floorY, it.lo.z - push.z}, {it.hi.x - push.x, it.hi.y, it.hi.z - push.z}));
+    }
+    const float lift = std::max(it.lo.y - floorY, 0.0f);
+    const float radius = 0.62f * std::max(it.hi.x - it.lo.x, it.hi.z - it.lo.z) * (1.0f + 0.3f * lift);
+    const float cx = (it.lo.x + it.hi.x) * 0.5f, cz = (it.lo.z + it.hi.z) * 0.5f;
+    f = f.Union(ScreenRect({cx - radius, floorY, cz - radius}, {cx + radius, floorY, cz + radius}));
+    const int grow = 12;
+    m.footprint = {std::max(0, f.x0 - grow), std::max(0, f.y0 - grow), std::min(width, f.x1 + grow), std::min(height, f.y1 + grow)};
+    m.light = LightRect(it.lo, it.hi);
+    return m;
+}
+
+void SceneRenderer::Impl::Classify(bool useLayer, bool keyChanged)
+{
+    dirty.rects.clear();
+    dirtyLight.rects.clear();
+    if (keyChanged || !layerValid) {
+        // Drawn with something else (camera, size, settings): start again from the bare floor;
+        // what lies still joins again over the next frames.
+        layerMembers.clear();
+        dirty.Add({0, 0, width, height});
+        dirtyLight.Add({0, 0, shadowSize, shadowSize});
+    }
+    std::unordered_map<const MeshRenderer*, size_t> byRenderer;
+    byRenderer.reserve(items.size());
+    for (size_t i = 0; i < items.size(); ++i) byRenderer[items[i].renderer] = i;
+
+    // A copy leaves the layer once it is gone, changed, or has crept away from where it was drawn.
+    for (auto m = layerMembers.begin(); m != layerMembers.end();) {
+        auto f = byRenderer.find(m->first);
+        bool keep = f != byRenderer.end();
+        if (keep) {
+            const Item& it = items[f->second];
+            keep = !it.blended && it.mesh == m->second.mesh && it.tint == m->second.tint && it.settled;
+            if (keep && !SameMatrix(it.model, m->second.model)) {
+                // Settled means it kept a pose within the tolerance; the layer's must be that one.
+                const Track& t = tracks.at(it.renderer);
+                keep = SameMatrix(t.anchor, m->second.model);
+            }
+        }
+        if (keep) {
+            ++m;
+            continue;
+        }
+        dirty.Add(m->second.footprint);
+        if (m->second.castShadows) dirtyLight.Add(m->second.light);
+        m = layerMembers.erase(m);
+    }
+
+    // Copies that came to rest join a few at a time, those nearest the first together so that
+    // their rectangles merge.
+    if (useLayer) {
+        std::vector<size_t> waiting;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].settled && !layerMembers.count(items[i].renderer)) waiting.push_back(i);
+        if (!waiting.empty()) {
+            auto centre = [&](size_t i) { return Vec2{(items[i].lo.x + items[i].hi.x) * 0.5f, (items[i].lo.z + items[i].hi.z) * 0.5f}; };
+            // The first in line is the one lowest on the board, so the joins sweep across it.
+            size_t first = *std::min_element(waiting.begin(), waiting.end(), [&](size_t a, size_t b) {
+                return centre(a).y < centre(b).y || (centre(a).y == centre(b).y && centre(a).x < centre(b).x);
+            });
+            const Vec2 c0 = centre(first);
+            std::sort(waiting.begin(), waiting.end(), [&](size_t a, size_t b) {
+                return (centre(a) - c0).SqrLength() < (centre(b) - c0).SqrLength();
+            });
+            if (waiting.size() > static_cast<size_t>(JOINS_PER_FRAME)) waiting.resize(JOINS_PER_FRAME);
+            // What drawing the dirty rectangles costs: every member they touch, drawn again.
+            auto cost = [&](const DirtyRects& d) {
+                long long tris = 0;
+                for (const auto& [r, m] : layerMembers)
+                    for (const PixelRect& rect : d.rects)
+                        if (m.screen.Overlaps(rect)) {
+                            tris += static_cast<long long>(m.mesh->indices.size() / 3);
+                            break;
+                        }
+                return tris;
+            };
+            const bool whole = dirty.Area() >= static_cast<long long>(width) * height;
+            int joined = 0;
+            for (size_t i : waiting) {
+                Item& it = items[i];
+                // The pose it has kept, so that creeping within the tolerance changes nothing.
+                Item at = it;
+                at.model = tracks.at(it.renderer).anchor;
+                WorldBounds(*at.mesh, at.model, at.lo, at.hi);
+                LayerMember m = MemberOf(at);
+                DirtyRects next = dirty;
+                next.Add(m.footprint);
+                if (!whole && joined > 0 && cost(next) + static_cast<long long>(m.mesh->indices.size() / 3) > JOIN_TRIANGLE_BUDGET)
+                    break;
+                it = at;
+                dirty = std::move(next);
+                if (m.castShadows) dirtyLight.Add(m.light);
+                layerMembers.emplace(it.renderer, m);
+                ++joined;
             }
         }
     }
-    // Copies that came to rest join it: at once when nothing moves, else now and then.
-    if (!rebuild && useLayer) {
-        int settledOutside = 0, moving = 0;
-        std::unordered_map<const MeshRenderer*, bool> inLayer;
-        for (const LayerMember& m : layerMembers) inLayer[m.renderer] = true;
-        for (const Item& it : items) {
-            if (!it.settled && !it.blended) ++moving;
-            if (it.settled && !inLayer.count(it.renderer)) ++settledOutside;
+
+    // What the layer shows is drawn as it was drawn there.
+    for (Item& it : items) {
+        auto m = layerMembers.find(it.renderer);
+        it.still = m != layerMembers.end();
+        if (it.still) {
+            it.model = m->second.model;
+            it.lo = m->second.lo;
+            it.hi = m->second.hi;
         }
-        if (settledOutside > 0 && (moving == 0 || frame - layerBuiltFrame >= REBUILD_INTERVAL)) rebuild = true;
     }
-    if (rebuild) {
-        layerMembers.clear();
-        if (useLayer)
-            for (const Item& it : items)
-                if (it.settled) layerMembers.push_back({it.renderer, it.model, it.tint, it.mesh});
-    }
-    std::unordered_map<const MeshRenderer*, bool> members;
-    for (const LayerMember& m : layerMembers) members[m.renderer] = true;
-    for (Item& it : items) it.still = members.count(it.renderer) > 0;
 }
 
-void SceneRenderer::Impl::BuildLayer(const RenderSettings& rs)
+void SceneRenderer::Impl::UpdateLayer(const RenderSettings& rs)
 {
-    bool anyStill = std::any_of(items.begin(), items.end(), [](const Item& it) { return it.still; });
-    const bool stillMap = rs.shadows && anyStill;
-    if (stillMap) DrawShadowMap(stillShadow, true);
+    layerValid = true;
+    if (dirty.rects.empty() && dirtyLight.rects.empty()) return;
+    const long long whole = static_cast<long long>(width) * height;
+    if (dirty.Area() > static_cast<long long>(WHOLE_LAYER_SHARE * static_cast<float>(whole))) {
+        dirty.rects.clear();
+        dirty.rects.push_back({0, 0, width, height});
+    }
+    const long long wholeMap = static_cast<long long>(shadowSize) * shadowSize;
+    if (dirtyLight.Area() > static_cast<long long>(WHOLE_LAYER_SHARE * static_cast<float>(wholeMap))) {
+        dirtyLight.rects.clear();
+        dirtyLight.rects.push_back({0, 0, shadowSize, shadowSize});
+    }
+    const bool stillMap = rs.shadows && !layerMembers.empty();
+    if (rs.shadows && !dirtyLight.rects.empty()) DrawShadowMap(stillShadow, true, &dirtyLight.rects);
+
     glBindFramebuffer(GL_FRAMEBUFFER, layer.DrawFbo());
     glViewport(vx, vy, vw, vh);
-    glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    const Color& clear = rs.floorEdgeColor;
-    glClearColor(clear.r, clear.g, clear.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
     glActiveTexture(GL_TEXTURE0 + STILL_SHADOW_UNIT);
     glBindTexture(GL_TEXTURE_2D, stillMap ? stillShadow.tex : 0);
+    glActiveTexture(GL_TEXTURE0 + MOVING_SHADOW_UNIT);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
-    if (rs.floor) {
-        DrawFloor(rs, stillMap, false);
-        if (rs.contactShadows) DrawBlobs(rs, true);
+    const Color& clear = rs.floorEdgeColor;
+    std::unordered_set<const MeshRenderer*> redrawn;
+    for (const PixelRect& r : dirty.rects) {
+        glEnable(GL_SCISSOR_TEST);
+        r.Scissor();
+        glClearColor(clear.r, clear.g, clear.b, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (rs.floor) {
+            DrawFloor(rs, stillMap, false);
+            if (rs.contactShadows) DrawBlobs(rs, true, &r);
+        }
+        layerLit.Clear();
+        int tris = 0;
+        for (const Item& it : items) {
+            if (!it.still) continue;
+            auto m = layerMembers.find(it.renderer);
+            if (!m->second.screen.Overlaps(r)) continue;
+            GLsizei first = layerLit.AddLit(*it.mesh, it.model, it.tint, false);
+            tris += static_cast<int>(layerLit.indices.size() - static_cast<size_t>(first)) / 3;
+            redrawn.insert(it.renderer);
+        }
+        if (!layerLit.Empty()) {
+            UseLit(rs, stillMap, false);
+            DrawBatch(layerLit, tris);
+        }
     }
-    if (anyStill) DrawMeshes(rs, true, stillMap, false);
-    layer.Resolve();
-    layerBuiltFrame = frame;
-    layerValid = true;
-    ++stats.layerBuilds;
+    glDisable(GL_SCISSOR_TEST);
+    for (const PixelRect& r : dirty.rects) layer.Resolve(r);
+    stats.layerBuilds = dirty.rects.empty() ? 0 : 1;
+    stats.layerRects = static_cast<int>(dirty.rects.size());
+    stats.layerRedrawn = static_cast<int>(redrawn.size());
 }
 
 void SceneRenderer::Impl::CompositeLayer()
@@ -167,7 +323,9 @@ void SceneRenderer::Impl::CompositeLayer()
     glActiveTexture(GL_TEXTURE0);
     composite.Use();
     glBindVertexArray(emptyVao);
-    DrawArrays(GL_TRIANGLES, 3, 1, 1);
+    ++stats.drawCalls;
+    ++stats.triangles;
+    glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthFunc(GL_LESS);
 }
 
@@ -179,8 +337,8 @@ void SceneRenderer::Impl::LayMovingShadows(const RenderSettings& rs)
     bool behind = false;
     for (const Item& it : items) {
         if (it.still || !it.castShadows) continue;
-        Vec3 lo, hi;
-        WorldBounds(it, lo, hi);
+        const Vec3& lo = it.lo;
+        const Vec3& hi = it.hi;
         for (int c = 0; c < 8; ++c) {
             Vec3 p{c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z};
             float drop = toLight.y > 0.05f ? (p.y - floorY) / toLight.y : 0.0f;
@@ -214,7 +372,9 @@ void SceneRenderer::Impl::LayMovingShadows(const RenderSettings& rs)
     SetUniform(shadowOverlay.Uniform("uShadowTint"), rs.shadowColor);
     SetUniform(shadowOverlay.Uniform("uToLight"), toLight);
     glBindVertexArray(emptyVao);
-    DrawArrays(GL_TRIANGLES, 3, 1, 1);
+    ++stats.drawCalls;
+    ++stats.triangles;
+    glDrawArrays(GL_TRIANGLES, 0, 3);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);

@@ -323,28 +323,33 @@ TEST_P(OutlineTest, RingsTheOutlinedCopyOnlyInItsColourAndWidth)
     Draw();
     EXPECT_EQ(renderer->stats().outlines, 1);
 
-    // Yellow's strongest channel is red: walk the silhouette on "not floor".
+    // The line is its colour's hue throughout, light in the core and deep at the rims. Yellow's
+    // strongest channel is red: walk the silhouette on "not floor".
+    const int margin = 30;
     auto edge = [&](Vec3 top) {
         Vec3 s = camera->WorldToScreenPoint(top);
         float x = s.x;
-        while (x < W - 1 && !IsFloor(At(x, s.y)) && !Dominant(At(x, s.y), c.channel, 60)) x += 1;
+        while (x < W - 1 && !IsFloor(At(x, s.y)) && !Dominant(At(x, s.y), c.channel, margin)) x += 1;
         return std::pair<float, float>{x, s.y};
     };
     auto [hx, hy] = edge({-3, 1.6f, 0});  // the outline's first pixel
     for (float d = 0; d <= c.width - 2; d += 1) {
         Rgb px = At(hx + d, hy);
-        EXPECT_TRUE(Dominant(px, c.channel, 60)) << c.name << ": " << d << " px outside the held box shows " << Show(px);
+        EXPECT_TRUE(Dominant(px, c.channel, margin)) << c.name << ": " << d << " px outside the held box shows " << Show(px);
     }
     // Beyond the width it ends, and it is round the whole silhouette, not only on one side.
     EXPECT_TRUE(IsFloor(At(hx + c.width + 3, hy))) << c.name << ": past the width shows " << Show(At(hx + c.width + 3, hy));
     Vec3 top = camera->WorldToScreenPoint({-3, 1.6f, 0});
     float y = top.y;
-    while (y < H - 1 && !IsFloor(At(top.x, y)) && !Dominant(At(top.x, y), c.channel, 60)) y += 1;
-    EXPECT_TRUE(Dominant(At(top.x, y + 1), c.channel, 60)) << c.name << ": above the held box shows " << Show(At(top.x, y + 1));
+    while (y < H - 1 && !IsFloor(At(top.x, y)) && !Dominant(At(top.x, y), c.channel, margin)) y += 1;
+    EXPECT_TRUE(Dominant(At(top.x, y + 1), c.channel, margin)) << c.name << ": above the held box shows " << Show(At(top.x, y + 1));
 
+    // (The floor in shade leans to blue as well, so a line pixel is also one that is no floor.)
     auto [rx, ry] = edge({3, 1.6f, 0});
-    for (float d = 1; d <= c.width + 2; d += 1)
-        EXPECT_FALSE(Dominant(At(rx + d, ry), c.channel, 60)) << c.name << ": the box without an outline has one at " << d << " px";
+    for (float d = 1; d <= c.width + 2; d += 1) {
+        Rgb px = At(rx + d, ry);
+        EXPECT_FALSE(Dominant(px, c.channel, margin) && !IsFloor(px)) << c.name << ": the box without an outline has one at " << d << " px";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, OutlineTest,
@@ -352,6 +357,79 @@ INSTANTIATE_TEST_SUITE_P(Colours, OutlineTest,
                                            OutlineCase{"red4", {1.0f, 0.1f, 0.15f, 1}, 4, 0},
                                            OutlineCase{"green3", {0.1f, 0.9f, 0.2f, 1}, 3, 1}),
                          [](const ::testing::TestParamInfo<OutlineCase>& i) { return std::string(i.param.name); });
+
+struct ContrastCase {
+    const char* name;
+    Color object;
+    Color line;
+};
+
+class OutlineContrastTest : public SceneRendererTest, public ::testing::WithParamInterface<ContrastCase> {};
+
+TEST_P(OutlineContrastTest, TheLineStandsApartFromTheObjectAndFromTheFloor)
+{
+    // The same blue (or red) line on objects of every kind of colour, even its own: next to the
+    // object some of the line must differ clearly from the object, and towards the floor some of it
+    // from the floor.
+    const ContrastCase& c = GetParam();
+    GameObject* box = Place("box", Box(c.object, 1.6f), {0, 0.8f, 2});
+    auto* o = box->AddComponent<Outline>();
+    o->OutlineColor = c.line;
+    o->OutlineWidth = 8;
+    box->SetActive(false);
+    Draw();
+    const std::vector<std::uint8_t> empty = pixels;
+    box->SetActive(true);
+    Draw();
+    const std::vector<std::uint8_t> bare = pixels;
+    o->SetEnabled(true);
+    Draw();
+    ASSERT_EQ(renderer->stats().outlines, 1);
+
+    // The silhouette's edge on a row through the box's top face, on its left, where no shadow
+    // falls: where the picture without the line becomes the empty floor again (a white box looks
+    // like floor to a colour test).
+    const Vec3 s = camera->WorldToScreenPoint({0, 1.6f, 2});
+    auto from = [&](const std::vector<std::uint8_t>& picture, int x) {
+        int yy = H - 1 - static_cast<int>(s.y);
+        const std::uint8_t* p = &picture[(static_cast<size_t>(yy) * W + static_cast<size_t>(x)) * 4];
+        return Rgb{p[0], p[1], p[2]};
+    };
+    auto same = [](Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 12; };
+    int edgeX = static_cast<int>(s.x);
+    while (edgeX > 0 && !same(from(bare, edgeX), from(empty, edgeX))) --edgeX;
+    ASSERT_GT(edgeX, 20);
+    ASSERT_LT(edgeX, static_cast<int>(s.x) - 5);
+    const Rgb object = from(bare, edgeX + 3), floor = from(bare, edgeX - 14);
+    auto apart = [](Rgb a, Rgb b) {
+        double dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
+        return std::sqrt(dr * dr + dg * dg + db * db);
+    };
+    auto line = [&](int d) { return At(static_cast<float>(edgeX - d), s.y); };  // d px out from the edge
+    double fromObject = 0, fromFloor = 0;
+    for (int d = 0; d < 4; ++d) fromObject = std::max(fromObject, apart(line(d), object));
+    for (int d = 4; d < 8; ++d) fromFloor = std::max(fromFloor, apart(line(d), floor));
+    EXPECT_GT(fromObject, 90) << c.name << ": the line next to the object " << Show(object) << " is too like it";
+    EXPECT_GT(fromFloor, 90) << c.name << ": the line's outer part is too like the floor " << Show(floor);
+    // Still a line of its colour: its brightest pixel leans to the outline's strongest channel.
+    Rgb core = line(0);
+    for (int d = 0; d < 8; ++d) {
+        Rgb px = line(d);
+        if (px.r + px.g + px.b > core.r + core.g + core.b) core = px;
+    }
+    const int channel = c.line.b > c.line.r ? 2 : 0;
+    EXPECT_TRUE(Dominant(core, channel, 30)) << c.name << ": the line's core shows " << Show(core);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Objects, OutlineContrastTest,
+    ::testing::Values(ContrastCase{"BlueLineOnBlue", {0.1f, 0.45f, 1.0f}, {0.1f, 0.55f, 1.0f, 1}},
+                      ContrastCase{"BlueLineOnWhite", {0.96f, 0.96f, 0.96f}, {0.1f, 0.55f, 1.0f, 1}},
+                      ContrastCase{"BlueLineOnYellow", {0.98f, 0.85f, 0.15f}, {0.1f, 0.55f, 1.0f, 1}},
+                      ContrastCase{"BlueLineOnDark", {0.12f, 0.12f, 0.16f}, {0.1f, 0.55f, 1.0f, 1}},
+                      ContrastCase{"RedLineOnRed", {0.95f, 0.2f, 0.2f}, {1.0f, 0.25f, 0.25f, 1}},
+                      ContrastCase{"RedLineOnDark", {0.12f, 0.12f, 0.16f}, {1.0f, 0.25f, 0.25f, 1}}),
+    [](const ::testing::TestParamInfo<ContrastCase>& i) { return std::string(i.param.name); });
 
 TEST_F(SceneRendererTest, AnOutlineOfNoWidthOrNoAlphaDrawsNothing)
 {

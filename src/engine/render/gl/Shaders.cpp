@@ -4,21 +4,11 @@ namespace engine::render::gl::shaders {
 
 // [SECTION] Meshes
 
+// Batched copies come already in world space: the CPU transformed them (see Batch).
 #define DUO_MESH_INPUTS                                   \
     "layout(location = 0) in vec3 aPosition;\n"           \
     "layout(location = 1) in vec3 aNormal;\n"             \
-    "layout(location = 2) in vec4 aColor;\n"              \
-    "layout(location = 3) in vec4 iModel0;\n"             \
-    "layout(location = 4) in vec4 iModel1;\n"             \
-    "layout(location = 5) in vec4 iModel2;\n"             \
-    "layout(location = 6) in vec3 iNormal0;\n"            \
-    "layout(location = 7) in vec3 iNormal1;\n"            \
-    "layout(location = 8) in vec3 iNormal2;\n"            \
-    "layout(location = 9) in vec4 iTint;\n"               \
-    "vec3 WorldOf(vec3 p) {\n"                            \
-    "    vec4 q = vec4(p, 1.0);\n"                        \
-    "    return vec3(dot(iModel0, q), dot(iModel1, q), dot(iModel2, q));\n" \
-    "}\n"
+    "layout(location = 2) in vec4 aColor;\n"
 
 // Shadow lookup shared by the lit passes. Two maps: casters at rest (drawn when the still layer is
 // rebuilt) and casters in motion (drawn every frame); a point is as shadowed as the darker says.
@@ -61,10 +51,10 @@ const char* const MeshVertex =
     "out vec3 vNormal;\n"
     "out vec4 vColor;\n"
     "void main() {\n"
-    "    vWorld = WorldOf(aPosition);\n"
-    "    vNormal = vec3(dot(iNormal0, aNormal), dot(iNormal1, aNormal), dot(iNormal2, aNormal));\n"
-    "    vColor = aColor * iTint;\n"
-    "    gl_Position = uViewProj * vec4(vWorld, 1.0);\n"
+    "    vWorld = aPosition;\n"
+    "    vNormal = aNormal;\n"
+    "    vColor = aColor;\n"
+    "    gl_Position = uViewProj * vec4(aPosition, 1.0);\n"
     "}\n";
 
 const char* const MeshFragment =
@@ -103,9 +93,10 @@ const char* const MeshFragment =
     "}\n";
 
 const char* const DepthVertex =
-    "#version 300 es\n" DUO_MESH_INPUTS
+    "#version 300 es\n"
+    "layout(location = 0) in vec3 aPosition;\n"
     "uniform mat4 uLightViewProj;\n"
-    "void main() { gl_Position = uLightViewProj * vec4(WorldOf(aPosition), 1.0); }\n";
+    "void main() { gl_Position = uLightViewProj * vec4(aPosition, 1.0); }\n";
 
 const char* const DepthFragment =
     "#version 300 es\n"
@@ -113,9 +104,10 @@ const char* const DepthFragment =
     "void main() {}\n";
 
 const char* const MaskVertex =
-    "#version 300 es\n" DUO_MESH_INPUTS
+    "#version 300 es\n"
+    "layout(location = 0) in vec3 aPosition;\n"
     "uniform mat4 uViewProj;\n"
-    "void main() { gl_Position = uViewProj * vec4(WorldOf(aPosition), 1.0); }\n";
+    "void main() { gl_Position = uViewProj * vec4(aPosition, 1.0); }\n";
 
 const char* const MaskFragment =
     "#version 300 es\n"
@@ -201,6 +193,48 @@ const char* const BlobFragment =
     "    fragColor = vec4(mix(vec3(1.0), uShadowTint, a * a * (3.0 - 2.0 * a)), 1.0);\n"
     "}\n";
 
+// A raised copy's contact shadow, laid on whatever the still layer shows under it: each pixel's
+// point comes from the layer's depth, and the disc spreads with the height the copy floats above
+// that point, so a lifted object reads as held even over a dense pile.
+const char* const RaisedBlobVertex =
+    "#version 300 es\n"
+    "layout(location = 0) in vec2 aCorner;\n"   // -1..1
+    "layout(location = 1) in vec4 iRect;\n"     // NDC x0, y0, x1, y1 of what the disc can cover
+    "layout(location = 2) in vec4 iBlob;\n"     // centre x, centre z, the copy's lowest point, radius
+    "layout(location = 3) in float iStrength;\n"
+    "out vec4 vBlob;\n"
+    "out float vStrength;\n"
+    "void main() {\n"
+    "    vBlob = iBlob;\n"
+    "    vStrength = iStrength;\n"
+    "    gl_Position = vec4(mix(iRect.xy, iRect.zw, aCorner * 0.5 + 0.5), 0.0, 1.0);\n"
+    "}\n";
+
+const char* const RaisedBlobFragment =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "in vec4 vBlob;\n"
+    "in float vStrength;\n"
+    "uniform highp sampler2D uDepth;\n"
+    "uniform mat4 uInvViewProj;\n"
+    "uniform vec4 uViewport;\n"
+    "uniform vec3 uShadowTint;\n"
+    "out vec4 fragColor;\n"
+    "void main() {\n"
+    "    float d = texelFetch(uDepth, ivec2(gl_FragCoord.xy), 0).r;\n"
+    "    if (d >= 1.0) discard;\n"
+    "    vec3 ndc = vec3((gl_FragCoord.xy - uViewport.xy) / uViewport.zw * 2.0 - 1.0, d * 2.0 - 1.0);\n"
+    "    vec4 w = uInvViewProj * vec4(ndc, 1.0);\n"
+    "    vec3 p = w.xyz / w.w;\n"
+    "    float drop = vBlob.z - p.y;\n"                 // how high the copy floats over this point
+    "    if (drop < -0.05) discard;\n"
+    "    float radius = vBlob.w * (1.0 + 0.3 * max(drop, 0.0));\n"
+    "    float r = length(p.xz - vBlob.xy) / radius;\n"
+    "    float a = vStrength * (1.0 - smoothstep(0.0, 1.0, r)) * smoothstep(-0.05, 0.25, drop);\n"
+    "    if (a <= 0.002) discard;\n"
+    "    fragColor = vec4(mix(vec3(1.0), uShadowTint, a * a * (3.0 - 2.0 * a)), 1.0);\n"
+    "}\n";
+
 // [SECTION] Outline
 
 const char* const FullScreenVertex =
@@ -253,9 +287,18 @@ const char* const OutlineFragment =
     "        float dx = texelFetch(uRows, ivec2(c.x, y), 0).r * 255.0;\n"
     "        if (dx < 254.0) best = min(best, dx * dx + float(d * d));\n"
     "    }\n"
-    "    float a = clamp(uWidth + 0.5 - sqrt(best), 0.0, 1.0) * uColor.a;\n"
+    "    float dist = sqrt(best);\n"                    // 1 on the first pixel outside the silhouette
+    "    float a = clamp(uWidth + 0.5 - dist, 0.0, 1.0) * uColor.a;\n"
     "    if (a <= 0.0) discard;\n"
-    "    fragColor = vec4(uColor.rgb, a);\n"
+    // A light core between two deep rims: the inner rim parts the line from a light object, the
+    // core from a dark or same-coloured one, the outer rim from the pale floor.
+    "    float rim = clamp(uWidth * 0.22, 0.6, 2.5);\n"
+    "    float inner = 1.0 - smoothstep(rim + 0.4, rim + 1.2, dist);\n"
+    "    float outer = smoothstep(uWidth - rim - 0.2, uWidth - rim + 0.6, dist);\n"
+    "    vec3 core = mix(uColor.rgb, vec3(1.0), 0.4);\n"
+    "    vec3 deep = uColor.rgb * 0.42;\n"
+    "    vec3 line = uWidth < 2.5 ? mix(uColor.rgb, deep, outer) : mix(core, deep, max(inner, outer));\n"
+    "    fragColor = vec4(line, a);\n"
     "    gl_FragDepth = uDepth;\n"
     "}\n";
 

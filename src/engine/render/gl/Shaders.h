@@ -3,8 +3,8 @@
 
 namespace engine::render::gl::shaders {
 
-// Instanced meshes: per-vertex position, normal, colour; per-instance model rows, normal-matrix rows
-// and tint (attribute locations 0–9, see SceneRenderer.cpp).
+// Batched meshes: world-space position, normal and tinted colour per vertex (locations 0–2); the
+// depth and silhouette passes read the position only.
 extern const char* const MeshVertex;
 extern const char* const MeshFragment;        ///< lit, shadowed, toy-like
 extern const char* const DepthVertex;         ///< the shadow map
@@ -16,6 +16,8 @@ extern const char* const FloorVertex;
 extern const char* const FloorFragment;
 extern const char* const BlobVertex;          ///< soft contact shadows on the floor
 extern const char* const BlobFragment;
+extern const char* const RaisedBlobVertex;    ///< a raised copy's contact shadow on the still layer
+extern const char* const RaisedBlobFragment;
 
 extern const char* const FullScreenVertex;    ///< a triangle over the scissored screen
 extern const char* const OutlineRowsFragment; ///< distance to the silhouette along each row
