@@ -260,11 +260,11 @@ void SceneRenderer::Impl::DrawRaisedBlobs(const RenderSettings& rs)
     for (const Item& it : items) {
         if (it.still) continue;
         const float lift = it.lo.y - floorY;
-        const float strength = 0.62f * Smooth(RAISED_FROM, RAISED_FULL, lift) * (1.0f - Smooth(6.0f, 9.0f, lift)) *
+        const float strength = 0.65f * Smooth(RAISED_FROM, RAISED_FULL, lift) * (1.0f - Smooth(6.0f, 9.0f, lift)) *
                                (it.blended ? it.tint.a : 1.0f);
         if (strength < 0.01f) continue;
         const float cx = (it.lo.x + it.hi.x) * 0.5f, cz = (it.lo.z + it.hi.z) * 0.5f;
-        const float radius = 0.62f * std::max(it.hi.x - it.lo.x, it.hi.z - it.lo.z);
+        const float radius = 0.75f * std::max(it.hi.x - it.lo.x, it.hi.z - it.lo.z);
         const float reach = radius * (1.0f + 0.3f * lift);
         PixelRect r = ScreenRect({cx - reach, floorY, cz - reach}, {cx + reach, it.lo.y, cz + reach});
         if (r.Empty()) continue;
