@@ -457,6 +457,9 @@ TEST_P(OutlineContrastTest, TheLineStandsApartFromTheObjectAndFromTheFloor)
     }
     const int channel = c.line.b > c.line.r ? 2 : 0;
     EXPECT_TRUE(Dominant(core, channel, 30)) << c.name << ": the line's core shows " << Show(core);
+    // DUO_RENDER_SHOTS=dir keeps the pictures, to look at.
+    if (const char* dir = std::getenv("DUO_RENDER_SHOTS"))
+        render::WritePng(std::string(dir) + "/render-outline-" + c.name + ".png", W, H, pixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(
