@@ -547,10 +547,19 @@ void SceneRenderer::Impl::DrawMoving(const RenderSettings& rs, bool stillMap, bo
     int moving = 0;
     for (const Item& it : items) moving += !it.still && !it.blended ? 1 : 0;
     const bool crowd = moving > CROWD;
+    // Nearest first: what lies under is then mostly rejected by its depth before it is shaded.
+    order.clear();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (!items[i].still && !items[i].blended && InView(items[i])) order.push_back(i);
+    auto nearness = [&](const Item& it) {
+        const Vec3 c = (it.lo + it.hi) * 0.5f;
+        return (c - camPos).SqrLength();
+    };
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return nearness(items[a]) < nearness(items[b]); });
     litBatch.Clear();
     int tris = 0;
-    for (const Item& it : items) {
-        if (it.still || it.blended || !InView(it)) continue;
+    for (size_t i : order) {
+        const Item& it = items[i];
         const bool light = crowd && !it.outlined;
         GLsizei first = litBatch.AddLit(*it.mesh, it.model, it.tint, light);
         tris += static_cast<int>(litBatch.indices.size() - static_cast<size_t>(first)) / 3;
