@@ -2,7 +2,8 @@
 // engine frame (input, physics, the game's own steps, tweens) drawn offscreen at the window's
 // 540×960 with the interface over it, multisampled as the window is, and ended with glFinish so a
 // software driver (llvmpipe) has rasterised it. The CPU column is the main thread's CPU time of a
-// frame (the driver's rasterising threads are not in it); render_cpu_ms is the drawing's share.
+// frame (the driver's rasterising threads are not in it); render_cpu_ms is the drawing's share and
+// ui_cpu_ms the interface's part of that.
 //
 //   Level75Rest      the pile at rest, one object held and moving (most of a level)
 //   Level75Drop      the frames of the pile drop, from Play until the pile lies still
@@ -59,7 +60,8 @@ double ThreadCpuMs()
 /// What one frame cost.
 struct FrameCost {
     double cpuMs = 0;        ///< the main thread, the whole frame
-    double renderCpuMs = 0;  ///< the main thread, drawing only
+    double renderCpuMs = 0;  ///< the main thread, drawing only (the interface included)
+    double uiCpuMs = 0;      ///< the main thread, the interface's share of the drawing
     int drawCalls = 0;       ///< 3D and interface
     int layerBuilds = 0;
 };
@@ -108,6 +110,14 @@ struct Game {
             sm = engine->scene().FindObjectOfType<StateManager>();
             return sm && sm->CurrentStateName() == "Home" && !sm->IsBusy();
         }, 60);
+        {
+            auto ui = renderer->scene().uiPass;
+            renderer->scene().uiPass = [this, ui](int w, int h) {
+                double t0 = ThreadCpuMs();
+                ui(w, h);
+                last.uiCpuMs = ThreadCpuMs() - t0;
+            };
+        }
         // Drawn from the home screen on: the splash is no part of a level.
         engine->renderHook = [this] {
             target->Bind();
@@ -201,7 +211,7 @@ Game& Shared()
 /// The worst and the sum of what frames cost.
 struct Tally {
     int frames = 0;
-    double cpuSum = 0, renderSum = 0, worstCpu = 0, worstRender = 0;
+    double cpuSum = 0, renderSum = 0, worstCpu = 0, worstRender = 0, worstUi = 0;
     int worstDrawCalls = 0, layerBuilds = 0;
     void Add(const FrameCost& c)
     {
@@ -210,6 +220,7 @@ struct Tally {
         renderSum += c.renderCpuMs;
         worstCpu = std::max(worstCpu, c.cpuMs);
         worstRender = std::max(worstRender, c.renderCpuMs);
+        worstUi = std::max(worstUi, c.uiCpuMs);
         worstDrawCalls = std::max(worstDrawCalls, c.drawCalls);
         layerBuilds += c.layerBuilds;
     }
@@ -221,6 +232,7 @@ struct Tally {
         state.counters[prefix + "render_cpu_ms"] = renderSum / frames;
         state.counters[prefix + "worst_cpu_ms"] = worstCpu;
         state.counters[prefix + "worst_render_cpu_ms"] = worstRender;
+        state.counters[prefix + "worst_ui_cpu_ms"] = worstUi;
         state.counters[prefix + "worst_draw_calls"] = worstDrawCalls;
         state.counters[prefix + "layer_builds"] = layerBuilds;
     }
