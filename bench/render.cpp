@@ -2,7 +2,8 @@
 // engine frame (input, physics, the game's own steps, tweens) drawn offscreen at the window's
 // 540×960 with the interface over it, multisampled as the window is, and ended with glFinish so a
 // software driver (llvmpipe) has rasterised it. The CPU column is the main thread's CPU time of a
-// frame (the driver's rasterising threads are not in it); render_cpu_ms is the drawing's share.
+// frame (the driver's rasterising threads are not in it); render_cpu_ms is the drawing's share and
+// ui_cpu_ms the interface's part of that.
 //
 //   Level75Rest      the pile at rest, one object held and moving (most of a level)
 //   Level75Drop      the frames of the pile drop, from Play until the pile lies still
@@ -10,6 +11,8 @@
 //   Level75Autoplay  a whole level played by the built-in player: the worst frame of each kind
 //
 // Counters: draw_calls (3D + interface, the last frame's or the worst), worst_* over the run.
+// With DUO_RENDER_SHOTS=DIR it also writes pictures there: held objects of several colours with
+// their outline, a wrong candidate's outline, and a frame of the drop.
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
@@ -35,6 +38,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/OffscreenTarget.h"
+#include "engine/render/PngFile.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/PointerScript.h"
 #include "framework/ExtensionMethods.h"
@@ -56,7 +60,8 @@ double ThreadCpuMs()
 /// What one frame cost.
 struct FrameCost {
     double cpuMs = 0;        ///< the main thread, the whole frame
-    double renderCpuMs = 0;  ///< the main thread, drawing only
+    double renderCpuMs = 0;  ///< the main thread, drawing only (the interface included)
+    double uiCpuMs = 0;      ///< the main thread, the interface's share of the drawing
     int drawCalls = 0;       ///< 3D and interface
     int layerBuilds = 0;
 };
@@ -105,6 +110,14 @@ struct Game {
             sm = engine->scene().FindObjectOfType<StateManager>();
             return sm && sm->CurrentStateName() == "Home" && !sm->IsBusy();
         }, 60);
+        {
+            auto ui = renderer->scene().uiPass;
+            renderer->scene().uiPass = [this, ui](int w, int h) {
+                double t0 = ThreadCpuMs();
+                ui(w, h);
+                last.uiCpuMs = ThreadCpuMs() - t0;
+            };
+        }
         // Drawn from the home screen on: the splash is no part of a level.
         engine->renderHook = [this] {
             target->Bind();
@@ -198,7 +211,7 @@ Game& Shared()
 /// The worst and the sum of what frames cost.
 struct Tally {
     int frames = 0;
-    double cpuSum = 0, renderSum = 0, worstCpu = 0, worstRender = 0;
+    double cpuSum = 0, renderSum = 0, worstCpu = 0, worstRender = 0, worstUi = 0;
     int worstDrawCalls = 0, layerBuilds = 0;
     void Add(const FrameCost& c)
     {
@@ -207,6 +220,7 @@ struct Tally {
         renderSum += c.renderCpuMs;
         worstCpu = std::max(worstCpu, c.cpuMs);
         worstRender = std::max(worstRender, c.renderCpuMs);
+        worstUi = std::max(worstUi, c.uiCpuMs);
         worstDrawCalls = std::max(worstDrawCalls, c.drawCalls);
         layerBuilds += c.layerBuilds;
     }
@@ -218,6 +232,7 @@ struct Tally {
         state.counters[prefix + "render_cpu_ms"] = renderSum / frames;
         state.counters[prefix + "worst_cpu_ms"] = worstCpu;
         state.counters[prefix + "worst_render_cpu_ms"] = worstRender;
+        state.counters[prefix + "worst_ui_cpu_ms"] = worstUi;
         state.counters[prefix + "worst_draw_calls"] = worstDrawCalls;
         state.counters[prefix + "layer_builds"] = layerBuilds;
     }
@@ -240,10 +255,60 @@ void DropAndSettle(Game& g, Tally* tally)
     }
 }
 
+/// Pictures for looking at the outline and the held object's shadow (not timed).
+void WriteShots(Game& g, const std::string& dir)
+{
+    auto save = [&](const std::string& name) {
+        std::vector<std::uint8_t> rgba;
+        if (g.target->ReadPixels(rgba)) engine::render::WritePng(dir + "/render-" + name + ".png", W, H, rgba);
+    };
+    g.NewLevel();
+    for (int i = 0; i < 70; ++i) g.Frame();
+    save("drop");
+    DropAndSettle(g, nullptr);
+    for (int i = 0; i < 30; ++i) g.Frame();
+    save("rest");
+    // Hold objects of different templates in turn; for the last, rest over another one too.
+    engine::Camera* cam = engine::Camera::Main();
+    std::vector<std::string> seen;
+    int shots = 0;
+    for (size_t k = 0; k < g.gm->dragableObjects.size() && shots < 5; k += 7) {
+        DragableObject* d = g.gm->dragableObjects[k];
+        const std::string name = d->gameObject()->name();
+        if (std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
+        engine::Vec3 s = cam->WorldToScreenPoint(d->transform().position());
+        if (s.x < 60 || s.x > W - 60 || s.y < 260 || s.y > H - 260) continue;
+        seen.push_back(name);
+        g.pointer->Press({s.x, s.y}).Rest(2).MoveTo({s.x + 30, s.y + 20}, 10);
+        for (int i = 0; i < 50; ++i) g.Frame();
+        save("held-" + std::to_string(++shots) + "-" + name);
+        if (shots == 3) {
+            // Over an object of another template: the wrong candidate's red outline.
+            for (DragableObject* o : g.gm->dragableObjects) {
+                if (o == d || o->gameObject()->name() == name) continue;
+                engine::Vec3 t = cam->WorldToScreenPoint(o->transform().position());
+                if (t.x < 80 || t.x > W - 80 || t.y < 300 || t.y > H - 300) continue;
+                g.pointer->MoveTo({t.x, t.y}, 12).Rest(30);
+                for (int i = 0; i < 44; ++i) g.Frame();
+                save("candidate-" + o->gameObject()->name());
+                break;
+            }
+        }
+        g.pointer->Clear();
+        g.pointer->MoveTo({s.x, s.y}, 10).Release();
+        for (int i = 0; i < 90; ++i) g.Frame();
+    }
+}
+
 void BM_Level75Rest(benchmark::State& state)
 {
     Game& g = Shared();
     if (!Ready(state, g)) return;
+    static bool shotsTaken = false;
+    if (const char* dir = std::getenv("DUO_RENDER_SHOTS"); dir && !shotsTaken) {
+        shotsTaken = true;
+        WriteShots(g, dir);
+    }
     if (!g.Playing() || g.Dropping()) DropAndSettle(g, nullptr);
     engine::Vec2 a, b;
     if (!g.FindPair(a, b)) {

@@ -9,6 +9,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -265,26 +266,43 @@ GpuMesh* SceneRenderer::Impl::Upload(const MeshPtr& m)
     mesh.Bounds(g.boundsMin, g.boundsMax);
     LitVertices(mesh, g.lit);
     g.indices.assign(mesh.indices.begin(), mesh.indices.begin() + static_cast<std::ptrdiff_t>(mesh.indices.size() / 3 * 3));
-
-    // The lighter versions, bounded by a share of the mesh's size: the crowd's by about half a
-    // pixel at the board's scale (a piece is some 50 px across), the caster's by a texel or two of
-    // the shadow map, which its soft filter hides.
-    const float size = std::max((g.boundsMax - g.boundsMin).Length(), 1e-4f);
-    Mesh trimmed = mesh;
-    trimmed.indices = g.indices;
-    Mesh crowd = SimplifyMesh(trimmed, {0.01f * size, true, 0.1f});
-    LitVertices(crowd, g.crowdLit);
-    g.crowdIndices = crowd.indices;
-    Mesh caster = SimplifyMesh(trimmed, {0.03f * size, false, 0.05f});
-    g.caster.resize(caster.positions.size() * DEPTH_FLOATS);
-    for (size_t i = 0; i < caster.positions.size(); ++i) {
-        g.caster[i * 3] = caster.positions[i].x;
-        g.caster[i * 3 + 1] = caster.positions[i].y;
-        g.caster[i * 3 + 2] = caster.positions[i].z;
-    }
-    g.casterIndices = caster.indices;
     g.valid = true;
+    // Its lighter versions come over the next frames (see BuildLighterMeshes); until then the
+    // mesh itself stands in for them.
+    pendingLighter.push_back(m.get());
     return &g;
+}
+
+void SceneRenderer::Impl::BuildLighterMeshes()
+{
+    // A few milliseconds a frame at most: a new level brings dozens of new meshes at once.
+    const auto start = std::chrono::steady_clock::now();
+    while (!pendingLighter.empty() && std::chrono::steady_clock::now() - start < std::chrono::microseconds(1500)) {
+        const Mesh* key = pendingLighter.front();
+        pendingLighter.erase(pendingLighter.begin());
+        auto it = meshes.find(key);
+        if (it == meshes.end() || !it->second.valid) continue;
+        MeshPtr source = it->second.source.lock();
+        if (!source) continue;
+        GpuMesh& g = it->second;
+        // Bounded by a share of the mesh's size: the crowd's by about half a pixel at the board's
+        // scale (a piece is some 50 px across), the caster's by a texel or two of the shadow map,
+        // which its soft filter hides.
+        const float size = std::max((g.boundsMax - g.boundsMin).Length(), 1e-4f);
+        Mesh trimmed = *source;
+        trimmed.indices = g.indices;
+        Mesh crowd = SimplifyMesh(trimmed, {0.01f * size, true, 0.1f});
+        LitVertices(crowd, g.crowdLit);
+        g.crowdIndices = crowd.indices;
+        Mesh caster = SimplifyMesh(trimmed, {0.03f * size, false, 0.05f});
+        g.caster.resize(caster.positions.size() * DEPTH_FLOATS);
+        for (size_t i = 0; i < caster.positions.size(); ++i) {
+            g.caster[i * 3] = caster.positions[i].x;
+            g.caster[i * 3 + 1] = caster.positions[i].y;
+            g.caster[i * 3 + 2] = caster.positions[i].z;
+        }
+        g.casterIndices = caster.indices;
+    }
 }
 
 void SceneRenderer::Impl::Sweep()
@@ -547,10 +565,19 @@ void SceneRenderer::Impl::DrawMoving(const RenderSettings& rs, bool stillMap, bo
     int moving = 0;
     for (const Item& it : items) moving += !it.still && !it.blended ? 1 : 0;
     const bool crowd = moving > CROWD;
+    // Nearest first: what lies under is then mostly rejected by its depth before it is shaded.
+    order.clear();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (!items[i].still && !items[i].blended && InView(items[i])) order.push_back(i);
+    auto nearness = [&](const Item& it) {
+        const Vec3 c = (it.lo + it.hi) * 0.5f;
+        return (c - camPos).SqrLength();
+    };
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return nearness(items[a]) < nearness(items[b]); });
     litBatch.Clear();
     int tris = 0;
-    for (const Item& it : items) {
-        if (it.still || it.blended || !InView(it)) continue;
+    for (size_t i : order) {
+        const Item& it = items[i];
         const bool light = crowd && !it.outlined;
         GLsizei first = litBatch.AddLit(*it.mesh, it.model, it.tint, light);
         tris += static_cast<int>(litBatch.indices.size() - static_cast<size_t>(first)) / 3;
@@ -735,6 +762,7 @@ void SceneRenderer::Render(Scene& scene, Camera* camera, int width, int height)
     im.camPos = camera->transform().position();
 
     im.Gather(scene, *camera);
+    im.BuildLighterMeshes();
     im.ComputeLight(*camera, rs);
     im.MarkOutlined(scene);
     if (rs.overlay) {

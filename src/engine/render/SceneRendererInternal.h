@@ -69,7 +69,8 @@ constexpr int MAX_DIRTY_RECTS = 6;
 constexpr int CROWD = 24;
 
 /// A mesh as the renderer keeps it: the vertices the batches transform (position, normal,
-/// colour), a lighter version for crowds in motion and a welded, lighter one for casting shadows.
+/// colour), a lighter version for crowds in motion and a welded, lighter one for casting shadows
+/// (both empty until made: the mesh itself stands in).
 struct GpuMesh {
     std::weak_ptr<const Mesh> source;
     std::vector<float> lit, crowdLit;               // LIT_FLOATS a vertex, in the mesh's space
@@ -224,6 +225,7 @@ struct SceneRenderer::Impl {
     gl::GlProgram mesh, depth, mask, floor, blob, raisedBlob, outlineRows, outline, sparkle, composite, shadowOverlay;
 
     std::unordered_map<const Mesh*, internal::GpuMesh> meshes;
+    std::vector<const Mesh*> pendingLighter;  // meshes whose lighter versions are still to be made
     int frame = 0;
 
     GLuint floorVao = 0, floorVbo = 0;
@@ -265,6 +267,7 @@ struct SceneRenderer::Impl {
     // Resources and what is drawn (SceneRenderer.cpp).
     bool Build();
     internal::GpuMesh* Upload(const MeshPtr& m);
+    void BuildLighterMeshes();
     void Sweep();
     void DrawBatch(internal::Batch& b, int triangles);
     void Gather(Scene& scene, const Camera& camera);

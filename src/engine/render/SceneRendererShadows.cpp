@@ -211,11 +211,16 @@ float Smooth(float e0, float e1, float x)
 
 void SceneRenderer::Impl::DrawBlobs(const RenderSettings& rs, bool still, const PixelRect* only)
 {
+    // In a crowd in motion (the drop) only copies near the floor keep theirs: the fainter ones
+    // of copies in the air cost a software driver much filling for little to see.
+    int moving = 0;
+    for (const Item& it : items) moving += it.still ? 0 : 1;
+    const float highest = !still && moving > CROWD ? 1.0f : 3.0f;
     blobs.clear();
     for (const Item& it : items) {
         if (it.still != still) continue;
         float lift = it.lo.y - floorY;
-        if (lift > 3.0f || it.hi.y < floorY) continue;
+        if (lift > highest || it.hi.y < floorY) continue;
         float strength = 0.6f * (1.0f - std::clamp(lift / 3.0f, 0.0f, 1.0f)) * (it.blended ? it.tint.a : 1.0f);
         float radius = 0.62f * std::max(it.hi.x - it.lo.x, it.hi.z - it.lo.z) * (1.0f + 0.3f * std::max(lift, 0.0f));
         const float cx = (it.lo.x + it.hi.x) * 0.5f, cz = (it.lo.z + it.hi.z) * 0.5f;
@@ -256,15 +261,20 @@ void SceneRenderer::Impl::DrawRaisedBlobs(const RenderSettings& rs)
 {
     // A copy raised above the pile (held, or falling onto it) darkens what lies under it, the
     // more widely the higher it floats: a held object reads as held even over a dense pile.
+    // In a crowd (the drop) only outlined copies keep theirs: a disc under each of a hundred
+    // falling copies would cover the picture many times over for little to see.
     raised.clear();
+    int moving = 0;
+    for (const Item& it : items) moving += it.still ? 0 : 1;
+    const bool crowd = moving > CROWD;
     for (const Item& it : items) {
-        if (it.still) continue;
+        if (it.still || (crowd && !it.outlined)) continue;
         const float lift = it.lo.y - floorY;
-        const float strength = 0.62f * Smooth(RAISED_FROM, RAISED_FULL, lift) * (1.0f - Smooth(6.0f, 9.0f, lift)) *
+        const float strength = 0.65f * Smooth(RAISED_FROM, RAISED_FULL, lift) * (1.0f - Smooth(6.0f, 9.0f, lift)) *
                                (it.blended ? it.tint.a : 1.0f);
         if (strength < 0.01f) continue;
         const float cx = (it.lo.x + it.hi.x) * 0.5f, cz = (it.lo.z + it.hi.z) * 0.5f;
-        const float radius = 0.62f * std::max(it.hi.x - it.lo.x, it.hi.z - it.lo.z);
+        const float radius = 0.75f * std::max(it.hi.x - it.lo.x, it.hi.z - it.lo.z);
         const float reach = radius * (1.0f + 0.3f * lift);
         PixelRect r = ScreenRect({cx - reach, floorY, cz - reach}, {cx + reach, it.lo.y, cz + reach});
         if (r.Empty()) continue;

@@ -295,6 +295,44 @@ TEST_F(SceneRendererTest, AMovingCopyShadowsTheCopiesAtRestBelowIt)
     EXPECT_TRUE(Dominant(AtWorld({0, 5.5f, 0}), 0)) << "the held copy itself is drawn";
 }
 
+TEST_F(SceneRendererTest, ARaisedCopysContactShadowDarkensWhatLiesUnderItMoreWidelyTheHigherItIs)
+{
+    // A wide white slab at rest (the pile's top) and a small red box held over it: on the slab
+    // around the box's foot, away from its cast shadow (which the light throws to +x, +z), the
+    // slab darkens under a held box, and the higher the box floats the wider the darkening.
+    Place("slab", Box({0.95f, 0.95f, 0.95f}, 6), {0, -2, 0});  // its top at y = 1
+    GameObject* held = Place("held", Box({0.9f, 0.1f, 0.1f}, 1), {0, 3, 0});
+    held->SetActive(false);
+    for (int i = 0; i < 40; ++i) Draw();
+    ASSERT_EQ(renderer->stats().stillInstances, 1);
+    // Points on the slab's top to the held box's left: near its foot and further out.
+    const Vec3 nearFoot{-0.85f, 1, 0}, further{-1.1f, 1, 0};
+    auto brightness = [&](Vec3 p) {
+        Rgb c = AtWorld(p);
+        return c.r + c.g + c.b;
+    };
+    const int bareNear = brightness(nearFoot), bareFar = brightness(further);
+
+    auto holdAt = [&](float y) {
+        held->SetActive(true);
+        for (int i = 0; i < 3; ++i) {
+            held->transform().SetPosition({0.001f * static_cast<float>(i % 2), y, 0});  // keeps moving
+            Draw();
+        }
+        EXPECT_EQ(renderer->stats().stillInstances, 1) << "the slab stays in the layer";
+    };
+    holdAt(3.2f);  // 1.7 above the slab's top
+    const int lowNear = brightness(nearFoot), lowFar = brightness(further);
+    holdAt(5.0f);  // 3.5 above it
+    const int highNear = brightness(nearFoot), highFar = brightness(further);
+
+    EXPECT_LT(lowNear, bareNear - 30) << "held low, the slab by its foot darkens";
+    EXPECT_LT(highNear, bareNear - 30) << "held high too";
+    EXPECT_LT(highFar, lowFar - 15) << "the higher it floats, the further the shadow spreads";
+    EXPECT_LT(highFar, bareFar - 20);
+    EXPECT_TRUE(Dominant(AtWorld({0, 5.5f, 0}), 0)) << "the held copy itself is drawn";
+}
+
 // [SECTION] Outlines
 
 struct OutlineCase {
@@ -419,6 +457,9 @@ TEST_P(OutlineContrastTest, TheLineStandsApartFromTheObjectAndFromTheFloor)
     }
     const int channel = c.line.b > c.line.r ? 2 : 0;
     EXPECT_TRUE(Dominant(core, channel, 30)) << c.name << ": the line's core shows " << Show(core);
+    // DUO_RENDER_SHOTS=dir keeps the pictures, to look at.
+    if (const char* dir = std::getenv("DUO_RENDER_SHOTS"))
+        render::WritePng(std::string(dir) + "/render-outline-" + c.name + ".png", W, H, pixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(

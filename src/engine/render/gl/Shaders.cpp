@@ -228,11 +228,13 @@ const char* const RaisedBlobFragment =
     "    vec3 p = w.xyz / w.w;\n"
     "    float drop = vBlob.z - p.y;\n"                 // how high the copy floats over this point
     "    if (drop < -0.05) discard;\n"
-    "    float radius = vBlob.w * (1.0 + 0.3 * max(drop, 0.0));\n"
+    "    float h = max(drop, 0.0);\n"
+    // Wider and a little darker the higher it floats: a held object casts a broad soft spot.
+    "    float radius = vBlob.w * (1.0 + 0.3 * h);\n"
     "    float r = length(p.xz - vBlob.xy) / radius;\n"
-    "    float a = vStrength * (1.0 - smoothstep(0.0, 1.0, r)) * smoothstep(-0.05, 0.25, drop);\n"
+    "    float a = vStrength * (0.8 + 0.07 * min(h, 3.5)) * (1.0 - smoothstep(0.25, 1.0, r)) * smoothstep(-0.05, 0.25, drop);\n"
     "    if (a <= 0.002) discard;\n"
-    "    fragColor = vec4(mix(vec3(1.0), uShadowTint, a * a * (3.0 - 2.0 * a)), 1.0);\n"
+    "    fragColor = vec4(mix(vec3(1.0), uShadowTint, min(a, 1.0)), 1.0);\n"
     "}\n";
 
 // [SECTION] Outline
@@ -295,7 +297,7 @@ const char* const OutlineFragment =
     "    float rim = clamp(uWidth * 0.22, 0.6, 2.5);\n"
     "    float inner = 1.0 - smoothstep(rim + 0.4, rim + 1.2, dist);\n"
     "    float outer = smoothstep(uWidth - rim - 0.2, uWidth - rim + 0.6, dist);\n"
-    "    vec3 core = mix(uColor.rgb, vec3(1.0), 0.4);\n"
+    "    vec3 core = mix(uColor.rgb, vec3(1.0), 0.38);\n"
     "    vec3 deep = uColor.rgb * 0.42;\n"
     "    vec3 line = uWidth < 2.5 ? mix(uColor.rgb, deep, outer) : mix(core, deep, max(inner, outer));\n"
     "    fragColor = vec4(line, a);\n"
