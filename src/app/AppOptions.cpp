@@ -42,7 +42,10 @@ const char* Usage()
            "  --at SECONDS          when --screenshot takes its picture\n"
            "  --size WxH            window or screenshot size in pixels (default 540x960)\n"
            "  --show-fps            print the window's frame rate and draw calls about once a second\n"
-           "  --help                this list\n";
+           "  --help                this list\n"
+           "studio tools:\n"
+           "  duomira3d simulate --levels A-B ...   play levels with simulated players (simulate --help)\n"
+           "  duomira3d config check FILE           check a remote-configuration document\n";
 }
 
 std::optional<AppOptions> ParseArgs(int argc, char** argv, std::string& error)

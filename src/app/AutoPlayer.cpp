@@ -149,6 +149,10 @@ void AutoPlayer::Tick()
             return;
         }
         if (gm->disableTouch || gm->isSpawning || gm->forceDisableTouch) return;
+        if (boardPlayer) {
+            boardPlayer(*gm);
+            return;
+        }
         if (UseBoosterIfWise(*gm, *sm)) return;
         PlayMove(*gm);
         return;
@@ -181,6 +185,15 @@ void AutoPlayer::Press(engine::Vec2 spot, const std::string& state, const std::s
     _pointer.Rest(RandomInt(2, 6)).Tap(spot);
     _idleFrames = RandomInt(20, 40);  // a person reads the next screen before pressing on
     _stuckSince = -1;
+}
+
+bool AutoPlayer::PressButton(const std::string& state, const std::string& button)
+{
+    if (!_sm) return false;
+    auto spot = TappableButton(*_sm, state, button);
+    if (!spot) return false;
+    Press(*spot, state, button);
+    return true;
 }
 
 void AutoPlayer::PressWhatWaits(StateManager& sm)

@@ -45,6 +45,12 @@ public:
     std::function<void(const LevelResult&)> onLevelEnd;
     /// Each button it presses between levels: the state (screen or popup) and the button's name.
     std::function<void(const std::string& state, const std::string& button)> onPress;
+    /// When set, makes the moves on the board and uses the in-level boosters in place of the
+    /// player's own, called on each frame the board would take a move; the screens between levels
+    /// and the booster lessons stay this player's.
+    std::function<void(GameManager&)> boardPlayer;
+    /// Taps `button` of the state `state` when a person could tap it now; true when it was tapped.
+    bool PressButton(const std::string& state, const std::string& button);
 
 private:
     enum class Phase { BetweenLevels, Playing };

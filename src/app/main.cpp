@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "app/AppOptions.h"
@@ -13,6 +14,7 @@
 #include "app/GameWindow.h"
 #include "app/Profile.h"
 #include "app/ScreenshotCapture.h"
+#include "app/Simulate.h"
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -22,6 +24,7 @@
 #include "framework/ExtensionMethods.h"
 #include "scenes/GameScenes.h"
 #include "screens/StateLoading.h"
+#include "tools/ConfigCheck.h"
 
 namespace {
 volatile std::sig_atomic_t g_quit = 0;
@@ -30,6 +33,10 @@ void OnSignal(int) { g_quit = 1; }
 
 int main(int argc, char** argv)
 {
+    // The studio's tools, before anything of the game starts: the simulator forks its runs from here.
+    const std::string_view command = argc > 1 ? argv[1] : "";
+    if (command == "simulate") return app::RunSimulate(argc - 2, argv + 2);
+    if (command == "config" && argc > 2 && std::string_view(argv[2]) == "check") return tools::RunConfigCheck(argc - 3, argv + 3);
     std::string error;
     auto parsed = app::ParseArgs(argc, argv, error);
     if (!parsed) {

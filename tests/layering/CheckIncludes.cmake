@@ -2,7 +2,7 @@
 # that the including folder's libraries do not reach. Run as a test: cmake -DROOT=.. -DRULES=.. -P.
 cmake_minimum_required(VERSION 3.25)
 file(STRINGS ${RULES} rules)
-set(layers engine sdk framework data services ads economy board boosters screens scenes app harness)
+set(layers engine sdk framework data services ads economy board boosters screens scenes tools app harness)
 set(bad 0)
 foreach(rule ${rules})
   string(REPLACE "=" ";" parts "${rule}")
