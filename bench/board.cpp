@@ -1,6 +1,6 @@
 // The board on the real main scene, headless: frames of the largest built-in level (level 75, 90
 // pairs) while its pile settles and at rest with an object being dragged, the whole pile drop,
-// the pair count, the board save and a whole level played by the built-in player.
+// the pair count, the board save and whole levels (40 and 75) played by the built-in player.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -190,10 +190,10 @@ void BM_Level75SaveAtSafePoint(benchmark::State& state)
 }
 BENCHMARK(BM_Level75SaveAtSafePoint)->Unit(benchmark::kMicrosecond);
 
-void BM_WholeLevel75ByTheBuiltInPlayer(benchmark::State& state)
+void BM_WholeLevelByTheBuiltInPlayer(benchmark::State& state)
 {
     for (auto _ : state) {
-        Game game;
+        Game game(static_cast<int>(state.range(0)));
         app::AutoPlayer player(*game.engine, *game.pointer, 1, 5);
         double gameSeconds = 0;
         player.onLevelEnd = [&](const app::AutoPlayer::LevelResult& r) { gameSeconds = r.seconds; };
@@ -210,6 +210,7 @@ void BM_WholeLevel75ByTheBuiltInPlayer(benchmark::State& state)
         state.counters["won"] = player.won();
     }
 }
-BENCHMARK(BM_WholeLevel75ByTheBuiltInPlayer)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Levels 40 (39 pairs) and 75 (90 pairs, the largest of the tables): game seconds per wall second.
+BENCHMARK(BM_WholeLevelByTheBuiltInPlayer)->Arg(40)->Arg(75)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

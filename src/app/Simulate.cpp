@@ -20,6 +20,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/resources/Resources.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/PointerScript.h"
 #include "framework/ExtensionMethods.h"
@@ -237,7 +238,11 @@ std::optional<RunRecord> PlayOneLevel(int level, const SkillProfile& skill, int 
     const double frameTime = engine.simulatedClock()->FrameTime();
     tools::SkilledPlayer bot(pointer, skill, seed, 1.0 / frameTime);
     bot.pressButton = [&](std::string_view button) { return player.PressButton("Game", std::string(button)); };
-    player.boardPlayer = [&](GameManager& gm) { bot.Play(gm); };
+    bool started = false;
+    player.boardPlayer = [&](GameManager& gm) {
+        started = true;
+        bot.Play(gm);
+    };
 
     RunRecord r;
     r.level = level;
@@ -267,6 +272,7 @@ std::optional<RunRecord> PlayOneLevel(int level, const SkillProfile& skill, int 
 
     // Bounded in game time: the longest level with its continues is well under this.
     const double limit = 2.0 * 3600;
+    constexpr double START_LIMIT = 300;
     double waited = 0;
     while (!player.Done()) {
         // The splash holds until the remote values are read back (or 4 s), and they come from a
@@ -279,6 +285,12 @@ std::optional<RunRecord> PlayOneLevel(int level, const SkillProfile& skill, int 
         if (player.Done()) break;
         engine.RunFrame();
         if (engine.time().unscaledTime > limit) break;
+        // The screens before a level take seconds: a level not begun by now never will be.
+        if (!started && engine.time().unscaledTime > START_LIMIT) {
+            error = "the level did not begin within " + std::to_string(static_cast<int>(START_LIMIT)) +
+                    " game seconds (are the game's assets there? DUO_ASSETS names their folder)";
+            return std::nullopt;
+        }
     }
     if (!ended) {
         error = "the level did not end within " + std::to_string(static_cast<int>(limit)) + " game seconds";
@@ -367,6 +379,10 @@ int RunSimulate(int argc, char** argv)
     }
     const SimulateOptions o = *parsed;
     if (!o.merge.empty()) return Merge(o);
+    if (engine::Resources::Root().empty()) {
+        std::fprintf(stderr, "simulate: the game's assets are not found; set DUO_ASSETS to their folder\n");
+        return 2;
+    }
 
     std::vector<SkillProfile> custom;
     if (!o.skillFile.empty()) {
