@@ -274,6 +274,7 @@ std::optional<RunRecord> PlayOneLevel(int level, const SkillProfile& skill, int 
     const double limit = 2.0 * 3600;
     constexpr double START_LIMIT = 300;
     double waited = 0;
+    engine::WeakRef<GameManager> board;
     while (!player.Done()) {
         // The splash holds until the remote values are read back (or 4 s), and they come from a
         // service thread: wait for them in wall time so that every run starts from the same values.
@@ -281,7 +282,12 @@ std::optional<RunRecord> PlayOneLevel(int level, const SkillProfile& skill, int 
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             waited += 0.002;
         }
-        player.Tick();
+        // While the player looks the board over nothing needs pressing, unless the level ends;
+        // the built-in player's look over every screen and popup costs more than the frame itself.
+        if (started && !board) board = engine::Scene::Active().FindObjectOfType<GameManager>();
+        GameManager* gm = board.Get();
+        const bool levelOn = gm && !gm->isComplete && !(gm->ClockController && gm->ClockController->isTimeUp);
+        if (!(levelOn && pointer.Done() && bot.TakePauseFrame())) player.Tick();
         if (player.Done()) break;
         engine.RunFrame();
         if (engine.time().unscaledTime > limit) break;
@@ -379,6 +385,7 @@ int RunSimulate(int argc, char** argv)
     }
     const SimulateOptions o = *parsed;
     if (!o.merge.empty()) return Merge(o);
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);  // the progress bar owns the terminal
     if (engine::Resources::Root().empty()) {
         std::fprintf(stderr, "simulate: the game's assets are not found; set DUO_ASSETS to their folder\n");
         return 2;

@@ -88,12 +88,16 @@ bool SkilledPlayer::UseBooster(GameManager& gm)
     return false;
 }
 
+bool SkilledPlayer::TakePauseFrame()
+{
+    if (_waitFrames <= 0) return false;
+    --_waitFrames;
+    return true;
+}
+
 void SkilledPlayer::Play(GameManager& gm)
 {
-    if (_waitFrames > 0) {
-        --_waitFrames;
-        return;
-    }
+    if (TakePauseFrame()) return;
     if (UseBooster(gm)) return;
 
     // What the player sees: for every object, which object the eye meets first at its place.

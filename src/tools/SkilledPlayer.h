@@ -42,6 +42,9 @@ public:
     /// One frame while the board takes moves and the pointer is free: waits out the current pause,
     /// or uses a booster, or queues the next move.
     void Play(GameManager& gm);
+    /// Spends one frame of the current pause, when there is one: true then. The pause is the
+    /// player looking at the board, so the caller may skip everything else that frame.
+    bool TakePauseFrame();
     /// A new level begins: the booster choices and digs start over.
     void StartLevel();
 
