@@ -3,6 +3,7 @@
 #pragma once
 
 #include <BulletCollision/CollisionDispatch/btConvexPlaneCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
@@ -155,6 +156,29 @@ struct JointSlot {
     btRigidBody* b = nullptr;
 };
 
+/// Bullet keeps a whole touching group awake while any one of its bodies moves, so every match
+/// woke the whole pile until all of it was still again. Here a body falls asleep on its own once
+/// it has rested for the deactivation time and nothing it touches is still on the move; asleep,
+/// it stands outside the groups (no gravity, no integration, its contacts with moving bodies
+/// still solved) and wakes when a step pushes it past the sleep thresholds.
+class RestingIslands : public btSimulationIslandManager {
+public:
+    void storeIslandActivationState(btCollisionWorld* world) override;
+};
+
+class RestingWorld : public btDiscreteDynamicsWorld {
+public:
+    RestingWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                 btCollisionConfiguration* config);
+
+protected:
+    void updateActivationState(btScalar timeStep) override;
+
+private:
+    RestingIslands _islands;
+    btAlignedObjectArray<char> _touchesMoving;  ///< per non-static body, rebuilt each step
+};
+
 /// Bullet's side of a PhysicsWorld; the components reach their world through it.
 struct WorldImpl {
     explicit WorldImpl(PhysicsWorld* owner);
@@ -166,7 +190,7 @@ struct WorldImpl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    RestingWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter pairFilter;
     PlaneContactAlgorithm::CreateFunc hullOnPlane, planeUnderHull;
 

@@ -71,6 +71,75 @@ void PlaneContactAlgorithm::processCollision(const btCollisionObjectWrapper* w0,
     if (manifold->getNumContacts()) result->refreshContactPoints();
 }
 
+// [SECTION] Bodies asleep on their own
+
+void RestingIslands::storeIslandActivationState(btCollisionWorld* world)
+{
+    btSimulationIslandManager::storeIslandActivationState(world);
+    // A sleeping body belongs to no group: the group around it neither keeps it awake nor is
+    // kept awake by it, and its contacts are solved with the moving body's group.
+    btCollisionObjectArray& objects = world->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i)
+        if (!objects[i]->isStaticOrKinematicObject() && objects[i]->getActivationState() == ISLAND_SLEEPING)
+            objects[i]->setIslandTag(-1);
+}
+
+RestingWorld::RestingWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                           btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config)
+{
+    if (m_ownsIslandManager) {
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+    }
+    m_islandManager = &_islands;
+    m_ownsIslandManager = false;
+}
+
+void RestingWorld::updateActivationState(btScalar timeStep)
+{
+    // Pushed past the thresholds by what moves against it: awake again.
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->getActivationState() != ISLAND_SLEEPING || body->isStaticOrKinematicObject()) continue;
+        const btScalar lin = body->getLinearSleepingThreshold(), ang = body->getAngularSleepingThreshold();
+        if (body->getLinearVelocity().length2() > lin * lin || body->getAngularVelocity().length2() > ang * ang)
+            body->activate(true);
+    }
+    btDiscreteDynamicsWorld::updateActivationState(timeStep);
+
+    // Which bodies touch one still on the move.
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setCompanionId(i);
+    _touchesMoving.resize(m_nonStaticRigidBodies.size());
+    for (int i = 0; i < _touchesMoving.size(); ++i) _touchesMoving[i] = 0;
+    auto moving = [](const btCollisionObject* o) {
+        const int state = o->getActivationState();
+        return !o->isStaticOrKinematicObject() && (state == ACTIVE_TAG || state == DISABLE_DEACTIVATION);
+    };
+    auto mark = [&](const btCollisionObject* o) {
+        if (o->isStaticOrKinematicObject()) return;
+        const int id = o->getCompanionId();
+        if (id >= 0 && id < _touchesMoving.size() && m_nonStaticRigidBodies[id] == o) _touchesMoving[id] = 1;
+    };
+    btDispatcher* dispatcher = getDispatcher();
+    for (int m = 0; m < dispatcher->getNumManifolds(); ++m) {
+        const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
+        if (manifold->getNumContacts() == 0) continue;
+        const btCollisionObject* a = manifold->getBody0();
+        const btCollisionObject* b = manifold->getBody1();
+        if (moving(a)) mark(b);
+        if (moving(b)) mark(a);
+    }
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        body->setCompanionId(-1);
+        if (body->getActivationState() != WANTS_DEACTIVATION || _touchesMoving[i]) continue;
+        body->setActivationState(ISLAND_SLEEPING);
+        body->setLinearVelocity(btVector3(0, 0, 0));
+        body->setAngularVelocity(btVector3(0, 0, 0));
+    }
+}
+
 // [SECTION] World
 
 WorldImpl::WorldImpl(PhysicsWorld* o) : owner(o)
