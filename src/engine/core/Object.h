@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -214,7 +216,7 @@ public:
     {
         for (auto& c : _components)
             if (!c->_destroyRequested)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = CastTo<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -223,8 +225,25 @@ public:
         std::vector<T*> out;
         for (auto& c : _components)
             if (!c->_destroyRequested)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = CastTo<T>(c.get())) out.push_back(t);
         return out;
+    }
+    /// dynamic_cast<T*>, quick when it fails. A failed cast compares type names letter by letter
+    /// along the class tree, and a scene-wide search asks almost every component for a type it is
+    /// not: remember, per component type, that it is not a T.
+    template <class T>
+    static T* CastTo(Component* c)
+    {
+        if constexpr (std::is_same_v<T, Component>) {
+            return c;
+        } else {
+            thread_local std::unordered_set<const std::type_info*> notT;
+            const std::type_info* type = &typeid(*c);
+            if (notT.count(type)) return nullptr;
+            T* t = dynamic_cast<T*>(c);
+            if (!t) notT.insert(type);
+            return t;
+        }
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const

@@ -98,24 +98,22 @@ RestingWorld::RestingWorld(btDispatcher* dispatcher, btBroadphaseInterface* broa
 
 void RestingWorld::updateActivationState(btScalar timeStep)
 {
-    // Pushed past the thresholds by what moves against it: awake again.
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-        btRigidBody* body = m_nonStaticRigidBodies[i];
-        if (body->getActivationState() != ISLAND_SLEEPING || body->isStaticOrKinematicObject()) continue;
-        const btScalar lin = body->getLinearSleepingThreshold(), ang = body->getAngularSleepingThreshold();
-        if (body->getLinearVelocity().length2() > lin * lin || body->getAngularVelocity().length2() > ang * ang)
-            body->activate(true);
-    }
-    btDiscreteDynamicsWorld::updateActivationState(timeStep);
-
-    // Which bodies touch one still on the move.
+    // Moving, for its neighbours: driven, or faster than a tenth of the sleep thresholds. A body
+    // just woken but still in place does not count, so waking does not run through a whole pile.
+    auto moving = [](const btCollisionObject* o) {
+        const int state = o->getActivationState();
+        if (state == ISLAND_SLEEPING || state == DISABLE_SIMULATION) return false;
+        if (o->isKinematicObject()) return true;
+        if (o->isStaticObject()) return false;
+        const btRigidBody* rb = btRigidBody::upcast(o);
+        if (!rb) return false;
+        const btScalar lin = 0.1f * rb->getLinearSleepingThreshold(), ang = 0.1f * rb->getAngularSleepingThreshold();
+        return state == DISABLE_DEACTIVATION || rb->getLinearVelocity().length2() > lin * lin ||
+               rb->getAngularVelocity().length2() > ang * ang;
+    };
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setCompanionId(i);
     _touchesMoving.resize(m_nonStaticRigidBodies.size());
     for (int i = 0; i < _touchesMoving.size(); ++i) _touchesMoving[i] = 0;
-    auto moving = [](const btCollisionObject* o) {
-        const int state = o->getActivationState();
-        return !o->isStaticOrKinematicObject() && (state == ACTIVE_TAG || state == DISABLE_DEACTIVATION);
-    };
     auto mark = [&](const btCollisionObject* o) {
         if (o->isStaticOrKinematicObject()) return;
         const int id = o->getCompanionId();
@@ -130,6 +128,17 @@ void RestingWorld::updateActivationState(btScalar timeStep)
         if (moving(a)) mark(b);
         if (moving(b)) mark(a);
     }
+    // Asleep but touched by something on the move, or pushed past the thresholds: awake again.
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->getActivationState() != ISLAND_SLEEPING || body->isStaticOrKinematicObject()) continue;
+        const btScalar lin = body->getLinearSleepingThreshold(), ang = body->getAngularSleepingThreshold();
+        if (_touchesMoving[i] || body->getLinearVelocity().length2() > lin * lin ||
+            body->getAngularVelocity().length2() > ang * ang)
+            body->activate(true);
+    }
+    btDiscreteDynamicsWorld::updateActivationState(timeStep);
+    // Rested long enough and nothing it touches moves: asleep, whatever the rest of the pile does.
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
         body->setCompanionId(-1);

@@ -95,3 +95,49 @@ TEST_F(PileTest, RayThroughTheScreenHitsTheTopBodyAndTheSphereFindsItsNeighbours
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+using RestingTest = PhysicsFixture;
+
+TEST_F(RestingTest, BodiesFallAsleepOnTheirOwnWhileAnotherPartOfThePileStillMoves)
+{
+    Floor();
+    // A row of boxes side by side on the floor: one touching group from end to end.
+    std::vector<Rigidbody*> row;
+    for (int i = 0; i < 6; ++i) row.push_back(Box("box", {-2.5f + 1.0f * static_cast<float>(i), 0.5f, 0}));
+    ASSERT_GT(RunUntilAsleep(500), 0);
+    // The first box is kept sliding away from the row: the far end no longer touches anything moving.
+    for (int step = 0; step < 60; ++step) {
+        row[0]->SetVelocity({-1.5f, 0, 0});
+        RunSteps(1);
+    }
+    EXPECT_FALSE(row[0]->IsSleeping());
+    for (size_t i = 2; i < row.size(); ++i) EXPECT_TRUE(row[i]->IsSleeping()) << "box " << i << " rests and touches nothing moving";
+}
+
+TEST_F(RestingTest, ASleepingBodyWakesWhenStruckAndOneOnAMovingBodyStaysAwake)
+{
+    Floor();
+    Rigidbody* below = Box("below", {0, 0.5f, 0});
+    ASSERT_GT(RunUntilAsleep(500), 0);
+    Rigidbody* falling = Box("falling", {0, 4, 0});
+    RunSteps(60);
+    EXPECT_GT(falling->transform().position().y, 1.3f) << "it landed on the box, not through it";
+    ASSERT_GT(RunUntilAsleep(500), 0);
+
+    // Carried along on a box that keeps sliding, the top box is never left asleep in mid-air.
+    for (int step = 0; step < 100; ++step) {
+        below->SetVelocity({0.6f, below->velocity().y, 0});
+        RunSteps(1);
+        ASSERT_FALSE(below->IsSleeping());
+        EXPECT_FALSE(falling->IsSleeping()) << "step " << step;
+    }
+    const Vec3 top = falling->transform().position(), under = below->transform().position();
+    EXPECT_NEAR(top.x, under.x, 0.3f) << "the top box rode along";
+    EXPECT_GT(top.y, 1.3f);
+}
+
+}  // namespace
+}  // namespace physics_test
