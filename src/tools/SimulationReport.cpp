@@ -126,6 +126,8 @@ std::vector<LevelStats> Summarize(const std::vector<RunRecord>& records, const s
                 s.meanGameTime += r->gameTime;
             }
             s.winRate = static_cast<double>(s.wins) / s.runs;
+            // Won every time with nothing on the clock: the level has no clock at all.
+            s.timed = !(s.wins == s.runs && std::all_of(left.begin(), left.end(), [](double l) { return l <= 0; }));
             s.medianLeft = Median(left);
             s.lowLeft = Percentile(left, 0.25);
             s.highLeft = Percentile(left, 0.75);
@@ -140,17 +142,17 @@ std::vector<LevelStats> Summarize(const std::vector<RunRecord>& records, const s
             for (size_t j = first; j < out.size(); ++j)
                 if (j != i && std::abs(out[j].level - out[i].level) <= 3) {
                     wins.push_back(out[j].winRate);
-                    left.push_back(out[j].medianLeft);
+                    if (out[j].timed) left.push_back(out[j].medianLeft);
                 }
             if (wins.size() < 2) continue;
-            const double aroundWins = Median(wins), aroundLeft = Median(left);
+            const double aroundWins = Median(wins), aroundLeft = left.empty() ? 0 : Median(left);
             char why[160];
             if (aroundWins - out[i].winRate >= 0.3) {
                 std::snprintf(why, sizeof why, "won %.0f%% of runs against %.0f%% around it", 100 * out[i].winRate,
                               100 * aroundWins);
                 out[i].harder = true;
                 out[i].why = why;
-            } else if (aroundLeft >= 20 && out[i].medianLeft < 0.5 * aroundLeft) {
+            } else if (out[i].timed && aroundLeft >= 20 && out[i].medianLeft < 0.5 * aroundLeft) {
                 std::snprintf(why, sizeof why, "%.0f s left (median) against %.0f s around it", out[i].medianLeft,
                               aroundLeft);
                 out[i].harder = true;
@@ -168,6 +170,7 @@ std::vector<LevelStats> Hardest(const std::vector<LevelStats>& stats, const std:
         if (s.skill == skill) mine.push_back(s);
     std::stable_sort(mine.begin(), mine.end(), [](const LevelStats& a, const LevelStats& b) {
         if (a.winRate != b.winRate) return a.winRate < b.winRate;
+        if (a.timed != b.timed) return a.timed;
         return a.medianLeft < b.medianLeft;
     });
     if (static_cast<int>(mine.size()) > count) mine.resize(static_cast<size_t>(count));

@@ -17,6 +17,7 @@ struct LevelStats {
     double winRate = 0;                          ///< 0 … 1
     double medianLeft = 0, lowLeft = 0, highLeft = 0;  ///< time left: median, 25th and 75th percentile
     double meanMistakes = 0, meanBoosters = 0, meanGameTime = 0;
+    bool timed = true;                           ///< false for a level without a clock (the tutorial board)
     bool harder = false;                         ///< much harder than the levels around it
     std::string why;                             ///< what makes it stand out
 };
@@ -26,7 +27,8 @@ struct LevelStats {
 /// below theirs, or less than half their median time left where they leave 20 s or more.
 std::vector<LevelStats> Summarize(const std::vector<RunRecord>& records, const std::vector<std::string>& skillOrder);
 
-/// The `count` hardest levels of `skill`: lowest win rate first, then least time left.
+/// The `count` hardest levels of `skill`: lowest win rate first, then least time left (a level
+/// without a clock counts as having all the time in the world).
 std::vector<LevelStats> Hardest(const std::vector<LevelStats>& stats, const std::string& skill, int count);
 
 struct SkillNote {

@@ -23,12 +23,12 @@ const std::vector<SkillProfile>& SkillPresets()
     static const std::vector<SkillProfile> presets = [] {
         SkillProfile casual;
         casual.name = "casual";
-        casual.findSecondsOnePair = 7.0;
-        casual.findSecondsManyPairs = 2.2;
-        casual.dragSpeed = 0.8;
-        casual.wrongTwinChance = 0.08;
-        casual.dropBesideChance = 0.12;
-        casual.digSeconds = 2.5;
+        casual.findSecondsOnePair = 9.0;
+        casual.findSecondsManyPairs = 3.2;
+        casual.dragSpeed = 0.7;
+        casual.wrongTwinChance = 0.1;
+        casual.dropBesideChance = 0.15;
+        casual.digSeconds = 3.0;
         casual.hintAfterDigs = 10;
         casual.freezeWhenLeft = 0.1;
         SkillProfile average;  // the struct's defaults

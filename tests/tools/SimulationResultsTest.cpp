@@ -130,3 +130,14 @@ TEST(SimulationResults, TheReportHoldsItsPlotsInThePage)
     EXPECT_EQ(html.find("<?xml"), std::string::npos);
     EXPECT_NE(html.find("casual: harder than its neighbours"), std::string::npos) << "level 4 is marked on the plot";
 }
+
+TEST(SimulationResults, ALevelWithoutAClockIsNeitherFlaggedNorTheHardest)
+{
+    std::vector<RunRecord> records;
+    for (int level = 1; level <= 5; ++level)
+        for (int run = 0; run < 3; ++run) records.push_back(Row(level, "casual", run, true, level == 1 ? 0 : 200 + level));
+    const auto stats = tools::Summarize(records, {"casual"});
+    EXPECT_FALSE(stats[0].timed);
+    EXPECT_FALSE(stats[0].harder) << stats[0].why;
+    EXPECT_EQ(tools::Hardest(stats, "casual", 1)[0].level, 2) << "the least time left among levels with a clock";
+}
