@@ -385,7 +385,9 @@ int RunSimulate(int argc, char** argv)
     }
     const SimulateOptions o = *parsed;
     if (!o.merge.empty()) return Merge(o);
-    engine::Log::SetMinimumLevel(engine::LogLevel::Error);  // the progress bar owns the terminal
+    // The progress bar owns the terminal: the game's own log goes nowhere in the sweep.
+    const auto quietLog = [] { engine::Log::SetSink([](engine::LogLevel, std::string_view) {}); };
+    quietLog();
     if (engine::Resources::Root().empty()) {
         std::fprintf(stderr, "simulate: the game's assets are not found; set DUO_ASSETS to their folder\n");
         return 2;
@@ -425,9 +427,15 @@ int RunSimulate(int argc, char** argv)
         config = *text;
         // Faults are played as the game would play them (with its fallbacks), but said first.
         std::ostringstream report;
-        if (tools::CheckConfig(config, tools::LevelRange{1, 0}, report) != 0)
-            std::fprintf(stderr, "simulate: %s has errors (the runs use the game's fallbacks for them):\n%s",
-                         o.configFile.c_str(), report.str().c_str());
+        const bool faulty = tools::CheckConfig(config, tools::LevelRange{1, 0}, report) != 0;
+        quietLog();
+        if (faulty) {
+            std::fprintf(stderr, "simulate: %s has errors (the runs use the game's fallbacks for them; "
+                                 "duomira3d config check says more):\n", o.configFile.c_str());
+            std::istringstream lines(report.str());
+            for (std::string line; std::getline(lines, line);)
+                if (line.find("error") != std::string::npos) std::fprintf(stderr, "%s\n", line.c_str());
+        }
     }
 
     // Every run of the sweep in one fixed order; a shard takes every N-th.
