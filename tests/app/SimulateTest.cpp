@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,6 +94,27 @@ TEST(Simulate, TheSameSeedGivesTheSameResultsWhateverTheJobsAndShards)
     EXPECT_NE(WithoutWallTime(Read(dir.File("s1/results.csv"))), one) << "a shard holds part of the sweep";
     EXPECT_EQ(WithoutWallTime(Read(dir.File("merged/results.csv"))), one);
     EXPECT_NE(Read(dir.File("one/report.html")).find("<svg"), std::string::npos);
+
+    // The skills play as they say: the casual player takes longer and slips more than the expert.
+    double time[2] = {0, 0};
+    int mistakes[2] = {0, 0}, won = 0;
+    std::istringstream csv(one);
+    std::string line;
+    std::getline(csv, line);
+    while (std::getline(csv, line)) {
+        std::vector<std::string> f;
+        std::istringstream fields(line);
+        for (std::string x; std::getline(fields, x, ',');) f.push_back(x);
+        ASSERT_EQ(f.size(), 12u) << line;
+        const int k = f[1] == "casual" ? 1 : 0;
+        won += std::stoi(f[4]);
+        mistakes[k] += std::stoi(f[9]);
+        time[k] += std::stod(f[11]);
+        EXPECT_EQ(f[7], f[8]) << "a won level's pairs are all matched: " << line;
+    }
+    EXPECT_EQ(won, 8) << "levels 2 and 3 are easy for anyone";
+    EXPECT_GT(time[1], 1.5 * time[0]);
+    EXPECT_GT(mistakes[1], mistakes[0]);
 }
 
 TEST(Simulate, BadArgumentsAndSkillFilesAreRefusedBeforeAnyRun)
