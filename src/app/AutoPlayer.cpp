@@ -9,11 +9,8 @@
 #include "board/ClockController.h"
 #include "board/DragableObject.h"
 #include "board/GameManager.h"
-#include "engine/camera/Camera.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
-#include "engine/physics/LayerMask.h"
-#include "engine/physics/Physics.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/PointerScript.h"
 #include "app/UiButtons.h"
@@ -31,6 +28,7 @@
 #include "screens/StateGame.h"
 #include "screens/StateHome.h"
 #include "screens/StateManager.h"
+#include "tools/BoardView.h"
 
 namespace app {
 
@@ -234,18 +232,8 @@ void AutoPlayer::PressWhatWaits(StateManager& sm)
 void AutoPlayer::PlayMove(GameManager& gm)
 {
     // What a person sees: for every object, which object the eye meets first at its place.
-    struct Seen {
-        DragableObject* d;
-        Vec2 screen;
-        engine::GameObject* top;  // null when off screen or nothing is hit
-    };
-    std::vector<Seen> seen;
-    for (DragableObject* d : gm.dragableObjects)
-        if (d && !d->isMatching && d->gameObject()->activeInHierarchy()) {
-            Seen s{d, {}, nullptr};
-            s.top = TopAt(d, s.screen);
-            seen.push_back(s);
-        }
+    using Seen = tools::SeenObject;
+    const std::vector<Seen> seen = tools::LookAtBoard(gm);
     if (seen.size() < 2) return;
     std::vector<size_t> visible;
     for (size_t i = 0; i < seen.size(); ++i)
@@ -338,19 +326,6 @@ bool AutoPlayer::PickPreboosters(StateManager& sm)
         }
     }
     return false;
-}
-
-engine::GameObject* AutoPlayer::TopAt(DragableObject* d, Vec2& screen) const
-{
-    engine::Camera* cam = engine::Camera::Main();
-    if (!cam) return nullptr;
-    Vec3 s = cam->WorldToScreenPoint(d->transform().position());
-    screen = {s.x, s.y};
-    if (s.z <= 0 || s.x <= 1 || s.y <= 1 || s.x >= engine::Screen::width - 1 || s.y >= engine::Screen::height - 1) return nullptr;
-    engine::physics::RaycastHit hit;
-    static const int mask = engine::physics::LayerMask::GetMask({"Dragable"});
-    if (!engine::physics::Physics::Raycast(cam->ScreenPointToRay(screen), hit, 20, mask)) return nullptr;
-    return hit.gameObject();
 }
 
 void AutoPlayer::FinishLevel(GameManager& gm, bool won)

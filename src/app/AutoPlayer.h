@@ -55,9 +55,6 @@ public:
 private:
     enum class Phase { BetweenLevels, Playing };
     void PlayMove(GameManager& gm);
-    /// The object the view meets first at d's place on screen (d itself when it is in sight);
-    /// null when d is off screen.
-    engine::GameObject* TopAt(DragableObject* d, engine::Vec2& screen) const;
     void FinishLevel(GameManager& gm, bool won);
     /// Presses the button the topmost popup (or the screen) offers, when one can be pressed.
     void PressWhatWaits(StateManager& sm);

@@ -10,11 +10,9 @@
 #include "board/GameManager.h"
 #include "boosters/BoosterManager.h"
 #include "data/GameData.h"
-#include "engine/camera/Camera.h"
 #include "engine/core/Input.h"
-#include "engine/physics/LayerMask.h"
-#include "engine/physics/Physics.h"
 #include "engine/runtime/PointerScript.h"
+#include "tools/BoardView.h"
 
 namespace tools {
 
@@ -49,20 +47,6 @@ int SkilledPlayer::DragFrames(Vec2 from, Vec2 to)
     const double heights = std::sqrt(dx * dx + dy * dy) / std::max(1, engine::Screen::height);
     // However fast the hand, a drag takes a few frames: the object has to be seen to follow.
     return std::max(4, Frames(Vary(heights / _skill.dragSpeed)));
-}
-
-engine::GameObject* SkilledPlayer::TopAt(DragableObject* d, Vec2& screen)
-{
-    engine::Camera* cam = engine::Camera::Main();
-    if (!cam) return nullptr;
-    engine::Vec3 s = cam->WorldToScreenPoint(d->transform().position());
-    screen = {s.x, s.y};
-    if (s.z <= 0 || s.x <= 1 || s.y <= 1 || s.x >= engine::Screen::width - 1 || s.y >= engine::Screen::height - 1)
-        return nullptr;
-    engine::physics::RaycastHit hit;
-    static const int mask = engine::physics::LayerMask::GetMask({"Dragable"});
-    if (!engine::physics::Physics::Raycast(cam->ScreenPointToRay(screen), hit, 20, mask)) return nullptr;
-    return hit.gameObject();
 }
 
 bool SkilledPlayer::UseBooster(GameManager& gm)
@@ -100,22 +84,11 @@ void SkilledPlayer::Play(GameManager& gm)
     if (TakePauseFrame()) return;
     if (UseBooster(gm)) return;
 
-    // What the player sees: for every object, which object the eye meets first at its place.
-    struct Seen {
-        DragableObject* d;
-        Vec2 screen;
-        engine::GameObject* top;  // null when off screen or nothing is hit
-    };
-    std::vector<Seen> seen;
-    for (DragableObject* d : gm.dragableObjects)
-        if (d && !d->isMatching && d->gameObject()->activeInHierarchy()) {
-            Seen s{d, {}, nullptr};
-            s.top = TopAt(d, s.screen);
-            seen.push_back(s);
-        }
+    using Seen = SeenObject;
+    const std::vector<Seen> seen = LookAtBoard(gm);
     std::vector<size_t> visible;
     for (size_t i = 0; i < seen.size(); ++i)
-        if (seen[i].top == seen[i].d->gameObject()) visible.push_back(i);
+        if (seen[i].InSight()) visible.push_back(i);
     if (seen.size() < 2 || visible.empty()) return;
 
     // The pairs in sight: an object in sight whose twin is in sight too, or lies right under it.

@@ -58,9 +58,6 @@ private:
     double Vary(double seconds);
     int DragFrames(engine::Vec2 from, engine::Vec2 to);
     double Chance();
-    /// The object the view meets first at d's place on screen (d itself when it is in sight); null
-    /// when d is off screen.
-    static engine::GameObject* TopAt(DragableObject* d, engine::Vec2& screen);
 
     engine::PointerScript& _pointer;
     SkillProfile _skill;
