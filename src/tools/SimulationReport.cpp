@@ -205,11 +205,13 @@ bool WriteReport(const std::string& path, const std::vector<RunRecord>& records,
         for (size_t k = 0; k < names.size(); ++k) {
             const std::string data = d + "/skill" + std::to_string(k) + ".dat";
             const std::string flags = d + "/flag" + std::to_string(k) + ".dat";
-            std::ofstream dat(data), flag(flags);
+            const std::string timed = d + "/timed" + std::to_string(k) + ".dat";  // levels with a clock
+            std::ofstream dat(data), flag(flags), clock(timed);
             bool skillFlagged = false;
             for (const LevelStats& s : stats) {
                 if (s.skill != names[k]) continue;
-                dat << s.level << ' ' << 100 * s.winRate << ' ' << s.medianLeft << ' ' << s.lowLeft << ' ' << s.highLeft << '\n';
+                dat << s.level << ' ' << 100 * s.winRate << '\n';
+                if (s.timed) clock << s.level << ' ' << 100 * s.winRate << ' ' << s.medianLeft << ' ' << s.lowLeft << ' ' << s.highLeft << '\n';
                 if (s.harder) {
                     flag << s.level << ' ' << 100 * s.winRate << ' ' << s.medianLeft << '\n';
                     skillFlagged = true;
@@ -217,6 +219,7 @@ bool WriteReport(const std::string& path, const std::vector<RunRecord>& records,
             }
             dat.close();
             flag.close();
+            clock.close();
             const std::string colour = COLOURS[k % std::size(COLOURS)];
             // Skills side by side at each level, so the bars do not hide each other.
             const double offset = (static_cast<double>(k) - static_cast<double>(names.size() - 1) / 2) * 0.18;
@@ -226,7 +229,7 @@ bool WriteReport(const std::string& path, const std::vector<RunRecord>& records,
             }
             win << Quoted(data) << " using 1:2 with linespoints lw 2 pt 7 ps 0.6 lc rgb '" << colour << "' title "
                 << Quoted(names[k]);
-            left << Quoted(data) << " using ($1+" << offset << "):3:4:5 with yerrorlines lw 2 pt 7 ps 0.6 lc rgb '" << colour
+            left << Quoted(timed) << " using ($1+" << offset << "):3:4:5 with yerrorlines lw 2 pt 7 ps 0.6 lc rgb '" << colour
                  << "' title " << Quoted(names[k]);
             if (skillFlagged) {
                 win << ", " << Quoted(flags) << " using 1:2 with points pt 6 ps 2.2 lw 2 lc rgb '" << colour
