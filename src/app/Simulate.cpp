@@ -203,9 +203,16 @@ std::optional<RunRecord> PlayOneLevel(int level, const SkillProfile& skill, int 
         }
     } cleanup{dir};
 
-    // The level is what is measured: no ads interrupt it, and the remote values arrive at once.
-    nlohmann::json services = {{"mediation", {{"interstitialFillRate", 0}, {"rewardedFillRate", 0}, {"bannerFillRate", 0}}},
-                               {"firebase", {{"fetchDelaySeconds", 0}}}};
+    // The level is what is measured: no ads interrupt it, no consent form waits, and the services
+    // answer at once (they answer on threads of their own, in wall time: the sooner, the less a
+    // busy machine can move an answer to another frame).
+    nlohmann::json services = {
+        {"mediation",
+         {{"interstitialFillRate", 0}, {"rewardedFillRate", 0}, {"bannerFillRate", 0}}},
+        {"firebase", {{"fetchDelaySeconds", 0}, {"checkDelaySeconds", 0}}},
+        {"consent", {{"required", false}, {"updateDelaySeconds", 0}}},
+        {"facebook", {{"initDelaySeconds", 0}}},
+        {"store", {{"delaySeconds", 0}}}};
     WriteFile(dir + "/services.json", services.dump());
     nlohmann::json doc;
     if (!config.empty()) {
