@@ -5,7 +5,9 @@
 
 #include "screens/ScreenServices.h"
 #include "data/GameData.h"
+#include "economy/NotificationCenter.h"
 #include "economy/SpecialOfferController.h"
+#include "economy/StateSpecialOffer.h"
 #include "economy/TimeFromEventHelper.h"
 #include "screens/StateGame.h"
 #include "screens/StateHome.h"
@@ -36,11 +38,20 @@ const StateShop::Goods StateShop::PACKS[6] = {
     {"pack_05", "4000 Coins", 19.99, 4000, 0, 0, 0, 0},  {"pack_06", "8000 Coins", 39.99, 8000, 0, 0, 0, 0},
 };
 
+const StateShop::Goods StateShop::DOUBLE_PACK{StateSpecialOffer::DOUBLE_PACK.product, StateSpecialOffer::DOUBLE_PACK.title,
+                                               StateSpecialOffer::DOUBLE_PACK.price, StateSpecialOffer::DOUBLE_PACK.coin,
+                                               0, 0, 0, 0};
+const StateShop::Goods StateShop::DOUBLE_PACK2{
+    StateSpecialOffer::DOUBLE_PACK2.product, StateSpecialOffer::DOUBLE_PACK2.title, StateSpecialOffer::DOUBLE_PACK2.price, 0,
+    StateSpecialOffer::DOUBLE_PACK2.hint,    StateSpecialOffer::DOUBLE_PACK2.freeze, StateSpecialOffer::DOUBLE_PACK2.lightning,
+    StateSpecialOffer::DOUBLE_PACK2.xtra};
+
 namespace {
 const StateShop::Goods* FindGoods(const std::string& id)
 {
     for (const StateShop::Goods* g : {&StateShop::BEGINNER, &StateShop::MASTER, &StateShop::SUPER, &StateShop::MEGA,
-                                      &StateShop::GIANT, &StateShop::LEGEND})
+                                      &StateShop::GIANT, &StateShop::LEGEND, &StateShop::DOUBLE_PACK,
+                                      &StateShop::DOUBLE_PACK2})
         if (id == g->product) return g;
     for (const auto& p : StateShop::PACKS)
         if (id == p.product) return &p;
@@ -56,6 +67,7 @@ void StateShop::RegisterProducts()
     for (const Goods* g : {&BEGINNER, &MASTER, &SUPER, &MEGA, &GIANT, &LEGEND})
         products.push_back({g->product, g->title, g->price, g != &BEGINNER});
     for (const auto& p : PACKS) products.push_back({p.product, p.title, p.price, true});
+    for (const Goods* g : {&DOUBLE_PACK, &DOUBLE_PACK2}) products.push_back({g->product, g->title, g->price, true});
     // Other sellers' products (the piggy bank) stay in the catalogue.
     for (const auto& other : Store::Products())
         if (!FindGoods(other.id)) products.push_back(other);
@@ -106,9 +118,22 @@ void StateShop::UpdateVideoCoinCount()
     if (VideoCoinCount) VideoCoinCount->SetText(std::to_string(VIDEO_COIN_PER_DAY - VideosWatched()) + " left");
 }
 
+void StateShop::UpdateFreeCoinBadge()
+{
+    NotificationCenter* badge = NotificationCenter::Find();
+    if (!badge) return;
+    const bool free = TimeFromEventHelper::MeetConditionToExecuteNextEvent(FREE_COIN_KEY, FREE_COIN_HOURS);
+    if (free && !badge->FreeCoinNotificationActive()) badge->ShowFreeCoinNotification();
+    else if (!free && badge->FreeCoinNotificationActive()) badge->HideFreeCoinNotification();
+}
+
 void StateShop::Update()
 {
+    UpdateFreeCoinBadge();
     if (!IsLayerVisible()) return;
+    const bool coinsPack = SpecialOfferController::ShouldShowDoublePack();
+    Show(doublePack, coinsPack);
+    Show(doublePack2, !coinsPack);
     if (CoinValue) CoinValue->SetText(std::to_string(GameData::GetGem()));
     const bool free = TimeFromEventHelper::MeetConditionToExecuteNextEvent(FREE_COIN_KEY, FREE_COIN_HOURS);
     if (FreeReward) {
@@ -224,6 +249,8 @@ void StateShop::Grant(const std::string& productId)
         return;
     }
     if (goods == &BEGINNER) OnBoughtBeginner();
+    else if (goods == &DOUBLE_PACK) OnBoughtDoublePack();
+    else if (goods == &DOUBLE_PACK2) OnBoughtDoublePack2();
     else if (goods->hint > 0) OnBoughtBundle(*goods);
     else OnBoughtPack(goods->coin);
 }
@@ -263,6 +290,27 @@ void StateShop::OnBoughtBeginner()
 }
 
 void StateShop::OnBoughtPack(int coins) { screens::AnimateChangeGem(coins, true, {}); }
+
+void StateShop::OnBoughtDoublePack()
+{
+    // Bought here, the pack starts the next period at once.
+    if (SpecialOfferController* offers = SpecialOfferController::instance()) offers->ResetSepecialOffer();
+    engine::WeakRef<StateShop> self = this;
+    screens::AnimateChangeGem(DOUBLE_PACK.coin, true, [self] {
+        if (StateShop* shop = self.Get()) shop->AfterBoughSpecialPack();
+    });
+}
+
+void StateShop::OnBoughtDoublePack2()
+{
+    TrackingForBundle();
+    GameData::IncreaseHint(DOUBLE_PACK2.hint);
+    GameData::IncreaseFreeze(DOUBLE_PACK2.freeze);
+    GameData::IncreaseLightning(DOUBLE_PACK2.lightning);
+    GameData::IncreaseExtraTime(DOUBLE_PACK2.xtra);
+    if (SpecialOfferController* offers = SpecialOfferController::instance()) offers->ResetSepecialOffer();
+    AfterBoughSpecialPack();
+}
 
 void StateShop::AfterBoughSpecialPack()
 {

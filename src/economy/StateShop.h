@@ -39,6 +39,8 @@ public:
     };
     static const Goods BEGINNER, MASTER, SUPER, MEGA, GIANT, LEGEND;
     static const Goods PACKS[6];
+    /// The special offer's two double packs, sold here as well.
+    static const Goods DOUBLE_PACK, DOUBLE_PACK2;
 
     /// Placement of the next coin video; reset when the shop closes.
     static inline std::string FreeCoinMotive;
@@ -52,6 +54,9 @@ public:
     engine::ui::Text* VideoTimeText = nullptr;
     engine::GameObject* VideoImage = nullptr;
     engine::GameObject* SpecialBeginner = nullptr;
+    /// The special offer's two cards; the current period's shows.
+    engine::GameObject* doublePack = nullptr;
+    engine::GameObject* doublePack2 = nullptr;
     std::string graySprite = "btn_grey";
     std::string freeSprite = "btn_green";
     std::string videoSprite = "btn_green";
@@ -66,6 +71,8 @@ public:
     void OnEnter(bool isAnim) override;
     void OnExit(bool isAnim) override;
     void Update() override;
+    /// The home screen's free-coin badge follows the timer (every frame, the shop shown or not).
+    static void UpdateFreeCoinBadge();
 
     void UpdateVideoCoinCount();
     void OnFreeClicked();
@@ -79,7 +86,9 @@ public:
     void OnBoughtBeginner();
     void OnBoughtBundle(const Goods& goods);
     void OnBoughtPack(int coins);
-    void TrackingForBundle();
+    void OnBoughtDoublePack();
+    void OnBoughtDoublePack2();
+    static void TrackingForBundle();
     void AfterBoughSpecialPack();
 
     /// The outcome of a purchase, on the frame loop.
