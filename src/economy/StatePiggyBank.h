@@ -59,6 +59,8 @@ public:
     void OnPurchasePiggyBank();
     void OnPurchaseAnswered(sdk::store::PurchaseOutcome outcome);
     bool IsConfirming() const;
+    /// A purchase asked of the store has not been answered yet.
+    bool IsBuying() const { return _buying; }
 
 private:
     void Refresh();

@@ -26,8 +26,8 @@ public:
         double price;
         int coin, hint, freeze, lightning, xtra;
     };
-    static constexpr DoublePack DOUBLE_PACK{"special_double_coins", "Double Coin Pack", 0.99, 200, 0, 0, 0, 0};
-    static constexpr DoublePack DOUBLE_PACK2{"special_double_boosters", "Double Booster Pack", 1.99, 0, 5, 5, 5, 5};
+    static constexpr DoublePack DOUBLE_PACK{"special_double_coins", "Double Coins", 0.99, 200, 0, 0, 0, 0};
+    static constexpr DoublePack DOUBLE_PACK2{"special_double_boosters", "Double Boosters", 1.99, 0, 5, 5, 5, 5};
 
     /// Set by the home screen around its own opening of the popup: enter without animation.
     static inline bool ShouldShowWithoutAnim = false;

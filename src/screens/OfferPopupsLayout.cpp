@@ -173,7 +173,8 @@ GameState* BuildEventOffer(Scene& scene, const PopupSpec& spec)
         // Locked: a dark veil with a lock, raycast so the card underneath cannot be pressed.
         auto* lock = MakeRect(scene, "LockPart", c, {0, 0}, {1, 1});
         Image* lockVeil = AddImage(lock, "panel_rounded", LOCK_VEIL, true);
-        auto* lockIcon = MakePinned(scene, "Lock", lock->gameObject(), {0.5f, 0.5f}, {0, 0}, {120, 120});
+        // Over the price, which cannot be pressed yet.
+        auto* lockIcon = MakePinned(scene, "Lock", lock->gameObject(), {0.81f, 0.5f}, {0, 0}, {120, 120});
         AddImage(lockIcon, "icon_lock", WHITE);
         (void)lockVeil;
 

@@ -36,7 +36,7 @@ void AddCard(Scene& scene, StateShop* state, GameObject* box, const char* name, 
     std::string what = goods.coin > 0 ? std::to_string(goods.coin) + " coins" : std::string();
     if (goods.hint > 0) what += (what.empty() ? "" : " +") + std::to_string(goods.hint) + " of each booster";
     MakeLabel(scene, "Coin", c, {0.03f, 0.08f}, {0.6f, 0.5f}, what, 26, INK);
-    auto* buy = MakeTextButton(scene, "Buy", c, {0.8f, 0.5f}, {0, 0}, {170, 100}, "btn_green", Price(goods.price), 34);
+    auto* buy = MakeTextButton(scene, "Buy", c, {0.8f, 0.5f}, {0, 0}, {170, 100}, "btn_orange", Price(goods.price), 34);
     buy->onClick += [state, &goods] { state->OnBuyClicked(goods); };
 }
 }  // namespace
