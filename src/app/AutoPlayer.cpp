@@ -22,6 +22,8 @@
 #include "data/GameData.h"
 #include "economy/NotificationCenter.h"
 #include "economy/PiggyBankController.h"
+#include "economy/StatePiggyBank.h"
+#include "engine/ui/Text.h"
 #include "screens/PreBoosterHolder.h"
 #include "screens/StatePrebooster.h"
 #include "ads/AdScreens.h"
@@ -240,7 +242,13 @@ bool AutoPlayer::PressForTheEconomy(StateManager& sm, const std::string& top)
         return false;
     }
     if (top == "Shop") return press("FreeReward") || press("Close");
-    if (top == "StatePiggyBank") return (PiggyBankController::IsFull() && press("IAPPiggyBank")) || press("Close");
+    if (top == "StatePiggyBank") {
+        // The store answers after a while: wait for it rather than ask again.
+        auto* piggy = dynamic_cast<const StatePiggyBank*>(sm.FindPopupByName(top));
+        if (piggy && piggy->IsBuying()) return true;
+        const bool refused = piggy && piggy->Notice && !piggy->Notice->text().empty();
+        return (PiggyBankController::IsFull() && !refused && press("IAPPiggyBank")) || press("Close");
+    }
     return false;
 }
 
