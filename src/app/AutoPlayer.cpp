@@ -23,7 +23,6 @@
 #include "economy/NotificationCenter.h"
 #include "economy/PiggyBankController.h"
 #include "economy/StatePiggyBank.h"
-#include "engine/ui/Text.h"
 #include "screens/PreBoosterHolder.h"
 #include "screens/StatePrebooster.h"
 #include "ads/AdScreens.h"
@@ -246,7 +245,7 @@ bool AutoPlayer::PressForTheEconomy(StateManager& sm, const std::string& top)
         // The store answers after a while: wait for it rather than ask again.
         auto* piggy = dynamic_cast<const StatePiggyBank*>(sm.FindPopupByName(top));
         if (piggy && piggy->IsBuying()) return true;
-        const bool refused = piggy && piggy->Notice && !piggy->Notice->text().empty();
+        const bool refused = piggy && !piggy->NoticeText().empty();
         return (PiggyBankController::IsFull() && !refused && press("IAPPiggyBank")) || press("Close");
     }
     return false;

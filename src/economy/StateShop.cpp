@@ -8,6 +8,8 @@
 #include "economy/NotificationCenter.h"
 #include "economy/SpecialOfferController.h"
 #include "economy/StateSpecialOffer.h"
+#include "economy/StorePurchase.h"
+#include "sdk/store/Store.h"
 #include "economy/TimeFromEventHelper.h"
 #include "screens/StateGame.h"
 #include "screens/StateHome.h"
@@ -18,12 +20,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/MainThreadDispatcher.h"
 #include "screens/StateManager.h"
 #include "services/GameEventLog.h"
 
 using engine::Log;
-using sdk::store::PurchaseOutcome;
 using sdk::store::Store;
 
 const StateShop::Goods StateShop::BEGINNER{"special_beginner", "Beginner Pack", 1.99, 500, 5, 5, 5, 5};
@@ -87,13 +87,12 @@ void StateShop::Show(engine::GameObject* o, bool shown)
     if (o) o->SetActive(shown);
 }
 
-bool StateShop::IsConfirming() const { return Confirm && Confirm->activeSelf(); }
+bool StateShop::IsConfirming() const { return purchase && purchase->IsConfirming(); }
 
 void StateShop::OnEnter(bool isAnim)
 {
     GameState::OnEnter(isAnim);
-    Show(Confirm, false);
-    if (Notice) Notice->SetText("");
+    if (purchase) purchase->Clear();
     UpdateVideoCoinCount();
     Show(SpecialBeginner, engine::PreferenceStore::Current().GetInt(BEGINNER_KEY, 0) != 1);
 }
@@ -102,7 +101,7 @@ void StateShop::OnExit(bool isAnim)
 {
     FreeCoinMotive.clear();
     // A confirmation left open is the player's no.
-    if (IsConfirming()) OnCancelClicked();
+    if (purchase) purchase->Clear();
     GameState::OnExit(isAnim);
     // What was bought shows at once on the booster buttons and the home screen's offer.
     if (StateManager* sm = StateManager::Find()) {
@@ -190,55 +189,11 @@ void StateShop::OnVideoClicked()
 
 void StateShop::OnBuyClicked(const Goods& goods)
 {
-    if (_buying) return;
-    _buying = true;
-    if (Notice) Notice->SetText("");
-    StateShop* self = this;
-    Store::SetConfirmation([self](const sdk::store::Product& product, Store::Answer answer) {
-        AFramework::MainThreadDispatcher::Enqueue([self, product, answer] {
-                        self->_pendingAnswer = answer;
-            if (self->ConfirmText)
-                self->ConfirmText->SetText("Buy " + product.title + " for " + product.PriceText() + "?");
-            self->Show(self->Confirm, true);
-        });
+    if (!purchase) return;
+    engine::WeakRef<StateShop> self = this;
+    purchase->Buy(goods.product, [self](const std::string& id) {
+        if (StateShop* shop = self.Get()) shop->Grant(id);
     });
-    AFramework::MainThreadDispatcher::Ensure();
-    Store::Purchase(goods.product, [self](const std::string& id, PurchaseOutcome outcome) {
-        AFramework::MainThreadDispatcher::Enqueue([self, id, outcome] {
-            self->OnPurchaseAnswered(id, outcome);
-        });
-    });
-}
-
-void StateShop::OnConfirmClicked()
-{
-    Show(Confirm, false);
-    if (auto answer = std::move(_pendingAnswer)) answer(true);
-    _pendingAnswer = nullptr;
-}
-
-void StateShop::OnCancelClicked()
-{
-    Show(Confirm, false);
-    if (auto answer = std::move(_pendingAnswer)) answer(false);
-    _pendingAnswer = nullptr;
-}
-
-void StateShop::OnPurchaseAnswered(const std::string& productId, PurchaseOutcome outcome)
-{
-    _buying = false;
-    switch (outcome) {
-    case PurchaseOutcome::Purchased: Grant(productId); return;
-    case PurchaseOutcome::Cancelled:
-        if (Notice) Notice->SetText("Purchase cancelled");
-        return;
-    case PurchaseOutcome::Failed:
-        if (Notice) Notice->SetText("Purchase failed, nothing was charged");
-        return;
-    case PurchaseOutcome::Pending:
-        if (Notice) Notice->SetText("Purchase pending");
-        return;
-    }
 }
 
 void StateShop::Grant(const std::string& productId)

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "sdk/store/Store.h"
 #include "screens/GameState.h"
 
 namespace engine {
@@ -18,6 +17,7 @@ class Image;
 class Text;
 }  // namespace ui
 }  // namespace engine
+class StorePurchase;
 
 class StateShop : public GameState {
 public:
@@ -60,10 +60,8 @@ public:
     std::string graySprite = "btn_grey";
     std::string freeSprite = "btn_green";
     std::string videoSprite = "btn_green";
-    // The store's confirmation and its answer, inside the shop.
-    engine::GameObject* Confirm = nullptr;
-    engine::ui::Text* ConfirmText = nullptr;
-    engine::ui::Text* Notice = nullptr;
+    /// The store's confirmation inside the shop, and how a purchase ended.
+    StorePurchase* purchase = nullptr;
 
     /// The store's catalogue of every card (once, by the layout).
     static void RegisterProducts();
@@ -80,8 +78,6 @@ public:
     /// Asks the store for the card's product; its goods come when the store says it went through.
     void OnBuyClicked(const Goods& goods);
     void OnCloseClicked();
-    void OnConfirmClicked();
-    void OnCancelClicked();
 
     void OnBoughtBeginner();
     void OnBoughtBundle(const Goods& goods);
@@ -91,14 +87,10 @@ public:
     static void TrackingForBundle();
     void AfterBoughSpecialPack();
 
-    /// The outcome of a purchase, on the frame loop.
-    void OnPurchaseAnswered(const std::string& productId, sdk::store::PurchaseOutcome outcome);
     bool IsConfirming() const;
 
 private:
     static std::string Clock(long long seconds);
     void Grant(const std::string& productId);
     void Show(engine::GameObject* o, bool shown);
-    sdk::store::Store::Answer _pendingAnswer;
-    bool _buying = false;
 };

@@ -94,21 +94,8 @@ GameState* BuildShop(Scene& scene, const PopupSpec& spec)
         const float top = 0.63f - 0.1f * static_cast<float>(i / 2);
         AddCard(scene, state, box, cards[i].first, {x, top - 0.095f}, {x + 0.45f, top}, *cards[i].second);
     }
-    state->Notice = MakeLabel(scene, "Notice", box, {0.52f, 0.04f}, {0.96f, 0.12f}, "", 34, {0.8f, 0.15f, 0.15f});
-
-    // The store's confirmation, over the whole popup.
-    auto* confirm = MakeRect(scene, "ConfirmPurchase", layer, {0, 0}, {1, 1});
-    AddImage(confirm, "", {0.05f, 0.04f, 0.12f, 0.6f}, true);
-    auto* cpanel = MakeRect(scene, "ConfirmPanel", confirm->gameObject(), {0.1f, 0.4f}, {0.9f, 0.6f});
-    AddImage(cpanel, "panel_rounded", PANEL);
-    GameObject* cp = cpanel->gameObject();
-    state->ConfirmText = MakeLabel(scene, "ConfirmText", cp, {0.05f, 0.5f}, {0.95f, 0.92f}, "", 44, INK);
-    MakeTextButton(scene, "Confirm", cp, {0.28f, 0.24f}, {0, 0}, {320, 110}, "btn_green", "CONFIRM", 44)->onClick +=
-        [state] { state->OnConfirmClicked(); };
-    MakeTextButton(scene, "Cancel", cp, {0.72f, 0.24f}, {0, 0}, {320, 110}, "btn_red", "CANCEL", 44)->onClick +=
-        [state] { state->OnCancelClicked(); };
-    state->Confirm = confirm->gameObject();
-    state->Confirm->SetActive(false);
+    Text* notice = MakeLabel(scene, "Notice", box, {0.52f, 0.04f}, {0.96f, 0.12f}, "", 34, {0.8f, 0.15f, 0.15f});
+    state->purchase = AddStoreConfirmation(scene, layer, notice);
     return state;
 }
 
