@@ -92,7 +92,11 @@ void App::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> don
             DependencyStatus status;
             {
                 std::unique_lock lock(S().mutex);
-                S().released.wait(lock, [] { return !S().hold; });
+                if (S().hold) {
+                    // The hold is the test's: frames go on meanwhile.
+                    ServiceThread::OutsideWait outside;
+                    S().released.wait(lock, [] { return !S().hold; });
+                }
                 int index = S().answered++;
                 status = index < options.failedChecks ? DependencyStatus::UnavailableOther : options.status;
             }
@@ -133,6 +137,8 @@ void App::ResetCheckCount()
 
 void App::WaitIdle()
 {
+    // Checks not yet due are answered now rather than at their time on the game's clock.
+    Thread().WaitIdle();
     std::unique_lock lock(S().mutex);
     S().idle.wait(lock, [] { return S().pending == 0; });
 }
