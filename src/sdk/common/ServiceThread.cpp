@@ -51,6 +51,12 @@ struct Timeline {
             ServiceThread::CatchUp(now);
             return;
         }
+        // Every thread is held while the clock changes, so none reads the new clock against due
+        // times still counted on the old one.
+        std::vector<ServiceThread*> threads = t.Threads();
+        std::vector<std::unique_lock<std::mutex>> held;
+        held.reserve(threads.size());
+        for (ServiceThread* thread : threads) held.emplace_back(thread->_mutex);
         double oldNow = ServiceThread::Now();
         if (kind == Kind::Started) {
             t.simulatedNow = now;
@@ -59,7 +65,9 @@ struct Timeline {
             t.simulated = false;
         }
         double newNow = ServiceThread::Now();
-        for (ServiceThread* thread : t.Threads()) thread->Rebase(oldNow, newNow);
+        for (ServiceThread* thread : threads) thread->RebaseLocked(oldNow, newNow);
+        held.clear();
+        for (ServiceThread* thread : threads) thread->_wake.notify_all();
     }
 
     // Listens from the start of the process: the first engine may well start before the first
@@ -157,16 +165,12 @@ void ServiceThread::CatchUp(double now)
     engine::Log::Warning("Service threads: tasks keep posting tasks due at once; the frame goes on");
 }
 
-void ServiceThread::Rebase(double oldNow, double newNow)
+void ServiceThread::RebaseLocked(double oldNow, double newNow)
 {
-    {
-        std::lock_guard lock(_mutex);
-        decltype(_tasks) moved;
-        for (auto& [key, task] : _tasks)
-            moved.emplace(std::make_pair(newNow + std::max(0.0, key.first - oldNow), key.second), std::move(task));
-        _tasks.swap(moved);
-    }
-    _wake.notify_all();
+    decltype(_tasks) moved;
+    for (auto& [key, task] : _tasks)
+        moved.emplace(std::make_pair(newNow + std::max(0.0, key.first - oldNow), key.second), std::move(task));
+    _tasks.swap(moved);
 }
 
 ServiceThread::OutsideWait::OutsideWait() : _thread(t_current)

@@ -61,8 +61,9 @@ private:
     friend struct Timeline;
     void Run();
     bool DueLocked(double now) const;
-    /// Moves every waiting task from one clock to another, keeping how far off it is.
-    void Rebase(double oldNow, double newNow);
+    /// Moves every waiting task from one clock to another, keeping how far off it is (the
+    /// thread's lock held).
+    void RebaseLocked(double oldNow, double newNow);
 
     std::string _name;
     mutable std::mutex _mutex;

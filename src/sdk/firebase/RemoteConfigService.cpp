@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -31,7 +30,7 @@ struct State {
     Values fetched;
     Values active;
     bool hasFetched = false;
-    std::optional<std::chrono::steady_clock::time_point> lastFetch;
+    std::optional<double> lastFetch;  // ServiceThread::Now() seconds: the game's clock
 };
 
 State& S()
@@ -180,9 +179,9 @@ void RemoteConfig::FetchAsync(double cacheLifetimeSeconds, std::function<void(Fe
                 bool fresh = false;
                 {
                     std::lock_guard lock(S().mutex);
-                    auto now = std::chrono::steady_clock::now();
-                    fresh = S().lastFetch &&
-                            std::chrono::duration<double>(now - *S().lastFetch).count() < cacheLifetimeSeconds;
+                    // A negative age is a fetch made on another clock (another engine): not fresh.
+                    double age = S().lastFetch ? ServiceThread::Now() - *S().lastFetch : -1;
+                    fresh = age >= 0 && age < cacheLifetimeSeconds;
                 }
                 if (!fresh) {
                     Values values;
@@ -191,7 +190,7 @@ void RemoteConfig::FetchAsync(double cacheLifetimeSeconds, std::function<void(Fe
                         std::lock_guard lock(S().mutex);
                         S().fetched = std::move(values);
                         S().hasFetched = true;
-                        S().lastFetch = std::chrono::steady_clock::now();
+                        S().lastFetch = ServiceThread::Now();
                     } else {
                         status = FetchStatus::Failure;
                     }
