@@ -383,6 +383,7 @@ class ContinueMilestones : public TimeUpPopup, public ::testing::WithParamInterf
 TEST_P(ContinueMilestones, TheContinueCountIsReportedOnlyOnItsMilestones)
 {
     const CounterRow row = GetParam();
+    StartAds();
     SetInt("ContinueCount", row.before);
     TimeUpOn(5);
     RewardReady(true);
