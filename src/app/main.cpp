@@ -58,7 +58,9 @@ int main(int argc, char** argv)
         std::printf("%s\n", engine::PreferenceStore::Current().DumpJson().c_str());
         return 0;
     }
-    if (o.level > 0) app::StartProfileAtLevel(o.level);
+    // The profile is built from the level tables, which the remote values may change: it waits
+    // until they are in, just before the main scene is built.
+    if (o.level > 0) scenes::beforeMainScene = [level = o.level] { app::StartProfileAtLevel(level); };
 
     // The picture comes first: without a window or an offscreen context there is nothing to run.
     std::unique_ptr<app::GameWindow> window;
