@@ -36,6 +36,9 @@ function(duo_tests name dir)
   target_include_directories(${name} PRIVATE ${DUO_ROOT}/tests ${DUO_ROOT}/src)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   duo_warnings(${name})
+  # The tests' own code needs no deep optimisation (the game's libraries keep theirs), and it is
+  # most of what there is to compile: on a two-core machine this keeps the build in bounds.
+  target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-O1>")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "DUO_ASSETS=${DUO_ROOT}/assets")
 endfunction()

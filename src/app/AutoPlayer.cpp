@@ -17,6 +17,9 @@
 #include "boosters/BoosterManager.h"
 #include "boosters/TutorialManager.h"
 #include "data/GameData.h"
+#include "economy/NotificationCenter.h"
+#include "economy/PiggyBankController.h"
+#include "economy/StatePiggyBank.h"
 #include "screens/PreBoosterHolder.h"
 #include "screens/StatePrebooster.h"
 #include "ads/AdScreens.h"
@@ -209,6 +212,7 @@ void AutoPlayer::PressWhatWaits(StateManager& sm)
                         return;
                     }
         }
+    if (PressForTheEconomy(sm, top)) return;
     const Choice* choice = nullptr;
     for (const Choice& c : CHOICES)
         if (top == c.state) choice = &c;
@@ -227,6 +231,35 @@ void AutoPlayer::PressWhatWaits(StateManager& sm)
         _stuckOn = top;
         std::fprintf(stderr, "built-in player: nothing to press on \"%s\" for 30 s\n", top.c_str());
     }
+}
+
+bool AutoPlayer::PressForTheEconomy(StateManager& sm, const std::string& top)
+{
+    auto press = [&](const char* button) {
+        if (auto spot = TappableButton(sm, top, button)) {
+            Press(*spot, top, button);
+            return true;
+        }
+        return false;
+    };
+    // A store's question on any popup is answered yes: the stand-in takes no payment.
+    if (press("Confirm")) return true;
+    if (top == "Home") {
+        // Free coins wait in the shop (the badge says so); a full piggy bank is broken.
+        NotificationCenter* badge = NotificationCenter::Find();
+        if (badge && badge->FreeCoinNotificationActive() && press("Shop")) return true;
+        if (PiggyBankController::IsFull() && press("ButtonPiggyBank")) return true;
+        return false;
+    }
+    if (top == "Shop") return press("FreeReward") || press("Close");
+    if (top == "StatePiggyBank") {
+        // The store answers after a while: wait for it rather than ask again.
+        auto* piggy = dynamic_cast<const StatePiggyBank*>(sm.FindPopupByName(top));
+        if (piggy && piggy->IsBuying()) return true;
+        const bool refused = piggy && !piggy->NoticeText().empty();
+        return (PiggyBankController::IsFull() && !refused && press("IAPPiggyBank")) || press("Close");
+    }
+    return false;
 }
 
 void AutoPlayer::PlayMove(GameManager& gm)

@@ -58,6 +58,9 @@ private:
     void FinishLevel(GameManager& gm, bool won);
     /// Presses the button the topmost popup (or the screen) offers, when one can be pressed.
     void PressWhatWaits(StateManager& sm);
+    /// The shop's free coins when the home screen's badge says they are ready, a full piggy bank
+    /// bought, and the store's confirmation answered; true when it pressed something.
+    bool PressForTheEconomy(StateManager& sm, const std::string& top);
     /// In play: the freeze when the clock runs low, the hint after digging long without a pair.
     bool UseBoosterIfWise(GameManager& gm, StateManager& sm);
     /// On the pre-level popup: the lesson's lifted holder, else each booster in stock not yet chosen.

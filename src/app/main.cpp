@@ -15,6 +15,9 @@
 #include "app/Profile.h"
 #include "app/ScreenshotCapture.h"
 #include "app/Simulate.h"
+#include "board/GameManager.h"
+#include "board/ObjectLoader.h"
+#include "economy/NewPackController.h"
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -62,7 +65,9 @@ int main(int argc, char** argv)
         std::printf("%s\n", engine::PreferenceStore::Current().DumpJson().c_str());
         return 0;
     }
-    if (o.level > 0) app::StartProfileAtLevel(o.level);
+    // The profile is built from the level tables, which the remote values may change: it waits
+    // until they are in, just before the main scene is built.
+    if (o.level > 0) scenes::beforeMainScene = [level = o.level] { app::StartProfileAtLevel(level); };
 
     // The picture comes first: without a window or an offscreen context there is nothing to run.
     std::unique_ptr<app::GameWindow> window;
@@ -93,13 +98,23 @@ int main(int argc, char** argv)
     if (o.autoplay > 0) {
         player = std::make_unique<app::AutoPlayer>(engine, pointer, o.autoplay, eo.seed);
         player->onLevelEnd = [](const app::AutoPlayer::LevelResult& r) {
-            std::printf("level %d: %d pairs, %s, %.1f s, %d stars\n", r.level, r.pairs, r.won ? "won" : "lost", r.seconds,
-                        r.stars);
+            // A level drawn while a newly unlocked pack is kept apart mixes its objects in.
+            std::string pack;
+            const ObjectLoader* loader = ObjectLoader::Find();
+            const int special = GameManager::SpecificPackIndexForLevel(r.level);
+            if (loader && loader->tempPrefabs.size() == ObjectLoader::NEW_PACK_SIZE &&
+                (special < 0 || special >= loader->SpecialPackCount()))
+                pack = ", new pack " + loader->tempPackName;
+            std::printf("level %d: %d pairs, %s, %.1f s, %d stars%s\n", r.level, r.pairs, r.won ? "won" : "lost",
+                        r.seconds, r.stars, pack.c_str());
             std::fflush(stdout);
         };
         // What it pressed between levels, so a run shows the way it took through the screens.
         player->onPress = [](const std::string& state, const std::string& button) {
             std::printf("  tap %s/%s\n", state.c_str(), button.c_str());
+            if (state == "NewPack")
+                std::printf("  unlocked %s (%d packs)\n", std::string(NewPackController::LastUnlockedPackName()).c_str(),
+                            NewPackController::GetTotalPackUnlocked());
         };
     }
     // A built-in player that stops making progress is stuck: give up after generous game time.

@@ -2,6 +2,7 @@
 // winning, time up, continue, pause, leaving, and the app going to the background and back.
 #include "board/GameManager.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,15 @@ void GameManager::StartNewLevel()
     float time = Clamp("scaled level time", tableTime * timePercent, MIN_LEVEL_SECONDS, MAX_LEVEL_SECONDS);
     int specificPackIndex = SpecificPackIndexForLevel(n);
 
+    if (ObjectLoader* loader = ObjectLoader::instance();
+        loader && loader->tempPrefabs.size() == ObjectLoader::NEW_PACK_SIZE &&
+        (specificPackIndex < 0 || specificPackIndex >= loader->SpecialPackCount())) {
+        std::string names;
+        for (size_t i = 0; i < loader->tempPrefabs.size() && static_cast<int>(i) < pairs; ++i)
+            names += (i ? ", " : "") + loader->tempPrefabs[i]->name();
+        engine::Log::Info(engine::Log::Format("Level ", n, ": ", std::min(pairs, ObjectLoader::NEW_PACK_SIZE), " of ",
+                                              pairs, " pairs from the new pack ", loader->tempPackName, " (", names, ")"));
+    }
     _spawnRoutine = engine::StartRoutine(this, SpawnDragableObject(pairs, startIndex, specificPackIndex, 0));
 
     ::PlayerFailData& fails = PlayerFailData();

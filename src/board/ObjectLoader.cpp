@@ -97,6 +97,8 @@ void ObjectLoader::UpDateTempPrefabs(std::string_view packName)
         tempPrefabs.clear();
     }
     tempPrefabs = ObjectTemplates::Load(packName);
+    tempPackName = packName;
+    Log::Info(Log::Format("Object catalogue: ", tempPackName, " is the new pack (", tempPrefabs.size(), " objects)"));
 }
 
 // [SECTION] Level start
@@ -109,6 +111,10 @@ void ObjectLoader::CheckAndMergePrefabsAndTempPrefabs(bool canCheckMergeEventObj
     if (!tempPrefabs.empty() && sinceUnlock > 5) {
         AppendToPrefabs(tempPrefabs);
         tempPrefabs.clear();
+        Log::Info(Log::Format("Object catalogue: the new pack ", tempPackName, " joins the catalogue at level ",
+                              GameData::GetCurrentLevel() + 1, ", ", sinceUnlock, " levels after its unlock (",
+                              prefabs.size(), " objects in all)"));
+        tempPackName.clear();
     }
     CheckUsingEventObjectPrefabs();
     CheckAndMergePrefabsAndHalloween2021Prefabs();

@@ -42,6 +42,8 @@ public:
     std::vector<Template> prefabs;
     std::vector<Template> butterflyPrefabs;  ///< loaded, read by nothing
     std::vector<Template> tempPrefabs;
+    /// The folder tempPrefabs came from (for the log); empty with them.
+    std::string tempPackName;
     /// Scene data; without it every level draws from the catalogue.
     SpecialPack* _specialPack = nullptr;
     std::vector<Template> eggPrefabs;  ///< loaded, read by nothing

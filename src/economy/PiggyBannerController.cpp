@@ -1,10 +1,15 @@
 #include "economy/PiggyBannerController.h"
 
 #include "economy/PiggyBankController.h"
+#include "economy/StatePiggyBank.h"
+#include "economy/StorePurchase.h"
 #include "engine/core/Input.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "screens/ScreenServices.h"
+#include "screens/StateHome.h"
 #include "screens/StateManager.h"
 #include "services/FirebaseRemoteConfigMgr.h"
 
@@ -33,6 +38,15 @@ bool PiggyBannerController::TryToShow()
 
 void PiggyBannerController::Show()
 {
+    // Back where it rests after an earlier slide away.
+    if (rect) {
+        if (!_restTaken) {
+            _restX = rect->anchoredPosition().x;
+            _restTaken = true;
+        }
+        rect->SetAnchoredPosition({_restX, rect->anchoredPosition().y});
+    }
+    if (progressText) progressText->SetText(PiggyBankController::ProgressText());
     if (progressImage)
         progressImage->SetFillAmount(static_cast<float>(PiggyBankController::GetPiggybankProgress()) /
                                      PiggyBankController::MAX_PROGRESS);
@@ -57,4 +71,29 @@ void PiggyBannerController::Anim()
         if (StateManager* m = StateManager::Find()) m->DisableShield();
     });
     sequence.SetLink(this);
+}
+
+void PiggyBannerController::Hide()
+{
+    if (purchase) purchase->Clear();
+    BannerController::Hide();
+}
+
+void PiggyBannerController::OnBuyClicked()
+{
+    if (!purchase || !PiggyBankController::CanBuy()) return;
+    StatePiggyBank::RegisterProduct();
+    engine::WeakRef<PiggyBannerController> self = this;
+    purchase->Buy(StatePiggyBank::PRODUCT, [self](const std::string&) {
+        if (PiggyBannerController* banner = self.Get()) banner->OnPurchasePiggyBank();
+    });
+}
+
+void PiggyBannerController::OnPurchasePiggyBank()
+{
+    const int content = PiggyBankController::GetPiggybankProgress();
+    screens::AnimateChangeGem(content, true, {});
+    PiggyBankController::OnBought();
+    if (StateManager* sm = StateManager::Find(); sm && sm->StateHome) sm->StateHome->UpdatePiggyBankUI();
+    Anim();
 }

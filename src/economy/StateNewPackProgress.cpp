@@ -95,6 +95,9 @@ void StateNewPackProgress::UnlockPack()
     NewPackController::OnPackUnlock(board ? board->currentLevel : GameData::GetCurrentLevel() - 1);
     const std::string_view pack = NewPackController::LastUnlockedPackName();
     if (pack.empty()) return;
+    engine::Log::Info(engine::Log::Format("New pack: ", pack, " unlocked (", NewPackController::GetTotalPackUnlocked(),
+                                          " packs) after level ", GameData::GetCurrentLevel(), "; the next needs ",
+                                          NewPackController::LevelsToUnlockNewPack(), " levels"));
     if (ObjectLoader* loader = ObjectLoader::Find())
         loader->UpDateTempPrefabs(pack);
     else

@@ -1,29 +1,24 @@
 #include "economy/StatePiggyBank.h"
 
 #include "economy/PiggyBankController.h"
+#include "economy/StorePurchase.h"
 #include "economy/TimeFromEventHelper.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/MainThreadDispatcher.h"
 #include "screens/ScreenServices.h"
 #include "screens/StateHome.h"
 #include "screens/StateManager.h"
 
-using sdk::store::PurchaseOutcome;
-using sdk::store::Store;
-
 void StatePiggyBank::RegisterProduct()
 {
-    auto products = Store::Products();
-    for (const auto& p : products)
-        if (p.id == PRODUCT) return;
-    products.push_back({PRODUCT, "Piggy Bank", PRICE, true});
-    Store::Initialize(std::move(products));
+    if (sdk::store::Store::Find(PRODUCT).id.empty()) StorePurchase::AddProducts({{PRODUCT, "Piggy Bank", PRICE, true}});
 }
 
-bool StatePiggyBank::IsConfirming() const { return Confirm && Confirm->activeSelf(); }
+bool StatePiggyBank::IsConfirming() const { return purchase && purchase->IsConfirming(); }
+bool StatePiggyBank::IsBuying() const { return purchase && purchase->IsBuying(); }
+std::string StatePiggyBank::NoticeText() const { return purchase && purchase->Notice ? purchase->Notice->text() : ""; }
 
 void StatePiggyBank::Refresh()
 {
@@ -46,8 +41,7 @@ void StatePiggyBank::OnEnter(bool isAnim)
 {
     if (PiggyBankController::CanBuy()) TimeFromEventHelper::OnEventExecute(StateHome::AutoShowPiggyBank);
     if (InstructionText) InstructionText->gameObject()->SetActive(false);
-    if (Confirm) Confirm->SetActive(false);
-    if (Notice) Notice->SetText("");
+    if (purchase) purchase->Clear();
     Refresh();
     const bool animated = isAnim && !ShouldShowWithoutAnim;
     GameState::OnEnter(animated);
@@ -56,7 +50,7 @@ void StatePiggyBank::OnEnter(bool isAnim)
 
 void StatePiggyBank::OnExit(bool isAnim)
 {
-    if (IsConfirming()) OnCancelClicked();
+    if (purchase) purchase->Clear();
     GameState::OnExit(isAnim);
 }
 
@@ -68,54 +62,12 @@ void StatePiggyBank::OnFakeButtonClicked()
 
 void StatePiggyBank::OnBuyClicked()
 {
-    if (_buying || !PiggyBankController::CanBuy()) return;
-    _buying = true;
-    if (Notice) Notice->SetText("");
+    if (!purchase || !PiggyBankController::CanBuy()) return;
     RegisterProduct();
-    StatePiggyBank* self = this;
-    Store::SetConfirmation([self](const sdk::store::Product& product, Store::Answer answer) {
-        AFramework::MainThreadDispatcher::Enqueue([self, product, answer] {
-            self->_pendingAnswer = answer;
-            if (self->ConfirmText)
-                self->ConfirmText->SetText("Buy " + product.title + " for " + product.PriceText() + "?");
-            if (self->Confirm) self->Confirm->SetActive(true);
-        });
+    engine::WeakRef<StatePiggyBank> self = this;
+    purchase->Buy(PRODUCT, [self](const std::string&) {
+        if (StatePiggyBank* popup = self.Get()) popup->OnPurchasePiggyBank();
     });
-    AFramework::MainThreadDispatcher::Ensure();
-    Store::Purchase(PRODUCT, [self](const std::string&, PurchaseOutcome outcome) {
-        AFramework::MainThreadDispatcher::Enqueue([self, outcome] { self->OnPurchaseAnswered(outcome); });
-    });
-}
-
-void StatePiggyBank::OnConfirmClicked()
-{
-    if (Confirm) Confirm->SetActive(false);
-    if (auto answer = std::move(_pendingAnswer)) answer(true);
-    _pendingAnswer = nullptr;
-}
-
-void StatePiggyBank::OnCancelClicked()
-{
-    if (Confirm) Confirm->SetActive(false);
-    if (auto answer = std::move(_pendingAnswer)) answer(false);
-    _pendingAnswer = nullptr;
-}
-
-void StatePiggyBank::OnPurchaseAnswered(PurchaseOutcome outcome)
-{
-    _buying = false;
-    switch (outcome) {
-    case PurchaseOutcome::Purchased: OnPurchasePiggyBank(); return;
-    case PurchaseOutcome::Cancelled:
-        if (Notice) Notice->SetText("Purchase cancelled");
-        return;
-    case PurchaseOutcome::Failed:
-        if (Notice) Notice->SetText("Purchase failed, nothing was charged");
-        return;
-    case PurchaseOutcome::Pending:
-        if (Notice) Notice->SetText("Purchase pending");
-        return;
-    }
 }
 
 void StatePiggyBank::OnPurchasePiggyBank()

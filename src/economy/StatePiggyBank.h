@@ -8,7 +8,6 @@
 
 #include <string>
 
-#include "sdk/store/Store.h"
 #include "screens/GameState.h"
 
 namespace engine {
@@ -19,6 +18,7 @@ class Image;
 class Text;
 }  // namespace ui
 }  // namespace engine
+class StorePurchase;
 
 class StatePiggyBank : public GameState {
 public:
@@ -39,10 +39,9 @@ public:
     engine::GameObject* FakeButton = nullptr;
     engine::ui::Text* InstructionText = nullptr;
     std::string graySprite = "btn_grey";
-    std::string buySprite = "btn_green";
-    engine::GameObject* Confirm = nullptr;
-    engine::ui::Text* ConfirmText = nullptr;
-    engine::ui::Text* Notice = nullptr;
+    std::string buySprite = "btn_orange";
+    /// The store's confirmation on the popup and how a purchase ended.
+    StorePurchase* purchase = nullptr;
 
     /// Adds the bank's product to the store's catalogue (by the layout).
     static void RegisterProduct();
@@ -52,16 +51,15 @@ public:
 
     void OnBuyClicked();
     void OnFakeButtonClicked();
-    void OnConfirmClicked();
-    void OnCancelClicked();
     void OnCloseClicked();
     /// Pays the content out with the coins' fly-in and empties the bank.
     void OnPurchasePiggyBank();
-    void OnPurchaseAnswered(sdk::store::PurchaseOutcome outcome);
     bool IsConfirming() const;
+    /// A purchase asked of the store has not been answered yet.
+    bool IsBuying() const;
+    /// What the popup says of the last purchase that did not go through; empty otherwise.
+    std::string NoticeText() const;
 
 private:
     void Refresh();
-    sdk::store::Store::Answer _pendingAnswer;
-    bool _buying = false;
 };

@@ -5,7 +5,11 @@
 
 #include "screens/ScreenServices.h"
 #include "data/GameData.h"
+#include "economy/NotificationCenter.h"
 #include "economy/SpecialOfferController.h"
+#include "economy/StateSpecialOffer.h"
+#include "economy/StorePurchase.h"
+#include "sdk/store/Store.h"
 #include "economy/TimeFromEventHelper.h"
 #include "screens/StateGame.h"
 #include "screens/StateHome.h"
@@ -16,12 +20,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/MainThreadDispatcher.h"
 #include "screens/StateManager.h"
 #include "services/GameEventLog.h"
 
 using engine::Log;
-using sdk::store::PurchaseOutcome;
 using sdk::store::Store;
 
 const StateShop::Goods StateShop::BEGINNER{"special_beginner", "Beginner Pack", 1.99, 500, 5, 5, 5, 5};
@@ -36,11 +38,20 @@ const StateShop::Goods StateShop::PACKS[6] = {
     {"pack_05", "4000 Coins", 19.99, 4000, 0, 0, 0, 0},  {"pack_06", "8000 Coins", 39.99, 8000, 0, 0, 0, 0},
 };
 
+const StateShop::Goods StateShop::DOUBLE_PACK{StateSpecialOffer::DOUBLE_PACK.product, StateSpecialOffer::DOUBLE_PACK.title,
+                                               StateSpecialOffer::DOUBLE_PACK.price, StateSpecialOffer::DOUBLE_PACK.coin,
+                                               0, 0, 0, 0};
+const StateShop::Goods StateShop::DOUBLE_PACK2{
+    StateSpecialOffer::DOUBLE_PACK2.product, StateSpecialOffer::DOUBLE_PACK2.title, StateSpecialOffer::DOUBLE_PACK2.price, 0,
+    StateSpecialOffer::DOUBLE_PACK2.hint,    StateSpecialOffer::DOUBLE_PACK2.freeze, StateSpecialOffer::DOUBLE_PACK2.lightning,
+    StateSpecialOffer::DOUBLE_PACK2.xtra};
+
 namespace {
 const StateShop::Goods* FindGoods(const std::string& id)
 {
     for (const StateShop::Goods* g : {&StateShop::BEGINNER, &StateShop::MASTER, &StateShop::SUPER, &StateShop::MEGA,
-                                      &StateShop::GIANT, &StateShop::LEGEND})
+                                      &StateShop::GIANT, &StateShop::LEGEND, &StateShop::DOUBLE_PACK,
+                                      &StateShop::DOUBLE_PACK2})
         if (id == g->product) return g;
     for (const auto& p : StateShop::PACKS)
         if (id == p.product) return &p;
@@ -56,6 +67,7 @@ void StateShop::RegisterProducts()
     for (const Goods* g : {&BEGINNER, &MASTER, &SUPER, &MEGA, &GIANT, &LEGEND})
         products.push_back({g->product, g->title, g->price, g != &BEGINNER});
     for (const auto& p : PACKS) products.push_back({p.product, p.title, p.price, true});
+    for (const Goods* g : {&DOUBLE_PACK, &DOUBLE_PACK2}) products.push_back({g->product, g->title, g->price, true});
     // Other sellers' products (the piggy bank) stay in the catalogue.
     for (const auto& other : Store::Products())
         if (!FindGoods(other.id)) products.push_back(other);
@@ -75,13 +87,12 @@ void StateShop::Show(engine::GameObject* o, bool shown)
     if (o) o->SetActive(shown);
 }
 
-bool StateShop::IsConfirming() const { return Confirm && Confirm->activeSelf(); }
+bool StateShop::IsConfirming() const { return purchase && purchase->IsConfirming(); }
 
 void StateShop::OnEnter(bool isAnim)
 {
     GameState::OnEnter(isAnim);
-    Show(Confirm, false);
-    if (Notice) Notice->SetText("");
+    if (purchase) purchase->Clear();
     UpdateVideoCoinCount();
     Show(SpecialBeginner, engine::PreferenceStore::Current().GetInt(BEGINNER_KEY, 0) != 1);
 }
@@ -90,7 +101,7 @@ void StateShop::OnExit(bool isAnim)
 {
     FreeCoinMotive.clear();
     // A confirmation left open is the player's no.
-    if (IsConfirming()) OnCancelClicked();
+    if (purchase) purchase->Clear();
     GameState::OnExit(isAnim);
     // What was bought shows at once on the booster buttons and the home screen's offer.
     if (StateManager* sm = StateManager::Find()) {
@@ -106,9 +117,22 @@ void StateShop::UpdateVideoCoinCount()
     if (VideoCoinCount) VideoCoinCount->SetText(std::to_string(VIDEO_COIN_PER_DAY - VideosWatched()) + " left");
 }
 
+void StateShop::UpdateFreeCoinBadge()
+{
+    NotificationCenter* badge = NotificationCenter::Find();
+    if (!badge) return;
+    const bool free = TimeFromEventHelper::MeetConditionToExecuteNextEvent(FREE_COIN_KEY, FREE_COIN_HOURS);
+    if (free && !badge->FreeCoinNotificationActive()) badge->ShowFreeCoinNotification();
+    else if (!free && badge->FreeCoinNotificationActive()) badge->HideFreeCoinNotification();
+}
+
 void StateShop::Update()
 {
+    UpdateFreeCoinBadge();
     if (!IsLayerVisible()) return;
+    const bool coinsPack = SpecialOfferController::ShouldShowDoublePack();
+    Show(doublePack, coinsPack);
+    Show(doublePack2, !coinsPack);
     if (CoinValue) CoinValue->SetText(std::to_string(GameData::GetGem()));
     const bool free = TimeFromEventHelper::MeetConditionToExecuteNextEvent(FREE_COIN_KEY, FREE_COIN_HOURS);
     if (FreeReward) {
@@ -165,55 +189,11 @@ void StateShop::OnVideoClicked()
 
 void StateShop::OnBuyClicked(const Goods& goods)
 {
-    if (_buying) return;
-    _buying = true;
-    if (Notice) Notice->SetText("");
-    StateShop* self = this;
-    Store::SetConfirmation([self](const sdk::store::Product& product, Store::Answer answer) {
-        AFramework::MainThreadDispatcher::Enqueue([self, product, answer] {
-                        self->_pendingAnswer = answer;
-            if (self->ConfirmText)
-                self->ConfirmText->SetText("Buy " + product.title + " for " + product.PriceText() + "?");
-            self->Show(self->Confirm, true);
-        });
+    if (!purchase) return;
+    engine::WeakRef<StateShop> self = this;
+    purchase->Buy(goods.product, [self](const std::string& id) {
+        if (StateShop* shop = self.Get()) shop->Grant(id);
     });
-    AFramework::MainThreadDispatcher::Ensure();
-    Store::Purchase(goods.product, [self](const std::string& id, PurchaseOutcome outcome) {
-        AFramework::MainThreadDispatcher::Enqueue([self, id, outcome] {
-            self->OnPurchaseAnswered(id, outcome);
-        });
-    });
-}
-
-void StateShop::OnConfirmClicked()
-{
-    Show(Confirm, false);
-    if (auto answer = std::move(_pendingAnswer)) answer(true);
-    _pendingAnswer = nullptr;
-}
-
-void StateShop::OnCancelClicked()
-{
-    Show(Confirm, false);
-    if (auto answer = std::move(_pendingAnswer)) answer(false);
-    _pendingAnswer = nullptr;
-}
-
-void StateShop::OnPurchaseAnswered(const std::string& productId, PurchaseOutcome outcome)
-{
-    _buying = false;
-    switch (outcome) {
-    case PurchaseOutcome::Purchased: Grant(productId); return;
-    case PurchaseOutcome::Cancelled:
-        if (Notice) Notice->SetText("Purchase cancelled");
-        return;
-    case PurchaseOutcome::Failed:
-        if (Notice) Notice->SetText("Purchase failed, nothing was charged");
-        return;
-    case PurchaseOutcome::Pending:
-        if (Notice) Notice->SetText("Purchase pending");
-        return;
-    }
 }
 
 void StateShop::Grant(const std::string& productId)
@@ -224,6 +204,8 @@ void StateShop::Grant(const std::string& productId)
         return;
     }
     if (goods == &BEGINNER) OnBoughtBeginner();
+    else if (goods == &DOUBLE_PACK) OnBoughtDoublePack();
+    else if (goods == &DOUBLE_PACK2) OnBoughtDoublePack2();
     else if (goods->hint > 0) OnBoughtBundle(*goods);
     else OnBoughtPack(goods->coin);
 }
@@ -263,6 +245,27 @@ void StateShop::OnBoughtBeginner()
 }
 
 void StateShop::OnBoughtPack(int coins) { screens::AnimateChangeGem(coins, true, {}); }
+
+void StateShop::OnBoughtDoublePack()
+{
+    // Bought here, the pack starts the next period at once.
+    if (SpecialOfferController* offers = SpecialOfferController::instance()) offers->ResetSepecialOffer();
+    engine::WeakRef<StateShop> self = this;
+    screens::AnimateChangeGem(DOUBLE_PACK.coin, true, [self] {
+        if (StateShop* shop = self.Get()) shop->AfterBoughSpecialPack();
+    });
+}
+
+void StateShop::OnBoughtDoublePack2()
+{
+    TrackingForBundle();
+    GameData::IncreaseHint(DOUBLE_PACK2.hint);
+    GameData::IncreaseFreeze(DOUBLE_PACK2.freeze);
+    GameData::IncreaseLightning(DOUBLE_PACK2.lightning);
+    GameData::IncreaseExtraTime(DOUBLE_PACK2.xtra);
+    if (SpecialOfferController* offers = SpecialOfferController::instance()) offers->ResetSepecialOffer();
+    AfterBoughSpecialPack();
+}
 
 void StateShop::AfterBoughSpecialPack()
 {

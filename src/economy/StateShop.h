@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "sdk/store/Store.h"
 #include "screens/GameState.h"
 
 namespace engine {
@@ -18,6 +17,7 @@ class Image;
 class Text;
 }  // namespace ui
 }  // namespace engine
+class StorePurchase;
 
 class StateShop : public GameState {
 public:
@@ -39,6 +39,8 @@ public:
     };
     static const Goods BEGINNER, MASTER, SUPER, MEGA, GIANT, LEGEND;
     static const Goods PACKS[6];
+    /// The special offer's two double packs, sold here as well.
+    static const Goods DOUBLE_PACK, DOUBLE_PACK2;
 
     /// Placement of the next coin video; reset when the shop closes.
     static inline std::string FreeCoinMotive;
@@ -52,13 +54,14 @@ public:
     engine::ui::Text* VideoTimeText = nullptr;
     engine::GameObject* VideoImage = nullptr;
     engine::GameObject* SpecialBeginner = nullptr;
+    /// The special offer's two cards; the current period's shows.
+    engine::GameObject* doublePack = nullptr;
+    engine::GameObject* doublePack2 = nullptr;
     std::string graySprite = "btn_grey";
     std::string freeSprite = "btn_green";
     std::string videoSprite = "btn_green";
-    // The store's confirmation and its answer, inside the shop.
-    engine::GameObject* Confirm = nullptr;
-    engine::ui::Text* ConfirmText = nullptr;
-    engine::ui::Text* Notice = nullptr;
+    /// The store's confirmation inside the shop, and how a purchase ended.
+    StorePurchase* purchase = nullptr;
 
     /// The store's catalogue of every card (once, by the layout).
     static void RegisterProducts();
@@ -66,6 +69,8 @@ public:
     void OnEnter(bool isAnim) override;
     void OnExit(bool isAnim) override;
     void Update() override;
+    /// The home screen's free-coin badge follows the timer (every frame, the shop shown or not).
+    static void UpdateFreeCoinBadge();
 
     void UpdateVideoCoinCount();
     void OnFreeClicked();
@@ -73,23 +78,19 @@ public:
     /// Asks the store for the card's product; its goods come when the store says it went through.
     void OnBuyClicked(const Goods& goods);
     void OnCloseClicked();
-    void OnConfirmClicked();
-    void OnCancelClicked();
 
     void OnBoughtBeginner();
     void OnBoughtBundle(const Goods& goods);
     void OnBoughtPack(int coins);
-    void TrackingForBundle();
+    void OnBoughtDoublePack();
+    void OnBoughtDoublePack2();
+    static void TrackingForBundle();
     void AfterBoughSpecialPack();
 
-    /// The outcome of a purchase, on the frame loop.
-    void OnPurchaseAnswered(const std::string& productId, sdk::store::PurchaseOutcome outcome);
     bool IsConfirming() const;
 
 private:
     static std::string Clock(long long seconds);
     void Grant(const std::string& productId);
     void Show(engine::GameObject* o, bool shown);
-    sdk::store::Store::Answer _pendingAnswer;
-    bool _buying = false;
 };

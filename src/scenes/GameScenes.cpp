@@ -49,9 +49,13 @@
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
 #include "services/EmbraceManager.h"
+#include "screens/StateHome.h"
+#include "services/FirebaseAuth.h"
 #include "services/FirebaseInitManager.h"
+#include "services/FirebaseMessaging.h"
 #include "services/FirebaseRemoteConfigMgr.h"
 #include "services/FirebaseRemoteConfigService.h"
+#include "services/IPDetector.h"
 #include "services/TrackingManager.h"
 
 namespace scenes {
@@ -237,6 +241,9 @@ void BuildSplashScene(Scene& scene)
 {
     // Services that outlive the splash scene keep themselves alive (DontDestroyOnLoad).
     scene.CreateGameObject("MainThreadDispatcher")->AddComponent<AFramework::MainThreadDispatcher>();
+    // The fan-out looks up the public address as it starts; its events then carry it.
+    AFramework::Analytics::IPDetector::Connect();
+    StateHome::signedInUserId = [] { return AFramework::FirebaseService::FirebaseAuth::UserId(); };
     scene.CreateGameObject("TrackingManager")->AddComponent<AFramework::Analytics::TrackingManager>();
     auto* ads = scene.CreateGameObject("AdsManager")->AddComponent<AFramework::Ads::AdsManager>();
     ConnectAds(*ads);
@@ -249,7 +256,15 @@ void BuildSplashScene(Scene& scene)
     GameObject* remote = scene.CreateGameObject("FirebaseRemoteConfigMgr", init);
     remote->SetActive(false);
     FirebaseRemoteConfigMgr::service = &AFramework::FirebaseService::FirebaseRemoteConfigService::Default();
+    // The monitoring switch read back from the remote values starts (or stops, next launch) it.
+    FirebaseRemoteConfigMgr::SetEmbraceEnable = &EmbraceManager::SetEmbraceEnable;
     remote->AddComponent<FirebaseRemoteConfigMgr>();
+    GameObject* auth = scene.CreateGameObject("FirebaseAuth", init);
+    auth->SetActive(false);
+    auth->AddComponent<AFramework::FirebaseService::FirebaseAuth>();
+    GameObject* messaging = scene.CreateGameObject("FirebaseMessaging", init);
+    messaging->SetActive(false);
+    messaging->AddComponent<AFramework::FirebaseService::FirebaseMessaging>();
     init->AddComponent<AFramework::FirebaseService::FirebaseInitManager>();
     init->SetActive(true);
 
@@ -260,6 +275,11 @@ void BuildSplashScene(Scene& scene)
 
 void BuildMainScene(Scene& scene)
 {
+    if (beforeMainScene) {
+        auto once = std::move(beforeMainScene);
+        beforeMainScene = nullptr;
+        once();
+    }
     ConfigureLayers();
     Board board = BuildBoard(scene);
 

@@ -6,6 +6,7 @@
 
 #include "board/FloatingObject.h"
 #include "board/LightEffect.h"
+#include "economy/NotificationCenter.h"
 #include "engine/core/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -289,6 +290,13 @@ StateHome* BuildHome(Scene& scene)
     ranking->onClick += [state] { state->OnLeaderboardClicked(); };
     Button* shop = MakeRailButton(scene, "Shop", right->gameObject(), "btn_round_green", "icon_shop", "SHOP");
     shop->onClick += [state] { state->OnShopClicked(); };
+    // The free-coin badge on the shop button's top-right corner; the shop switches it.
+    auto* badge = MakePinned(scene, "FreeCoinBadge", shop->gameObject(), {1, 1}, {-14, -14}, {62, 62});
+    AddImage(badge, "badge", {0.96f, 0.26f, 0.32f});
+    Outlined(AddText(MakeRect(scene, "Count", badge->gameObject(), {0, 0}, {1, 1}, {0, 2}), "1", 40, WHITE), 2);
+    badge->gameObject()->SetActive(false);
+    scene.CreateGameObject("NotificationCenter")->AddComponent<NotificationCenter>()->freeCoinShopNotification =
+        badge->gameObject();
 
     // The piggy bank stays when popups hide the top-right group: it hangs on a rail of its own,
     // under the other two.

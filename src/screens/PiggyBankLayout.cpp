@@ -33,7 +33,7 @@ GameState* BuildPiggyBank(Scene& scene, const PopupSpec& spec)
     state->ProgressImage = AddProgressBar(scene, "ProgressImage", box, {0.15f, 0.49f}, {0.85f, 0.54f}, ACCENT);
     state->Content = MakeLabel(scene, "Content", box, {0.06f, 0.28f}, {0.94f, 0.47f}, "", 42, INK);
 
-    state->IAPPiggyBank = MakeTextButton(scene, "IAPPiggyBank", box, {0.5f, 0.14f}, {0, 0}, {460, 140}, "btn_green",
+    state->IAPPiggyBank = MakeTextButton(scene, "IAPPiggyBank", box, {0.5f, 0.14f}, {0, 0}, {460, 140}, "btn_orange",
                                          "$2.99", 64);
     state->IAPPiggyBank->onClick += [state] { state->OnBuyClicked(); };
     Button* fake = MakeTextButton(scene, "FakeButton", box, {0.5f, 0.14f}, {0, 0}, {460, 140}, "btn_grey", "$2.99", 64);
@@ -41,20 +41,8 @@ GameState* BuildPiggyBank(Scene& scene, const PopupSpec& spec)
     state->FakeButton = fake->gameObject();
     state->InstructionText = MakeLabel(scene, "InstructionText", box, {0.05f, 0.0f}, {0.95f, 0.05f},
                                        "Collect at least 300 golds first!", 36, {0.8f, 0.15f, 0.15f});
-    state->Notice = MakeLabel(scene, "Notice", box, {0.05f, 0.21f}, {0.95f, 0.27f}, "", 36, {0.8f, 0.15f, 0.15f});
-
-    auto* confirm = MakeRect(scene, "ConfirmPurchase", layer, {0, 0}, {1, 1});
-    AddImage(confirm, "", {0.05f, 0.04f, 0.12f, 0.6f}, true);
-    auto* cpanel = MakeRect(scene, "ConfirmPanel", confirm->gameObject(), {0.1f, 0.4f}, {0.9f, 0.6f});
-    AddImage(cpanel, "panel_rounded", PANEL);
-    GameObject* cp = cpanel->gameObject();
-    state->ConfirmText = MakeLabel(scene, "ConfirmText", cp, {0.05f, 0.5f}, {0.95f, 0.92f}, "", 44, INK);
-    MakeTextButton(scene, "Confirm", cp, {0.28f, 0.24f}, {0, 0}, {320, 110}, "btn_green", "CONFIRM", 44)->onClick +=
-        [state] { state->OnConfirmClicked(); };
-    MakeTextButton(scene, "Cancel", cp, {0.72f, 0.24f}, {0, 0}, {320, 110}, "btn_red", "CANCEL", 44)->onClick +=
-        [state] { state->OnCancelClicked(); };
-    state->Confirm = confirm->gameObject();
-    state->Confirm->SetActive(false);
+    Text* notice = MakeLabel(scene, "Notice", box, {0.05f, 0.21f}, {0.95f, 0.27f}, "", 36, {0.8f, 0.15f, 0.15f});
+    state->purchase = AddStoreConfirmation(scene, layer, notice);
     return state;
 }
 

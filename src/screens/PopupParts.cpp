@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "economy/StorePurchase.h"
 #include "screens/GameState.h"
 
 namespace layout {
@@ -93,6 +94,25 @@ Image* AddProgressBar(Scene& scene, const char* name, GameObject* parent, Vec2 a
     bar->fillMethod = Image::FillMethod::Horizontal;
     bar->SetFillAmount(0);
     return bar;
+}
+
+StorePurchase* AddStoreConfirmation(Scene& scene, GameObject* layer, Text* notice)
+{
+    auto* purchase = layer->AddComponent<StorePurchase>();
+    auto* confirm = MakeRect(scene, "ConfirmPurchase", layer, {0, 0}, {1, 1});
+    AddImage(confirm, "", {0.05f, 0.04f, 0.12f, 0.6f}, true);
+    auto* cpanel = MakeRect(scene, "ConfirmPanel", confirm->gameObject(), {0.1f, 0.4f}, {0.9f, 0.6f});
+    AddImage(cpanel, "panel_rounded", PANEL);
+    GameObject* cp = cpanel->gameObject();
+    purchase->ConfirmText = MakeLabel(scene, "ConfirmText", cp, {0.05f, 0.5f}, {0.95f, 0.92f}, "", 44, INK);
+    MakeTextButton(scene, "Confirm", cp, {0.28f, 0.24f}, {0, 0}, {320, 110}, "btn_green", "CONFIRM", 44)->onClick +=
+        [purchase] { purchase->OnConfirmClicked(); };
+    MakeTextButton(scene, "Cancel", cp, {0.72f, 0.24f}, {0, 0}, {320, 110}, "btn_red", "CANCEL", 44)->onClick +=
+        [purchase] { purchase->OnCancelClicked(); };
+    purchase->Confirm = confirm->gameObject();
+    purchase->Confirm->SetActive(false);
+    purchase->Notice = notice;
+    return purchase;
 }
 
 }  // namespace layout

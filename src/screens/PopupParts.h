@@ -10,6 +10,7 @@
 namespace engine::ui {
 class CanvasGroup;
 }
+class StorePurchase;
 
 namespace layout {
 
@@ -37,5 +38,9 @@ Text* AddCoinPrice(Scene& scene, GameObject* parent, Vec2 anchor, Vec2 pos, floa
 /// A rounded track with a filled bar inside; returns the fill (horizontal, from the left).
 Image* AddProgressBar(Scene& scene, const char* name, GameObject* parent, Vec2 anchorMin, Vec2 anchorMax,
                       Color fill);
+
+/// The store's confirmation over the whole popup (a question, CONFIRM and CANCEL), hidden, and the
+/// StorePurchase on the layer that asks it; `notice` is where the popup says how a purchase ended.
+StorePurchase* AddStoreConfirmation(Scene& scene, GameObject* layer, Text* notice);
 
 }  // namespace layout

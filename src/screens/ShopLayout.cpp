@@ -33,10 +33,10 @@ void AddCard(Scene& scene, StateShop* state, GameObject* box, const char* name, 
     GameObject* c = card->gameObject();
     // Name and goods on the left, the price button on the right, so neither covers the other.
     MakeLabel(scene, "Name", c, {0.03f, 0.52f}, {0.6f, 0.95f}, goods.title, 32, INK);
-    std::string what = std::to_string(goods.coin) + " coins";
-    if (goods.hint > 0) what += " +" + std::to_string(goods.hint) + " each";
+    std::string what = goods.coin > 0 ? std::to_string(goods.coin) + " coins" : std::string();
+    if (goods.hint > 0) what += (what.empty() ? "" : " +") + std::to_string(goods.hint) + " of each booster";
     MakeLabel(scene, "Coin", c, {0.03f, 0.08f}, {0.6f, 0.5f}, what, 26, INK);
-    auto* buy = MakeTextButton(scene, "Buy", c, {0.8f, 0.5f}, {0, 0}, {170, 100}, "btn_green", Price(goods.price), 34);
+    auto* buy = MakeTextButton(scene, "Buy", c, {0.8f, 0.5f}, {0, 0}, {170, 100}, "btn_orange", Price(goods.price), 34);
     buy->onClick += [state, &goods] { state->OnBuyClicked(goods); };
 }
 }  // namespace
@@ -75,8 +75,14 @@ GameState* BuildShop(Scene& scene, const PopupSpec& spec)
                                      "00:00:00", 36, WHITE);
 
     // Beginner pack across, then the bundles and the coin packs two by two.
-    AddCard(scene, state, box, "SpecialBeginner", {0.04f, 0.64f}, {0.96f, 0.75f}, StateShop::BEGINNER);
+    // Beginner pack and the special offer's current double pack side by side.
+    AddCard(scene, state, box, "SpecialBeginner", {0.04f, 0.64f}, {0.49f, 0.75f}, StateShop::BEGINNER);
     state->SpecialBeginner = box->transform().Find("SpecialBeginner")->gameObject();
+    AddCard(scene, state, box, "doublePack", {0.51f, 0.64f}, {0.96f, 0.75f}, StateShop::DOUBLE_PACK);
+    state->doublePack = box->transform().Find("doublePack")->gameObject();
+    AddCard(scene, state, box, "doublePack2", {0.51f, 0.64f}, {0.96f, 0.75f}, StateShop::DOUBLE_PACK2);
+    state->doublePack2 = box->transform().Find("doublePack2")->gameObject();
+    state->doublePack2->SetActive(false);
     const std::pair<const char*, const StateShop::Goods*> cards[] = {
         {"Master", &StateShop::MASTER},   {"Super", &StateShop::SUPER},     {"Mega", &StateShop::MEGA},
         {"Giant", &StateShop::GIANT},     {"Legend", &StateShop::LEGEND},   {"Pack1", &StateShop::PACKS[0]},
@@ -88,21 +94,8 @@ GameState* BuildShop(Scene& scene, const PopupSpec& spec)
         const float top = 0.63f - 0.1f * static_cast<float>(i / 2);
         AddCard(scene, state, box, cards[i].first, {x, top - 0.095f}, {x + 0.45f, top}, *cards[i].second);
     }
-    state->Notice = MakeLabel(scene, "Notice", box, {0.52f, 0.04f}, {0.96f, 0.12f}, "", 34, {0.8f, 0.15f, 0.15f});
-
-    // The store's confirmation, over the whole popup.
-    auto* confirm = MakeRect(scene, "ConfirmPurchase", layer, {0, 0}, {1, 1});
-    AddImage(confirm, "", {0.05f, 0.04f, 0.12f, 0.6f}, true);
-    auto* cpanel = MakeRect(scene, "ConfirmPanel", confirm->gameObject(), {0.1f, 0.4f}, {0.9f, 0.6f});
-    AddImage(cpanel, "panel_rounded", PANEL);
-    GameObject* cp = cpanel->gameObject();
-    state->ConfirmText = MakeLabel(scene, "ConfirmText", cp, {0.05f, 0.5f}, {0.95f, 0.92f}, "", 44, INK);
-    MakeTextButton(scene, "Confirm", cp, {0.28f, 0.24f}, {0, 0}, {320, 110}, "btn_green", "CONFIRM", 44)->onClick +=
-        [state] { state->OnConfirmClicked(); };
-    MakeTextButton(scene, "Cancel", cp, {0.72f, 0.24f}, {0, 0}, {320, 110}, "btn_red", "CANCEL", 44)->onClick +=
-        [state] { state->OnCancelClicked(); };
-    state->Confirm = confirm->gameObject();
-    state->Confirm->SetActive(false);
+    Text* notice = MakeLabel(scene, "Notice", box, {0.52f, 0.04f}, {0.96f, 0.12f}, "", 34, {0.8f, 0.15f, 0.15f});
+    state->purchase = AddStoreConfirmation(scene, layer, notice);
     return state;
 }
 

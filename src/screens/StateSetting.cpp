@@ -17,6 +17,7 @@
 #include "screens/StateManager.h"
 #include "sdk/common/ServiceSettings.h"
 #include "sdk/firebase/FirebaseAnalyticsService.h"
+#include "services/FirebaseAuth.h"
 
 namespace {
 // Where the dialog sits and how tall it is, in layout units.
@@ -152,7 +153,8 @@ void StateSetting::ComposeMail(std::string pseudoId)
     facts.language = engine::DeviceInfo::SystemLanguage();
     facts.model = engine::DeviceInfo::DeviceModel();
     facts.system = engine::DeviceInfo::OperatingSystem();
-    // The signed-in user's id comes with the sign-in service; until then the mail leaves it empty.
+    // Empty until the anonymous sign-in has answered (and for good when it failed).
+    facts.userId = AFramework::FirebaseService::FirebaseAuth::UserId();
     facts.pseudoId = std::move(pseudoId);
     facts.level = GameData::GetCurrentLevel();
     const std::string address =

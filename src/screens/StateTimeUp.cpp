@@ -6,6 +6,7 @@
 
 #include "board/GameManager.h"
 #include "data/GameData.h"
+#include "economy/PiggyBannerController.h"
 #include "economy/TimeFromEventHelper.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/tween/Tweens.h"
@@ -70,6 +71,7 @@ void StateTimeUp::OnEnter(bool isAnim)
     if (TextCoinToContinue) TextCoinToContinue->SetText(std::to_string(FirebaseRemoteConfigMgr::coinToContinue));
     if (_canvasGroup) _canvasGroup->SetAlpha(1);
     GameState::OnEnter(isAnim);
+    if (piggyBannerController) piggyBannerController->TryToShow();
 
     const int timeUps = Increment(TIME_UP_COUNT);
     if (OneOf(timeUps, TIME_UP_MILESTONES)) {

@@ -9,6 +9,8 @@
 #include "engine/routine/Routine.h"
 #include "screens/GameState.h"
 
+class PiggyBannerController;
+
 namespace engine::ui {
 class Button;
 class Image;
@@ -32,6 +34,8 @@ public:
     engine::ui::RectTransform* StarImage = nullptr;
     engine::ui::Button* VideoContinue = nullptr;
     engine::ui::Text* TextCoinToContinue = nullptr;
+    /// The piggy-bank banner under the popup, shown while the bank can be bought.
+    PiggyBannerController* piggyBannerController = nullptr;
 
     void OnEnter(bool isAnim) override;
     void OnExit(bool isAnim) override;

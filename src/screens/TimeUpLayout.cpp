@@ -1,5 +1,9 @@
 // The time-up popup: two faces in the upper part (the clock with its "+60" offer, and the stars
-// about to be lost), the two continue buttons (coins, video) and "No thanks" below them.
+// about to be lost), the two continue buttons (coins, video) and "No thanks" below them; under the
+// panel, the piggy-bank banner with the bank's content and its price, and the store's confirmation.
+#include "economy/PiggyBannerController.h"
+#include "economy/StatePiggyBank.h"
+#include "economy/StorePurchase.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -12,6 +16,29 @@ namespace layout {
 
 namespace {
 constexpr Color BADGE_GREEN{0.3f, 0.78f, 0.36f};
+constexpr Color BANNER_PINK{1.0f, 0.86f, 0.9f};
+constexpr Color PIGGY_PINK{0.95f, 0.45f, 0.6f};
+
+/// The piggy-bank banner: the pig, what it holds with a bar to 600, and the buy button.
+PiggyBannerController* BuildPiggyBanner(Scene& scene, GameObject* layer)
+{
+    auto* banner = MakePinned(scene, "PiggyBanner", layer, {0.5f, 0.2f}, {0, 0}, {880, 210});
+    AddImage(banner, "panel_rounded", BANNER_PINK, true);
+    GameObject* b = banner->gameObject();
+    auto* pig = MakePinned(scene, "Pig", b, {0, 0.5f}, {110, 4}, {170, 170});
+    AddImage(pig, "icon_piggy_bank", WHITE);
+    MakeLabel(scene, "Caption", b, {0.22f, 0.56f}, {0.66f, 0.94f}, "PIGGY BANK", 44, INK);
+    Image* bar = AddProgressBar(scene, "Progress", b, {0.23f, 0.34f}, {0.65f, 0.5f}, PIGGY_PINK);
+    Text* amount = MakeLabel(scene, "Amount", b, {0.22f, 0.05f}, {0.66f, 0.32f}, "0/600", 36, INK);
+    Button* buy = MakeTextButton(scene, "BuyPiggyBank", b, {0.83f, 0.5f}, {0, 0}, {250, 120}, "btn_orange", "$2.99", 50);
+    auto* controller = b->AddComponent<PiggyBannerController>();
+    controller->rect = banner;
+    controller->progressImage = bar;
+    controller->progressText = amount;
+    buy->onClick += [controller] { controller->OnBuyClicked(); };
+    b->SetActive(false);
+    return controller;
+}
 }
 
 GameState* BuildTimeUp(Scene& scene, const PopupSpec& spec)
@@ -60,6 +87,11 @@ GameState* BuildTimeUp(Scene& scene, const PopupSpec& spec)
 
     Button* no = MakeTextButton(scene, "NoThanks", p, {0.5f, 0.09f}, {0, 0}, {380, 110}, "btn_red", "NO THANKS", 46);
     no->onClick += [state] { state->OnNoThanksClicked(); };
+
+    StatePiggyBank::RegisterProduct();
+    state->piggyBannerController = BuildPiggyBanner(scene, layer);
+    Text* notice = MakeLabel(scene, "PiggyNotice", layer, {0.1f, 0.08f}, {0.9f, 0.12f}, "", 36, {0.8f, 0.15f, 0.15f});
+    state->piggyBannerController->purchase = AddStoreConfirmation(scene, layer, notice);
     return state;
 }
 

@@ -5,12 +5,14 @@
 
 #include "data/AnalyticsBridge.h"
 #include "engine/core/Log.h"
+#include "engine/device/Network.h"
 #include "engine/storage/PreferenceStore.h"
 #include "services/AppsFlyerAnalytics.h"
 #include "services/AppsflyerSettings.h"
 #include "services/FacebookAnalytics.h"
 #include "services/FirebaseAnalytics.h"
 #include "services/GameEventLog.h"
+#include "services/IPDetector.h"
 
 using engine::Log;
 
@@ -23,6 +25,12 @@ bool OneOf(int value, std::initializer_list<int> milestones)
 }
 
 }  // namespace
+
+// [SECTION] Connectivity
+
+bool TrackingManager::HasInternet() { return engine::Network::IsReachable(); }
+
+std::string TrackingManager::PublicAddress() { return IPDetector::Instance().GetIPAddress(); }
 
 // [SECTION] Life cycle
 

@@ -37,6 +37,12 @@ public:
     /// address lookup; unset, no lookup runs and events carry no "ip".
     static inline std::function<void(engine::Component* requester)> requestPublicAddress;
 
+    // [SECTION] Connectivity, for screens that react to it (the offline notice, house banners)
+    /// Whether the device reports a network it could reach the internet through. Any thread.
+    static bool HasInternet();
+    /// The device's public address once the lookup has found it (or remembered it), else empty text.
+    static std::string PublicAddress();
+
     // [SECTION] Life cycle
     void Awake() override;
     void OnDestroy() override;

@@ -306,6 +306,8 @@ TEST_F(MediationTest, ABannerStuckLoadingIsRebuiltOnTheThirdRequestThatFindsItSo
 
 TEST_F(MediationTest, AdQualityTakesTheAnalyticsInstanceIdAsItsUserOnceTheSuiteIsReady)
 {
+    // A fresh suite: the fan-out's analytics channel made it ready while the test was set up.
+    AFramework::FirebaseService::FirebaseInstance::Reset();
     auto* quality = scene().CreateGameObject("AdQualityManager")->AddComponent<AFramework::Ads::AdQualityManager>();
     for (int i = 0; i < 5; ++i) Pump();
     EXPECT_TRUE(quality->initialized());

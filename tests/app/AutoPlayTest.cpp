@@ -6,6 +6,7 @@
 #include "board/GameManager.h"
 #include "board/LevelManager.h"
 #include "data/GameData.h"
+#include "engine/storage/PreferenceStore.h"
 #include "framework/ExtensionMethods.h"
 #include "harness/HeadlessEngine.h"
 #include "scenes/GameScenes.h"
@@ -83,8 +84,9 @@ TEST_F(AutoPlay, AReturningPlayerStartsFromTheHomeScreenAtTheirLevel)
     EXPECT_EQ(results[0].level, 10);
     EXPECT_TRUE(results[0].won);
     EXPECT_EQ(GameData::GetCurrentLevel(), 10);
-    // Before playing: an offer the home screen opened by itself is closed, and the level chest
-    // that is due at level 10 (none was claimed on the way) is opened and claimed.
+    // Before playing: an offer the home screen opened by itself is closed, the level chest that
+    // is due at level 10 (none was claimed on the way) is opened and claimed, and the shop's free
+    // coins, ready on a first run, are taken.
     auto play = std::find(presses.begin(), presses.end(), "Home/Play");
     ASSERT_NE(play, presses.end());
     ASSERT_NE(play + 1, presses.end());
@@ -93,11 +95,31 @@ TEST_F(AutoPlay, AReturningPlayerStartsFromTheHomeScreenAtTheirLevel)
     ASSERT_NE(chest, play) << "the due chest is opened first";
     ASSERT_NE(chest + 1, play);
     EXPECT_EQ(*(chest + 1), "OpenChest/Claim");
+    auto free = std::find(presses.begin(), play, "Shop/FreeReward");
+    ASSERT_NE(free, play) << "the badge says free coins wait";
     for (auto p = presses.begin(); p != play; ++p) {
-        if (p != chest && p != chest + 1) {
+        if (p != chest && p != chest + 1 && p != free && *p != "Home/Shop") {
             EXPECT_NE(p->find("/Close"), std::string::npos) << *p;
         }
     }
+}
+
+TEST_F(AutoPlay, AFullPiggyBankIsBoughtThroughTheStoresConfirmation)
+{
+    app::StartProfileAtLevel(9);
+    engine::PreferenceStore::Current().SetInt("PiggyBankProgress", 600);
+    const int coins = GameData::GetGem();
+    auto results = Play(1, 3);
+    ASSERT_EQ(results.size(), 1u);
+    auto play = std::find(presses.begin(), presses.end(), "Home/Play");
+    // Opened by the home screen itself or by its button, it is bought with one request.
+    auto buy = std::find(presses.begin(), play, "StatePiggyBank/IAPPiggyBank");
+    ASSERT_NE(buy, play);
+    EXPECT_EQ(std::count(presses.begin(), presses.end(), "StatePiggyBank/IAPPiggyBank"), 1) << "asked once";
+    ASSERT_NE(buy + 1, play);
+    EXPECT_EQ(*(buy + 1), "StatePiggyBank/Confirm");
+    EXPECT_GE(GameData::GetGem() - coins, 600) << "the content paid out";
+    EXPECT_EQ(engine::PreferenceStore::Current().GetInt("PiggyBankProgress", 0), 0) << "emptied";
 }
 
 TEST_F(AutoPlay, LevelReviewOpensTheLevelPastTheHomeScreen)

@@ -10,6 +10,7 @@
 #include "app/RealGameFixture.h"
 #include "board/ClockController.h"
 #include "data/GameData.h"
+#include "sdk/mediation/MediationViews.h"
 #include "screens/StatePrebooster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -43,7 +44,14 @@ protected:
                                     {"StatePiggyBankAnimation", {"Continue"}}, {"NewPackProgress", {"Continue"}},
                                     {"NewPack", {"Continue", "Claim"}},  {"Rating", {"Close"}},
                                     {"Prebooster", {"Play"}}};
-        for (int step = 0; step < 30; ++step) {
+        // Enough steps of half a second to sit through a rewarded video (15 s of game time) too.
+        for (int step = 0; step < 80; ++step) {
+            // The star multiplier's video: watched to the end, then closed as a player closes it.
+            if (auto* ad = engine->scene().FindObjectOfType<sdk::mediation::FullScreenAdView>()) {
+                if (ad->remaining <= 0) ad->Close();
+                RunFor(0.5);
+                continue;
+            }
             ASSERT_TRUE(engine->RunUntil([&] { return !States()->IsBusy() && !States()->IsShieldRaised(); }, 10.0));
             if (States()->ShowingPopups().empty() && States()->CurrentStateName() == "Game") break;
             GameState* popup = States()->ShowingPopups().empty() ? States()->CurrentGameState()

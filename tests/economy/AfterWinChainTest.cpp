@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "board/DragableObject.h"
 #include "board/LevelFlowFixture.h"
 #include "board/ObjectTemplates.h"
 #include "economy/NewPackController.h"
@@ -107,6 +108,66 @@ TEST_F(AfterWinChain, TheLevelThatCompletesAPackShowsItsProgressAndItsObjectsBef
     for (engine::GameObject* copy : unlock->ShowingObjects) EXPECT_TRUE(pack01.count(copy->name())) << copy->name();
     Tap("NewPack", "Continue");
     WaitFor("Clear", 2);
+}
+
+TEST_F(AfterWinChain, PacksUnlockInTheirOrderAndANewPackJoinsTheCatalogueFiveLevelsAfterItsUnlock)
+{
+    auto names = [](const std::vector<engine::GameObject*>& list) {
+        std::set<std::string> out;
+        for (engine::GameObject* t : list) out.insert(t->name());
+        return out;
+    };
+    // The 23rd pack to unlock is the folder "Pack24": 22 unlocked and one level short of 20.
+    PacksDue(22, 19);
+    WinLevel(2);
+    WaitFor("StarMultiple", 5);
+    Tap("StarMultiple", "Claim");
+    WaitFor("NewPackProgress", 2);
+    EXPECT_EQ(NewPackController::GetTotalPackUnlocked(), 23);
+    EXPECT_EQ(NewPackController::LastUnlockedPackName(), "Pack24");
+    const std::set<std::string> pack24 = names(ObjectTemplates::Load("Pack24"));
+    ASSERT_EQ(pack24.size(), 8u);
+    EXPECT_EQ(names(loader->tempPrefabs), pack24);
+    WaitFor("NewPack", 3);
+    Tap("NewPack", "Continue");
+    WaitFor("Clear", 2);
+
+    // The five levels after the unlock draw their first eight pairs from it; the sixth finds it
+    // in the catalogue itself.
+    const size_t catalogue = loader->prefabs.size();
+    for (int level = 3; level <= 7; ++level) {
+        SCOPED_TRACE("level index " + std::to_string(level));
+        manager->ExitPopUpAll();
+        RunFor(0.5);
+        StartLevel(level);
+        // These small levels have fewer than eight pairs: every pair comes from the new pack.
+        ASSERT_FALSE(gm->dragableObjects.empty());
+        for (DragableObject* d : gm->dragableObjects)
+            if (d->Index() < ObjectLoader::NEW_PACK_SIZE) {
+                EXPECT_TRUE(pack24.count(d->name())) << d->name() << " of pair " << d->Index();
+            }
+        EXPECT_EQ(loader->prefabs.size(), catalogue) << "kept apart";
+    }
+    manager->ExitPopUpAll();
+    RunFor(0.5);
+    StartLevel(8);
+    EXPECT_TRUE(loader->tempPrefabs.empty());
+    ASSERT_EQ(loader->prefabs.size(), catalogue + 8) << "joined the catalogue";
+    std::vector<engine::GameObject*> joined(loader->prefabs.end() - 8, loader->prefabs.end());
+    EXPECT_EQ(names(joined), pack24) << "at its end, in unlock order";
+    for (DragableObject* d : gm->dragableObjects)
+        EXPECT_EQ(d->name(), loader->TemplateFor(d->Index(), GameData::GetCurrentStartIndex(), -1)->name())
+            << "drawn from the catalogue";
+
+    // The next unlock is "Pack23", the folder skipped before.
+    PacksDue(23, 19);
+    WinLevel(8);
+    WaitFor("StarMultiple", 8);  // past the piggy bank's animation
+    Tap("StarMultiple", "Claim");
+    WaitFor("NewPackProgress", 2);
+    EXPECT_EQ(NewPackController::GetTotalPackUnlocked(), 24);
+    EXPECT_EQ(NewPackController::LastUnlockedPackName(), "Pack23");
+    EXPECT_EQ(names(loader->tempPrefabs), names(ObjectTemplates::Load("Pack23")));
 }
 
 }  // namespace

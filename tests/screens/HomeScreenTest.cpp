@@ -244,8 +244,8 @@ TEST_F(HomeTest, EachButtonOpensItsPopupAndThoseNotBuiltYetSaySo)
     ASSERT_EQ(Top(), "Home");
     for (auto [button, popup, coins, plain] :
          {Case{"Shop", "Shop", true, false}, Case{"Setting", "Setting", false, false},
-          Case{"ButtonSpecialOffer", "StateSpecialOffer", false, true}, Case{"ButtonStarterPack", "Starter", false, false},
-          Case{"ButtonEventOffer", "StateEventOffer", false, true}, Case{"ButtonPiggyBank", "StatePiggyBank", false, false},
+          Case{"ButtonSpecialOffer", "StateSpecialOffer", false, false}, Case{"ButtonStarterPack", "Starter", false, false},
+          Case{"ButtonEventOffer", "StateEventOffer", false, false}, Case{"ButtonPiggyBank", "StatePiggyBank", false, false},
           Case{"ButtonLevelChest", "ChestDetail", false, false}, Case{"ButtonStarChest", "ChestDetail", false, false},
           Case{"Leaderboard", "", true, false}}) {
         SCOPED_TRACE(button);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "economy/PiggyBankController.h"
+#include "economy/StorePurchase.h"
 #include "economy/PiggyBannerController.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/RectTransform.h"
@@ -99,7 +100,7 @@ TEST_F(PiggyPopup, BuyingPaysTheContentOutAndEmptiesIt)
     Tap("StatePiggyBank", "IAPPiggyBank", 0);
     Settle();
     ASSERT_TRUE(piggy->IsConfirming());
-    EXPECT_EQ(piggy->ConfirmText->text(), "Buy Piggy Bank for $2.99?");
+    EXPECT_EQ(piggy->purchase->ConfirmText->text(), "Buy Piggy Bank for $2.99?");
     Tap("StatePiggyBank", "Confirm", 0);
     Settle();
     EXPECT_EQ(GameData::GetGem(), 460);
@@ -122,7 +123,7 @@ TEST_F(PiggyPopup, ACancelledOrFailedPurchaseKeepsTheBank)
         Settle();
         EXPECT_EQ(GameData::GetGem(), 10) << outcome;
         EXPECT_EQ(PiggyBankController::GetPiggybankProgress(), 450) << outcome;
-        EXPECT_EQ(piggy->Notice->text(), notice);
+        EXPECT_EQ(piggy->purchase->Notice->text(), notice);
         EXPECT_EQ(Top(), "StatePiggyBank");
     }
 }

@@ -11,6 +11,7 @@
 #include "ads/ScriptedAdapter.h"
 #include "board/LevelFlowFixture.h"
 #include "data/GameData.h"
+#include "economy/GameServiceLinker.h"
 #include "economy/StaticCoinPart.h"
 #include "engine/device/DeviceClock.h"
 #include "engine/storage/PreferenceStore.h"
@@ -40,8 +41,10 @@ protected:
     void BeforeBoard() override
     {
         LevelFlowFixture::BeforeBoard();
-        // The game's own coin counter, not the base fixture's stand-in.
-        if (auto* counter = scene().FindObjectOfType<StaticCoinPart>(true)) manager->coinDisplay = counter->gameObject();
+        // The game's own coin counter (the one in the coin registry), not the base fixture's
+        // stand-in nor a popup's own counter.
+        for (auto* counter : scene().FindObjectsOfType<StaticCoinPart>(true))
+            if (counter->GetComponent<GameServiceLinker>()) manager->coinDisplay = counter->gameObject();
     }
 
     // [SECTION] Pressing

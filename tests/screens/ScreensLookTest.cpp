@@ -24,6 +24,8 @@
 #include "screens/StateBuyBooster.h"
 #include "boosters/BoosterInfo.h"
 #include "economy/NewPackController.h"
+#include "economy/SpecialOfferController.h"
+#include "economy/TimeFromEventHelper.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "screens/Constant.h"
@@ -321,8 +323,9 @@ TEST_F(HomeLook, TheShopAndItsConfirmation)
     Tap("Home", "Shop");
     Settle();
     ASSERT_EQ(Top(), "Shop");
-    // Close, free coins, video, the beginner pack and eleven bundles and packs.
-    Judge(*StateObject("Shop"), "shop", 15);
+    // Close, free coins, video, the beginner pack, the special offer's double pack and eleven
+    // bundles and packs.
+    Judge(*StateObject("Shop"), "shop", 16);
     auto* shop = StateObject("Shop");
     testing_support::FindByName(*shop, "ConfirmText")->GetComponent<engine::ui::Text>()->SetText("Buy Mega Bundle for $19.99?");
     testing_support::FindByName(*shop, "ConfirmPurchase")->SetActive(true);
@@ -345,6 +348,69 @@ TEST_F(HomeLook, ThePiggyBankPopupBuyableAndNot)
     Tap("Home", "ButtonPiggyBank");
     Settle();
     Judge(*StateObject("StatePiggyBank"), "shop_piggy_short", 2);
+}
+
+}  // namespace
+}  // namespace screens_tests
+
+namespace screens_tests {
+namespace {
+
+// [SECTION] The offers, the shop button's badge and the piggy-bank banner
+
+TEST_F(HomeLook, TheSpecialOfferWithEachDoublePack)
+{
+    SetCoins(1250);
+    ReenterHome();
+    Tap("Home", "ButtonSpecialOffer");
+    Settle();
+    ASSERT_EQ(Top(), "StateSpecialOffer");
+    // Close and the buy button.
+    Judge(*StateObject("StateSpecialOffer"), "offer_special_coins", 2);
+    Tap("StateSpecialOffer", "Close");
+    SpecialOfferController::instance()->ResetSepecialOffer();
+    Tap("Home", "ButtonSpecialOffer");
+    Settle();
+    Judge(*StateObject("StateSpecialOffer"), "offer_special_boosters", 2);
+}
+
+TEST_F(HomeLook, TheEventOfferWithOnePackBought)
+{
+    SetCoins(1250);
+    FirebaseRemoteConfigMgr::eventOffer = "3/6/2025 11:59:59 PM,Spring";
+    SetInt("3/6/2025 11:59:59 PM,Spring", 1);
+    GameData::ForceUpdateLevel(6);
+    ReenterHome();
+    Tap("Home", "ButtonEventOffer");
+    Settle();
+    ASSERT_EQ(Top(), "StateEventOffer");
+    // The locked pack's price stays under its lock, so only Close and the active pack's price
+    // can be pressed (the layout check of Judge would count the locked one).
+    engine::GameObject* offer = StateObject("StateEventOffer");
+    EXPECT_TRUE(testing_support::TapWouldReach(scene(), *offer, "Close"));
+    EXPECT_TRUE(testing_support::TapWouldReach(scene(), *testing_support::FindByName(*offer, "Pack2"), "Buy"));
+    EXPECT_FALSE(testing_support::TapWouldReach(scene(), *testing_support::FindByName(*offer, "Pack3"), "Buy"));
+    Draw("offer_event");
+}
+
+TEST_F(HomeLook, TheShopButtonsBadgeWhileFreeCoinsWait)
+{
+    SetCoins(1250);
+    ReenterHome();
+    ASSERT_TRUE(Shown("Home", "FreeCoinBadge"));
+    Draw("home_free_coin_badge");
+}
+
+TEST_F(ScreensLook, TheTimeUpPopupWithThePiggyBankBanner)
+{
+    SetCoins(1250);
+    SetInt("PiggyBankProgress", 450);
+    FirebaseRemoteConfigMgr::PiggyBanner = true;
+    TimeUpOn(5, 12);
+    Settle();
+    ASSERT_TRUE(Shown("TimeUp", "PiggyBanner"));
+    // The three of the popup and the banner's buy button.
+    Judge(*StateObject("TimeUp"), "timeup_piggy_banner", 4);
 }
 
 }  // namespace

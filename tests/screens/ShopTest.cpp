@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "economy/StateShop.h"
+#include "economy/StorePurchase.h"
 #include "engine/device/DeviceClock.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
@@ -117,7 +118,7 @@ TEST_F(Shop, TheBeginnerPackIsSoldOnceAfterConfirmation)
     const int hint = GameData::GetHint(), light = GameData::GetLightning();
     TapBuy("SpecialBeginner");
     ASSERT_TRUE(shop->IsConfirming());
-    EXPECT_EQ(TextOf(shop->ConfirmText), "Buy Beginner Pack for $1.99?");
+    EXPECT_EQ(TextOf(shop->purchase->ConfirmText), "Buy Beginner Pack for $1.99?");
     EXPECT_EQ(GameData::GetGem(), 0) << "nothing before the player confirms";
     Tap("Shop", "Confirm", 0);
     Settle();
@@ -138,7 +139,7 @@ TEST_F(Shop, ACoinPackGrantsItsCoins)
     SetCoins(7);
     OpenShop();
     TapBuy("Pack3");
-    EXPECT_EQ(TextOf(shop->ConfirmText), "Buy 1000 Coins for $4.99?");
+    EXPECT_EQ(TextOf(shop->purchase->ConfirmText), "Buy 1000 Coins for $4.99?");
     Tap("Shop", "Confirm", 0);
     Settle();
     EXPECT_EQ(GameData::GetGem(), 1007);
@@ -166,7 +167,7 @@ TEST_F(Shop, CancelledOrFailedPurchasesGrantNothingAndSaySo)
         Settle();
         EXPECT_EQ(GameData::GetGem(), 50) << c.outcome;
         EXPECT_EQ(GameData::GetHint(), hint) << c.outcome;
-        EXPECT_EQ(TextOf(shop->Notice), c.notice) << c.outcome;
+        EXPECT_EQ(TextOf(shop->purchase->Notice), c.notice) << c.outcome;
         EXPECT_FALSE(shop->IsConfirming());
     }
 }

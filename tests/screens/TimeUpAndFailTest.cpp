@@ -349,5 +349,60 @@ TEST_F(FailPopup, RestartAndHomeShowAnInterstitialOnlyPastTheGate)
     }
 }
 
+// [SECTION] The counters' milestones, by the count this time-up or continue makes
+
+struct CounterRow {
+    int before;     // the stored count before
+    bool reported;  // the new count is a milestone
+};
+
+class TimeUpMilestones : public TimeUpPopup, public ::testing::WithParamInterface<CounterRow> {};
+
+TEST_P(TimeUpMilestones, TheTimeUpCountIsReportedToBothListsOnlyOnItsMilestones)
+{
+    const CounterRow row = GetParam();
+    SetInt("TimeUpCount", row.before);
+    TimeUpOn(5);
+    const std::string name = "TimeUp_" + std::to_string(row.before + 1);
+    EXPECT_EQ(GameData::ReadInt("TimeUpCount", 0), row.before + 1);
+    EXPECT_EQ(analytics->Count(name), row.reported ? 1 : 0);
+    EXPECT_EQ(limited->Count(name), row.reported ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, TimeUpMilestones,
+                         ::testing::Values(CounterRow{0, false}, CounterRow{4, true}, CounterRow{5, false}, CounterRow{6, true},
+                                           CounterRow{8, true}, CounterRow{9, true}, CounterRow{10, false},
+                                           CounterRow{11, true}, CounterRow{14, true}, CounterRow{15, false},
+                                           CounterRow{16, true}, CounterRow{17, true}, CounterRow{18, false},
+                                           CounterRow{19, true}, CounterRow{21, true}, CounterRow{24, true},
+                                           CounterRow{25, false}));
+
+class ContinueMilestones : public TimeUpPopup, public ::testing::WithParamInterface<CounterRow> {};
+
+// Continues by a video are the ones counted.
+TEST_P(ContinueMilestones, TheContinueCountIsReportedOnlyOnItsMilestones)
+{
+    const CounterRow row = GetParam();
+    StartAds();
+    SetInt("ContinueCount", row.before);
+    TimeUpOn(5);
+    RewardReady(true);
+    RunFrames(2);
+    Tap("TimeUp", "VideoContinue");
+    adapter->FinishReward(true);
+    RunFor(0.5);
+    ASSERT_FALSE(manager->IsPopupShowing("TimeUp"));
+    const std::string name = "Continue_" + std::to_string(row.before + 1);
+    EXPECT_EQ(GameData::ReadInt("ContinueCount", 0), row.before + 1);
+    EXPECT_EQ(analytics->Count(name), row.reported ? 1 : 0);
+    EXPECT_EQ(limited->Count(name), 0) << "continues go to the main list only";
+    EXPECT_EQ(analytics->Count("AdContinue"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, ContinueMilestones,
+                         ::testing::Values(CounterRow{0, false}, CounterRow{1, true}, CounterRow{2, false}, CounterRow{3, true},
+                                           CounterRow{5, true}, CounterRow{7, true}, CounterRow{8, false},
+                                           CounterRow{9, true}, CounterRow{10, false}));
+
 }  // namespace
 }  // namespace screens_tests

@@ -13,10 +13,13 @@
 #include "engine/storage/Files.h"
 #include "harness/TempDir.h"
 #include "sdk/appsflyer/AppsFlyer.h"
+#include "sdk/common/Http.h"
 #include "sdk/common/JsonLines.h"
 #include "sdk/facebook/FacebookSdk.h"
 #include "sdk/firebase/FirebaseAnalyticsService.h"
+#include "sdk/firebase/AuthService.h"
 #include "sdk/firebase/FirebaseApp.h"
+#include "sdk/firebase/MessagingService.h"
 #include "sdk/firebase/RemoteConfigService.h"
 #include "sdk/consent/ConsentSdk.h"
 #include "sdk/mediation/MediationSdk.h"
@@ -31,6 +34,9 @@ inline void DrainStandIns()
     sdk::firebase::RemoteConfig::WaitIdle();
     sdk::appsflyer::AppsFlyer::Flush();
     sdk::facebook::FB::Flush();
+    sdk::firebase::Auth::WaitIdle();
+    sdk::firebase::Messaging::WaitIdle();
+    sdk::Http::WaitIdle();
 }
 
 inline void ResetStandIns()
@@ -40,6 +46,7 @@ inline void ResetStandIns()
     sdk::firebase::App::ResetCheckCount();
     sdk::firebase::Analytics::Reset();
     sdk::firebase::RemoteConfig::Reset();
+    sdk::firebase::Messaging::Reset();
     sdk::appsflyer::AppsFlyer::Reset();
     sdk::facebook::FB::Reset();
     sdk::mediation::MediationSdk::Reset();

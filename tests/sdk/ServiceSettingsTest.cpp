@@ -61,3 +61,47 @@ TEST_F(ServiceSettingsTest, AFileThatIsNotAJsonObjectIsReportedAndIgnored)
 }
 
 }  // namespace
+
+namespace {
+
+class ServiceFileNames : public sdk_tests::SdkTest {};
+
+TEST_F(ServiceFileNames, ANameThatLeavesTheDataFolderIsRefusedWithALogLineAndTheDefaultIsUsed)
+{
+    struct Case {
+        std::string name;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"events.jsonl", true},       {"my-config.v2.json", true}, {"..", false},
+        {".", false},                 {"../escape.json", false},   {"/etc/passwd", false},
+        {"sub/events.jsonl", false},  {"sub\\events.jsonl", false}, {"", false},
+        {"C:evil.json", false},       {"line\nbreak", false},      {"..hidden", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSettings({{"firebase", {{"remoteConfigFile", c.name}}}});
+        engine::LogCapture log;
+        std::string path = ServiceSettings::FileName(ServiceSettings::Section("firebase"), "remoteConfigFile", "remote_config.json");
+        if (c.accepted) {
+            EXPECT_EQ(path, engine::DataFolder::File(c.name));
+            EXPECT_FALSE(log.Contains("must name a file in the data folder"));
+        } else {
+            EXPECT_EQ(path, engine::DataFolder::File("remote_config.json"));
+            EXPECT_TRUE(log.Contains("must name a file in the data folder", engine::LogLevel::Warning));
+        }
+    }
+}
+
+TEST_F(ServiceFileNames, EveryChannelFileAndTheServerFileGoThroughTheCheck)
+{
+    WriteSettings({{"firebase", {{"analyticsFile", "../fb.jsonl"}, {"remoteConfigFile", "/tmp/x.json"}}},
+                   {"facebook", {{"eventsFile", "a/b.jsonl"}}},
+                   {"appsflyer", {{"eventsFile", "plain.jsonl"}}}});
+    EXPECT_EQ(sdk::firebase::Analytics::EventsFile(), engine::DataFolder::File("analytics/firebase.jsonl"));
+    EXPECT_EQ(sdk::firebase::RemoteConfig::ValuesFile(), engine::DataFolder::File("remote_config.json"));
+    EXPECT_EQ(sdk::facebook::FB::EventsFile(), engine::DataFolder::File("analytics/facebook.jsonl"));
+    EXPECT_EQ(sdk::appsflyer::AppsFlyer::EventsFile(), engine::DataFolder::File("plain.jsonl"));
+}
+
+}  // namespace

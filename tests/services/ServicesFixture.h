@@ -15,8 +15,11 @@
 #include "services/AppsFlyerAnalytics.h"
 #include "services/FacebookAnalytics.h"
 #include "services/FirebaseAnalytics.h"
+#include "services/FirebaseAuth.h"
+#include "services/FirebaseMessaging.h"
 #include "services/FirebaseInstance.h"
 #include "services/GameEventLog.h"
+#include "services/IPDetector.h"
 #include "services/IAnalytic.h"
 #include "services/TrackingManager.h"
 
@@ -82,6 +85,9 @@ inline void ResetServices()
 {
     sdk_tests::ResetStandIns();
     AFramework::FirebaseService::FirebaseInstance::Reset();
+    AFramework::FirebaseService::FirebaseAuth::Reset();
+    AFramework::FirebaseService::FirebaseMessaging::Reset();
+    AFramework::Analytics::IPDetector::Instance().Reset();
     AFramework::Analytics::AppsFlyerAnalytics::ResetMessaging();
     AFramework::MainThreadDispatcher::Clear();
     TrackingManager::requestPublicAddress = nullptr;

@@ -1,11 +1,20 @@
 #include "engine/core/Time.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 namespace engine {
 namespace {
 Time* g_current = nullptr;
+std::atomic<ClockEvents::Listener> g_clockListener{nullptr};
+}  // namespace
+
+void ClockEvents::SetListener(Listener listener) { g_clockListener = listener; }
+
+void ClockEvents::Raise(Kind kind, bool simulated, double now)
+{
+    if (Listener listener = g_clockListener.load()) listener(kind, simulated, now);
 }
 
 double RealClock::Now()

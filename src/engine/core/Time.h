@@ -40,6 +40,19 @@ private:
     double _now = 0;
 };
 
+/// The running engine's clock as threads off the frame loop see it (the outside services'
+/// stand-ins): under a simulated clock their delays must follow it, not the machine's, or a fast
+/// run would see every service answer late. The engine raises these on the frame loop's thread.
+class ClockEvents {
+public:
+    enum class Kind { Started, Frame, Ended };
+    /// simulated: the engine runs on a SimulatedClock; now: its Now() (meaningful when simulated).
+    using Listener = void (*)(Kind kind, bool simulated, double now);
+    /// One listener for the process; null removes it.
+    static void SetListener(Listener listener);
+    static void Raise(Kind kind, bool simulated, double now);
+};
+
 /// The frame's times. One instance per engine, reached through Time::Current() by game code.
 class Time {
 public:

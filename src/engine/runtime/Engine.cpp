@@ -40,6 +40,7 @@ Engine::Engine(EngineOptions options) : _options(std::move(options))
     Scene::SetActive(_scene.get());
     _scenes = std::make_unique<SceneManager>(*_scene);
     SceneManager::SetCurrent(_scenes.get());
+    ClockEvents::Raise(ClockEvents::Kind::Started, _simulated != nullptr, _clock->Now());
 }
 
 Engine::~Engine()
@@ -60,6 +61,7 @@ Engine::~Engine()
     Input::SetCurrent(nullptr);
     Time::SetCurrent(nullptr);
     g_engine = nullptr;
+    ClockEvents::Raise(ClockEvents::Kind::Ended, _simulated != nullptr, _clock->Now());
 }
 
 Engine& Engine::Current()
@@ -72,6 +74,8 @@ void Engine::RunFrame()
 {
     // Input.
     _clock->BeginFrame();
+    // Work the outside services had due by now is done before the frame looks for their answers.
+    ClockEvents::Raise(ClockEvents::Kind::Frame, _simulated != nullptr, _clock->Now());
     _time.BeginFrame(_clock->Now());
     if (inputHook) inputHook();
     _input.BeginFrame();

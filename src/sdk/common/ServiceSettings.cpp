@@ -127,6 +127,34 @@ std::int64_t ServiceSettings::Integer(const nlohmann::json& section, std::string
     return fallback;
 }
 
+bool ServiceSettings::IsPlainFileName(std::string_view name)
+{
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char c : name)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+    // "C:name" would be a drive on another system; a colon has no place in these names anyway.
+    return name.find(':') == std::string_view::npos;
+}
+
+std::string ServiceSettings::FileName(const nlohmann::json& section, std::string_view key, std::string_view fallback)
+{
+    std::string name = String(section, key, fallback);
+    if (name != fallback && !IsPlainFileName(name)) {
+        Cache& cache = TheCache();
+        std::string id = Log::Format("file:", key, "=", name);
+        bool first = false;
+        {
+            std::lock_guard lock(cache.mutex);
+            first = cache.warned.insert(id).second;
+        }
+        if (first)
+            Log::Warning(Log::Format("Service settings: \"", key, "\" must name a file in the data folder, not \"", name,
+                                     "\"; \"", fallback, "\" is used"));
+        name = std::string(fallback);
+    }
+    return engine::DataFolder::File(name);
+}
+
 double ServiceSettings::Seconds(const nlohmann::json& section, std::string_view key, double fallback)
 {
     const nlohmann::json* v = Member(section, key);

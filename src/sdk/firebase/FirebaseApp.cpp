@@ -18,6 +18,7 @@ struct State {
     bool hold = false;
     int answered = 0;
     int pending = 0;
+    int onHold = 0;  // checks waiting for the hold to end
     std::condition_variable idle;
 };
 
@@ -92,7 +93,16 @@ void App::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> don
             DependencyStatus status;
             {
                 std::unique_lock lock(S().mutex);
-                S().released.wait(lock, [] { return !S().hold; });
+                if (S().hold) {
+                    ++S().onHold;
+                    {
+                        // The hold is the test's: frames go on meanwhile.
+                        ServiceThread::OutsideWait outside;
+                        S().released.wait(lock, [] { return !S().hold; });
+                    }
+                    --S().onHold;
+                    S().idle.notify_all();
+                }
                 int index = S().answered++;
                 status = index < options.failedChecks ? DependencyStatus::UnavailableOther : options.status;
             }
@@ -112,11 +122,12 @@ void App::Configure(std::optional<Options> options)
 
 void App::HoldChecks(bool hold)
 {
-    {
-        std::lock_guard lock(S().mutex);
-        S().hold = hold;
-    }
+    std::unique_lock lock(S().mutex);
+    S().hold = hold;
     S().released.notify_all();
+    // Released checks are under way again before the caller's next frame, which then waits for
+    // them as for any answer due.
+    if (!hold) S().idle.wait(lock, [] { return S().onHold == 0; });
 }
 
 int App::ChecksAnswered()
@@ -133,6 +144,8 @@ void App::ResetCheckCount()
 
 void App::WaitIdle()
 {
+    // Checks not yet due are answered now rather than at their time on the game's clock.
+    Thread().WaitIdle();
     std::unique_lock lock(S().mutex);
     S().idle.wait(lock, [] { return S().pending == 0; });
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -14,6 +13,7 @@
 #include "engine/device/Network.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
+#include "sdk/common/Http.h"
 #include "sdk/common/ServiceSettings.h"
 #include "sdk/common/ServiceThread.h"
 
@@ -30,7 +30,7 @@ struct State {
     Values fetched;
     Values active;
     bool hasFetched = false;
-    std::optional<std::chrono::steady_clock::time_point> lastFetch;
+    std::optional<double> lastFetch;  // ServiceThread::Now() seconds: the game's clock
 };
 
 State& S()
@@ -71,6 +71,47 @@ std::string TextOf(const nlohmann::json& v)
     return v.dump();  // decimal numbers, objects and arrays
 }
 
+// The server's document: a JSON object, key → value. Null members are no value.
+bool ParseDocument(const std::string& text, const std::string& origin, Values& values)
+{
+    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+    if (!parsed.is_object()) {
+        Log::Error("Remote config stand-in: " + origin + " is not a JSON object; the fetch fails");
+        return false;
+    }
+    for (auto& [key, value] : parsed.items())
+        if (!value.is_null()) values[key] = TextOf(value);
+    return true;
+}
+
+// A missing file is a server with no values.
+bool ReadFile(const std::string& file, Values& values)
+{
+    if (!engine::Files::Exists(file)) return true;
+    std::optional<std::string> text = engine::Files::Read(file);
+    if (!text) {
+        Log::Error("Remote config stand-in: " + file + " could not be read; the fetch fails");
+        return false;
+    }
+    return ParseDocument(*text, file, values);
+}
+
+bool ReadUrl(const std::string& url, double timeout, Values& values)
+{
+    if (!Http::IsWebAddress(url)) {
+        Log::Error("Remote config stand-in: remoteConfigUrl \"" + Http::ForLog(url) +
+                   "\" is not an http:// or https:// address; the fetch fails");
+        return false;
+    }
+    HttpResult answer = Http::Get(url, timeout);
+    if (!answer.ok) {
+        Log::Warning("Remote config stand-in: " + Http::ForLog(url) + " did not answer: " + answer.error +
+                     "; the fetch fails");
+        return false;
+    }
+    return ParseDocument(answer.body, Http::ForLog(url), values);
+}
+
 }  // namespace
 
 bool ConfigValue::BooleanValue() const
@@ -94,8 +135,7 @@ double ConfigValue::DoubleValue() const { return ParseDouble(Trimmed(text)).valu
 
 std::string RemoteConfig::ValuesFile()
 {
-    return engine::DataFolder::File(
-        ServiceSettings::String(ServiceSettings::Section("firebase"), "remoteConfigFile", "remote_config.json"));
+    return ServiceSettings::FileName(ServiceSettings::Section("firebase"), "remoteConfigFile", "remote_config.json");
 }
 
 void RemoteConfig::SetDefaultsAsync(std::vector<std::pair<std::string, std::string>> defaults, std::function<void()> done)
@@ -117,6 +157,8 @@ void RemoteConfig::FetchAsync(double cacheLifetimeSeconds, std::function<void(Fe
     double delay = ServiceSettings::Seconds(section, "fetchDelaySeconds", 0.2);
     std::string result = ServiceSettings::String(section, "fetchResult", "success");
     std::string file = ValuesFile();
+    std::string url = ServiceSettings::String(section, "remoteConfigUrl", "");
+    double timeout = ServiceSettings::Seconds(section, "fetchTimeoutSeconds", 5);
     bool reachable = engine::Network::IsReachable();
     if (!std::isfinite(cacheLifetimeSeconds) || cacheLifetimeSeconds < 0) cacheLifetimeSeconds = 0;
 
@@ -137,29 +179,18 @@ void RemoteConfig::FetchAsync(double cacheLifetimeSeconds, std::function<void(Fe
                 bool fresh = false;
                 {
                     std::lock_guard lock(S().mutex);
-                    auto now = std::chrono::steady_clock::now();
-                    fresh = S().lastFetch &&
-                            std::chrono::duration<double>(now - *S().lastFetch).count() < cacheLifetimeSeconds;
+                    // A negative age is a fetch made on another clock (another engine): not fresh.
+                    double age = S().lastFetch ? ServiceThread::Now() - *S().lastFetch : -1;
+                    fresh = age >= 0 && age < cacheLifetimeSeconds;
                 }
                 if (!fresh) {
                     Values values;
-                    bool ok = true;
-                    if (engine::Files::Exists(file)) {
-                        std::optional<std::string> text = engine::Files::Read(file);
-                        nlohmann::json parsed = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-                        if (!parsed.is_object()) {
-                            Log::Error("Remote config stand-in: " + file + " is not a JSON object; the fetch fails");
-                            ok = false;
-                        } else {
-                            for (auto& [key, value] : parsed.items())
-                                if (!value.is_null()) values[key] = TextOf(value);
-                        }
-                    }
+                    bool ok = url.empty() ? ReadFile(file, values) : ReadUrl(url, timeout, values);
                     if (ok) {
                         std::lock_guard lock(S().mutex);
                         S().fetched = std::move(values);
                         S().hasFetched = true;
-                        S().lastFetch = std::chrono::steady_clock::now();
+                        S().lastFetch = ServiceThread::Now();
                     } else {
                         status = FetchStatus::Failure;
                     }

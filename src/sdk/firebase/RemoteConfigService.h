@@ -1,15 +1,20 @@
 // Stand-in for the suite's remote configuration: defaults registered by the game, values fetched
-// from "the server", activated on request. The server is a JSON object in the data folder (default
-// "remote_config.json"; settings section "firebase", key "remoteConfigFile"), key → text, number,
-// true/false, or an object/array that is handed over as its JSON text. Answers come on the
-// service's thread after a delay. Settings:
+// from "the server", activated on request. The server is a JSON object, key → text, number,
+// true/false, or an object/array that is handed over as its JSON text. It is read from a web
+// address when the settings give one (http:// or https:// only, fetched on the service's thread,
+// given up after "fetchTimeoutSeconds"), else from a file in the data folder (default
+// "remote_config.json"; a name that leaves the folder is refused). Answers come on the service's
+// thread after a delay. Settings:
 //
 //     "firebase": { "remoteConfigFile": "remote_config.json",
+//                   "remoteConfigUrl": "",           // e.g. "https://example.com/config.json"
+//                   "fetchTimeoutSeconds": 5,
 //                   "fetchDelaySeconds": 0.2,
 //                   "fetchResult": "success" }   // or "failure" / "cancelled"
 //
-// A missing file is a server with no values (the fetch succeeds); a file that is not a JSON object,
-// or no network, fails the fetch and keeps what was fetched before.
+// A missing file is a server with no values (the fetch succeeds); a document that is not a JSON
+// object, a server that does not answer 2xx in time, or no network fails the fetch and keeps what
+// was fetched before.
 #pragma once
 
 #include <cstdint>
