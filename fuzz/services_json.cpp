@@ -1,7 +1,10 @@
 // services.json, the stand-ins' settings: every section and key the services read, through the
 // settings reader and the files it names.
 #include "FuzzSupport.h"
+#include "sdk/appsflyer/AppsFlyer.h"
 #include "sdk/common/ServiceSettings.h"
+#include "sdk/facebook/FacebookSdk.h"
+#include "sdk/firebase/FirebaseAnalyticsService.h"
 #include "sdk/firebase/RemoteConfigService.h"
 
 DUO_FUZZ_SETUP
@@ -37,6 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::Check(seconds >= 0, "a delay is never negative");
         }
     }
-    (void)sdk::firebase::RemoteConfig::ValuesFile();
+    // Every file the settings name lies inside the data folder, whatever they say.
+    const std::string root = fuzz::Folder() + "/";
+    for (const std::string& file : {sdk::firebase::RemoteConfig::ValuesFile(), sdk::firebase::Analytics::EventsFile(),
+                                    sdk::facebook::FB::EventsFile(), sdk::appsflyer::AppsFlyer::EventsFile()}) {
+        fuzz::Check(file.rfind(root, 0) == 0 && ServiceSettings::IsInsideName(file.substr(root.size())),
+                    "a named file stays inside the data folder");
+    }
     return 0;
 }

@@ -60,4 +60,27 @@ TEST_F(ServiceSettingsTest, AFileThatIsNotAJsonObjectIsReportedAndIgnored)
     EXPECT_TRUE(log.Contains("section \"firebase\" is not an object"));
 }
 
+// A settings file may come from anywhere: the files it names stay inside the data folder.
+TEST_F(ServiceSettingsTest, AFileNameThatWouldLeaveTheDataFolderIsRefusedForTheDefault)
+{
+    struct Case {
+        std::string name;
+        bool kept;
+    };
+    const Case cases[] = {{"events.jsonl", true},         {"analytics/fb.jsonl", true},
+                          {"./a/./b.json", true},         {"../../x.jsonl", false},
+                          {"analytics/../../x.jsonl", false}, {"/tmp/x.jsonl", false},
+                          {"", false},                    {".", false},
+                          {"analytics/", false},          {std::string("a\0b.jsonl", 9), false}};
+    for (const Case& c : cases) {
+        const std::string& name = c.name;
+        SCOPED_TRACE(name);
+        WriteSettings({{"facebook", {{"eventsFile", name}}}});
+        engine::LogCapture log;
+        const std::string file = ServiceSettings::DataFile(ServiceSettings::Section("facebook"), "eventsFile", "d.jsonl");
+        EXPECT_EQ(file, engine::DataFolder::File(c.kept ? name : "d.jsonl"));
+        EXPECT_EQ(log.Contains("not a file inside the data folder", engine::LogLevel::Warning), !c.kept);
+    }
+}
+
 }  // namespace

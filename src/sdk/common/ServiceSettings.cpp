@@ -1,6 +1,7 @@
 #include "sdk/common/ServiceSettings.h"
 
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <set>
 
@@ -125,6 +126,38 @@ std::int64_t ServiceSettings::Integer(const nlohmann::json& section, std::string
     }
     WarnType(key, "a whole number", *v);
     return fallback;
+}
+
+bool ServiceSettings::IsInsideName(std::string_view name)
+{
+    if (name.empty() || name.find('\0') != std::string_view::npos) return false;
+    const std::filesystem::path path{std::string(name)};
+    if (path.has_root_name() || path.has_root_directory()) return false;
+    bool hasFile = false;
+    for (const std::filesystem::path& part : path) {
+        if (part == "..") return false;
+        if (!part.empty() && part != ".") hasFile = true;
+    }
+    return hasFile && path.has_filename();
+}
+
+std::string ServiceSettings::DataFile(const nlohmann::json& section, std::string_view key, std::string_view fallback)
+{
+    std::string name = String(section, key, fallback);
+    if (!IsInsideName(name)) {
+        // A settings file may come from anywhere: its names must not reach outside the data folder.
+        Cache& cache = TheCache();
+        bool first = false;
+        {
+            std::lock_guard lock(cache.mutex);
+            first = cache.warned.insert(Log::Format(key, "=", name)).second;
+        }
+        if (first)
+            Log::Warning(Log::Format("Service settings: \"", key, "\" names \"", name,
+                                     "\", which is not a file inside the data folder; \"", fallback, "\" is used"));
+        name = std::string(fallback);
+    }
+    return engine::DataFolder::File(name);
 }
 
 double ServiceSettings::Seconds(const nlohmann::json& section, std::string_view key, double fallback)

@@ -36,8 +36,7 @@ void Record(nlohmann::json record)
 
 std::string FB::EventsFile()
 {
-    return engine::DataFolder::File(
-        ServiceSettings::String(ServiceSettings::Section("facebook"), "eventsFile", "analytics/facebook.jsonl"));
+    return ServiceSettings::DataFile(ServiceSettings::Section("facebook"), "eventsFile", "analytics/facebook.jsonl");
 }
 
 bool FB::IsInitialized() { return g_initialized.load(); }

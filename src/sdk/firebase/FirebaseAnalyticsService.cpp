@@ -76,8 +76,7 @@ bool Analytics::IsValidEventName(std::string_view name)
 
 std::string Analytics::EventsFile()
 {
-    std::string name = ServiceSettings::String(ServiceSettings::Section("firebase"), "analyticsFile", "analytics/firebase.jsonl");
-    return engine::DataFolder::File(name);
+    return ServiceSettings::DataFile(ServiceSettings::Section("firebase"), "analyticsFile", "analytics/firebase.jsonl");
 }
 
 void Analytics::SetUserId(std::string userId)

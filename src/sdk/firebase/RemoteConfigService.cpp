@@ -94,8 +94,7 @@ double ConfigValue::DoubleValue() const { return ParseDouble(Trimmed(text)).valu
 
 std::string RemoteConfig::ValuesFile()
 {
-    return engine::DataFolder::File(
-        ServiceSettings::String(ServiceSettings::Section("firebase"), "remoteConfigFile", "remote_config.json"));
+    return ServiceSettings::DataFile(ServiceSettings::Section("firebase"), "remoteConfigFile", "remote_config.json");
 }
 
 void RemoteConfig::SetDefaultsAsync(std::vector<std::pair<std::string, std::string>> defaults, std::function<void()> done)
