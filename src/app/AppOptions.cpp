@@ -1,9 +1,11 @@
 #include "app/AppOptions.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace app {
 namespace {
@@ -92,13 +94,18 @@ std::optional<AppOptions> ParseArgs(int argc, char** argv, std::string& error)
             if (!v || !ParseDouble(v, o.screenshotAt)) { if (error.empty()) error = "--at needs seconds"; return std::nullopt; }
         } else if (a == "--size") {
             const char* v = value("WxH");
-            int w = 0, h = 0;
-            if (!v || std::sscanf(v, "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
+            // Each number range-checked as a whole: sscanf's %d wraps a huge one silently
+            // (4294967360 read as 64).
+            long long w = 0, h = 0;
+            const char* x = v ? std::strchr(v, 'x') : nullptr;
+            const std::string width = x ? std::string(v, x) : std::string();
+            if (!x || !ParseInt(width.c_str(), 64, 8192, w) || !ParseInt(x + 1, 64, 8192, h) ||
+                !std::isdigit(static_cast<unsigned char>(*v)) || !std::isdigit(static_cast<unsigned char>(x[1]))) {
                 if (error.empty()) error = "--size needs WxH, e.g. 540x960";
                 return std::nullopt;
             }
-            o.width = w;
-            o.height = h;
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
         } else if (a == "--help" || a == "-h") {
             error = "";
             return std::nullopt;

@@ -7,6 +7,7 @@
 #include "board/SpecialEventPackManager.h"
 #include "board/SpecialPack.h"
 #include "data/GameData.h"
+#include "data/PlayableRanges.h"
 #include "economy/NewPackController.h"
 #include "engine/core/Log.h"
 #include "framework/GPoolManager.h"
@@ -229,10 +230,12 @@ Routine ObjectLoader::C_SaveWarmUp(std::string gameData, int startIndex)
     const size_t count = std::min<size_t>(entries.size(), SAVE_WARMUP_ENTRIES);
     for (size_t k = 0; k < count; ++k) {
         const nlohmann::json& entry = entries[k];
-        // A missing or non-numeric index reads as 0, as the board restore reads it.
+        // A missing or non-numeric index reads as 0, and one out of range is brought within it, as
+        // the board restore reads it (a damaged save may hold any number).
         int index = 0;
         if (entry.is_object() && entry.contains("index") && entry["index"].is_number())
-            index = static_cast<int>(entry["index"].get<double>());
+            index = static_cast<int>(playable::Clamp("saved object index", entry["index"].get<double>(), 0.0,
+                                                     double(playable::MAX_OBJECT_INDEX)));
         Choice choice = Choose(index, startIndex, -1);
         PreSpawnPrefab(choice.prefab);
         if (choice.source == Source::Prefabs && static_cast<size_t>(choice.listIndex) < prefabsSpawnFlags.size())

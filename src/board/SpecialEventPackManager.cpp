@@ -119,9 +119,14 @@ std::optional<TimeOfDay> ReadTime(Cursor& c)
     return t;
 }
 
+// The device clock counts nanoseconds, which hold the years 1678 to 2262 only; an event dated
+// outside these years is a typing error, and reading it would overflow the clock.
+constexpr int FIRST_EVENT_YEAR = 1900;
+constexpr int LAST_EVENT_YEAR = 2200;
+
 std::optional<DeviceClock::TimePoint> Make(int y, int m, int d, const TimeOfDay& t)
 {
-    if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m)) return std::nullopt;
+    if (y < FIRST_EVENT_YEAR || y > LAST_EVENT_YEAR || m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m)) return std::nullopt;
     return DeviceClock::FromParts(y, m, d, t.hour, t.minute, t.second);
 }
 

@@ -15,6 +15,10 @@ using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;  /
 
 constexpr std::int64_t UNIX_EPOCH_TICKS = 621'355'968'000'000'000;  // 1970-01-01 counted from 0001-01-01
 constexpr std::int64_t MAX_TICKS = 3'155'378'975'999'999'999;      // 9999-12-31 23:59:59.9999999
+// The stamps the game writes lie between 1970 and 2200: outside, a stamp is damaged, and the time
+// from it to now would overflow the platform clock's count of nanoseconds (about 292 years).
+constexpr std::int64_t FIRST_STAMP_TICKS = UNIX_EPOCH_TICKS;        // 1970-01-01
+constexpr std::int64_t END_STAMP_TICKS = 693'937'152'000'000'000;   // 2200-01-01
 constexpr std::uint64_t TICKS_MASK = (std::uint64_t{1} << 62) - 1;
 constexpr std::uint64_t KIND_UTC = 1;
 constexpr std::uint64_t KIND_UNSPECIFIED = 0;
@@ -58,13 +62,8 @@ std::optional<TimeFromEventHelper::TimePoint> TimeFromEventHelper::Decode(std::s
     // written in, which is not kept, so it is refused.
     if (kind != KIND_UTC && kind != KIND_UNSPECIFIED) return std::nullopt;
     auto ticks = static_cast<std::int64_t>(bits & TICKS_MASK);
-    if (ticks > MAX_TICKS) return std::nullopt;
-    Ticks sinceEpoch(ticks - UNIX_EPOCH_TICKS);
-    // The platform clock spans about 1678 to 2262; a stamp outside it cannot be a real event.
-    if (sinceEpoch < std::chrono::duration_cast<Ticks>(Duration::min()) ||
-        sinceEpoch > std::chrono::duration_cast<Ticks>(Duration::max()))
-        return std::nullopt;
-    return TimePoint(std::chrono::duration_cast<Duration>(sinceEpoch));
+    if (ticks > MAX_TICKS || ticks < FIRST_STAMP_TICKS || ticks >= END_STAMP_TICKS) return std::nullopt;
+    return TimePoint(std::chrono::duration_cast<Duration>(Ticks(ticks - UNIX_EPOCH_TICKS)));
 }
 
 void TimeFromEventHelper::OnEventExecute(std::string_view key) { PreferenceStore::Current().SetString(key, Encode(Now())); }

@@ -35,6 +35,12 @@ StateLoading* BuildLoading(Scene& scene)
     state->loadingText = MakeLabel(scene, "Percent", panel->gameObject(), {0.3f, 0.14f}, {0.7f, 0.19f}, "0%", 56, WHITE);
     state->loadingText->effect = Text::Effect::Outline;
     state->loadingText->effectColor = {0.1f, 0.15f, 0.4f, 0.4f};
+    // Under the bar, shown only when progress cannot be saved.
+    auto* notice = MakeRect(scene, "SaveNotice", panel->gameObject(), {0.06f, 0.06f}, {0.94f, 0.115f});
+    AddImage(notice, "plate", HUD_PLATE);
+    state->saveNoticeText = MakeLabel(scene, "Text", notice->gameObject(), {0.04f, 0}, {0.96f, 1}, "", 38, WHITE);
+    state->saveNotice = notice->gameObject();
+    state->saveNotice->SetActive(false);
     return state;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "data/GameData.h"
 #include "engine/core/Time.h"
+#include "engine/storage/PreferenceStore.h"
 #include "engine/tween/DOVirtual.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -19,11 +20,29 @@ namespace {
 constexpr float PLAY_DELAY_SECONDS = 0.5f;
 }  // namespace
 
-void StateLoading::OnEnter(bool isAnim) { GameState::OnEnter(false); }
+std::optional<std::string> StateLoading::SaveNotice()
+{
+    const engine::PreferenceStore& store = engine::PreferenceStore::Current();
+    // The store has logged why; the player learns it here, once a run, rather than finding a
+    // fresh game at the next start.
+    if (store.IsReadOnly()) return "Progress will not be saved: the data folder is read-only";
+    if (!store.FilePath().empty() && !store.IsPersistent())
+        return "Progress will not be saved: the data folder cannot be written";
+    return std::nullopt;
+}
+
+void StateLoading::OnEnter(bool isAnim)
+{
+    GameState::OnEnter(false);
+    const std::optional<std::string> notice = SaveNotice();
+    if (saveNoticeText) saveNoticeText->SetText(notice.value_or(""));
+    if (saveNotice) saveNotice->SetActive(notice.has_value());
+}
 
 void StateLoading::Update()
 {
     if (_finished) return;
+    _shown += engine::Time::Current().deltaTime;
     if (current < time) {
         float fraction = current / time;
         if (loadingImage) loadingImage->SetFillAmount(fraction);
@@ -37,6 +56,7 @@ void StateLoading::Update()
         _disableLoading = true;
     }
     if (UmpManager::I && UmpManager::I->WaitForConsent()) return;
+    if (saveNotice && saveNotice->activeSelf() && _shown < SAVE_NOTICE_SECONDS) return;
 
     StateManager* screens = StateManager::instance();
     if (GameData::GetCurrentLevel() != 0 && !playAtOnce) {

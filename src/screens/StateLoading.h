@@ -2,6 +2,9 @@
 // opens the home screen, or for a new player goes straight into the first level.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "screens/GameState.h"
 
 namespace engine::ui {
@@ -14,6 +17,13 @@ public:
     /// scene: the progress bar (a filled image) and its percentage.
     engine::ui::Image* loadingImage = nullptr;
     engine::ui::Text* loadingText = nullptr;
+    /// scene: the notice that progress will not be saved (hidden unless the store cannot write).
+    engine::GameObject* saveNotice = nullptr;
+    engine::ui::Text* saveNoticeText = nullptr;
+    /// Seconds (game time) the notice stays up at least, so it can be read before the screen goes.
+    static constexpr float SAVE_NOTICE_SECONDS = 3.0f;
+    /// What the notice says, or nothing when progress is saved.
+    static std::optional<std::string> SaveNotice();
     /// Seconds (game time) the bar takes to fill.
     float time = 1.5f;
     /// Seconds filled so far.
@@ -32,6 +42,7 @@ public:
     bool IsFinished() const { return _finished; }
 
 private:
+    float _shown = 0;  // seconds on screen
     bool _disableLoading = false;
     bool _finished = false;
 };

@@ -7,6 +7,7 @@
 #include "board/GameManager.h"
 #include "data/GameData.h"
 #include "economy/PiggyBannerController.h"
+#include "data/SaveLoadManager.h"
 #include "economy/TimeFromEventHelper.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/tween/Tweens.h"
@@ -115,6 +116,7 @@ void StateTimeUp::OnVideoRewardClicked()
             if (!rewarded || !popup) return;
             StateManager::instance()->ExitPopUp(true, true, true);
             if (GameManager* board = GameManager::Find()) board->OnContinue();
+            if (SaveLoadManager* save = SaveLoadManager::instance()) save->CheckAndSaveGame();
             screens::PlaySound("Update Cut", 1);
             TimeFromEventHelper::OnEventExecute(FREE_CONTINUE);
             popup->OnContinue();
@@ -139,16 +141,30 @@ void StateTimeUp::OnCoinClicked()
     AFramework::Analytics::FacebookAnalytics::LogSpendCreditsEvent("coinContinue", static_cast<float>(cost));
     GameEventLog::TrackCoinContinue();
     engine::WeakRef<StateTimeUp> self = this;
-    screens::AnimateChangeGem(-cost, true, [self] {
-        if (StateTimeUp* popup = self.Get()) engine::StartRoutine(popup, popup->C_ExitThenContinue());
+    // The counter only shows the price going; it is taken with the continue itself once counted,
+    // so a kill during the count keeps both the coins and the level as it was.
+    screens::AnimateChangeGem(-cost, false, [self, cost] {
+        StateTimeUp* popup = self.Get();
+        if (!popup) return;
+        popup->ContinueForCoins(cost);
+        engine::StartRoutine(popup, popup->C_ExitThenContinue());
     });
+}
+
+void StateTimeUp::ContinueForCoins(int cost)
+{
+    engine::PreferenceStore::Transaction paid(engine::PreferenceStore::Current());
+    GameData::IncreaseGem(-cost);
+    if (GameManager* board = GameManager::Find()) board->OnContinue();
+    // The time-up dropped the board save; the minute bought is kept in a new one.
+    if (SaveLoadManager* save = SaveLoadManager::instance()) save->CheckAndSaveGame();
+    paid.Commit();
 }
 
 engine::Routine StateTimeUp::C_ExitThenContinue()
 {
     co_await engine::WaitForSeconds(EXIT_THEN_CONTINUE_SECONDS);
     StateManager::instance()->ExitPopUp(true, true, true);
-    if (GameManager* board = GameManager::Find()) board->OnContinue();
     screens::PlaySound("Update Cut", 1);
 }
 

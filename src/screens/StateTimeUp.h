@@ -49,7 +49,12 @@ public:
     void OnNoThanksClicked();
     /// Counts the video continues.
     void OnContinue();
+    /// Closes the popup a moment after the continue.
     engine::Routine C_ExitThenContinue();
+    /// The continue for coins as one change of the store: the coins, the fresh minute and the
+    /// board saved with it. A kill or a failing write part-way leaves neither in the file: the
+    /// coins stay and the level is where the time ran out.
+    void ContinueForCoins(int cost);
 
     /// The star face is up (the player has declined once).
     bool IsStarFaceShown() const;

@@ -36,6 +36,12 @@ TEST(AppOptions, BadInputIsRefusedWithWhatWasWrong)
                           Case{{"--level"}, "--level needs a level number"},
                           Case{{"--autoplay", "x"}, "--autoplay needs a number of levels from 1"},
                           Case{{"--size", "5x5"}, "--size needs WxH, e.g. 540x960"},
+                          // Out of range however it would wrap, and nothing around the numbers.
+                          Case{{"--size", "4294967360x4294967360"}, "--size needs WxH, e.g. 540x960"},
+                          Case{{"--size", "540x-960"}, "--size needs WxH, e.g. 540x960"},
+                          Case{{"--size", " 540x960"}, "--size needs WxH, e.g. 540x960"},
+                          Case{{"--size", "540x960px"}, "--size needs WxH, e.g. 540x960"},
+                          Case{{"--size", "540 x 960"}, "--size needs WxH, e.g. 540x960"},
                           Case{{"--bogus"}, "unknown option --bogus"}}) {
         std::string error;
         EXPECT_FALSE(Parse(c.words, error)) << c.words.front();

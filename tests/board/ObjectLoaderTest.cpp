@@ -463,6 +463,19 @@ TEST_F(SaveWarmUpTest, NewPackTemplatesAreWarmedWithoutCatalogueFlags)
     EXPECT_EQ(loader->prefabsSpawnFlags, expected);
 }
 
+TEST_F(SaveWarmUpTest, AnIndexOutOfRangeIsBroughtWithinItAsTheRestoreReadsIt)
+{
+    // Converting 1e300 to an int was undefined: the index is clamped to 0 … 100000 first.
+    StandardAssets(10, 0);
+    SetInt("startIndex", 3);
+    SetString("gameData", Board({"{\"index\":1e300}", "{\"index\":-1e300}", "{\"index\":100007}"}));
+    ObjectLoader* loader = MakeLoader();
+    RunFrames(4);
+    std::vector<bool> expected(10, false);
+    expected[3] = true;  // 100000 + 3 and 0 + 3, mod 10
+    EXPECT_EQ(loader->prefabsSpawnFlags, expected);
+}
+
 TEST_F(SaveWarmUpTest, ABoardThatDoesNotParseIsLoggedAndSkipped)
 {
     StandardAssets(10, 0);

@@ -51,6 +51,13 @@ TEST(SpecialEventPackManager, ReadsUsEnglishDates)
         {"Halloween", std::nullopt},
         {"Smarch 3 2021", std::nullopt},
         {"10/31/20211", std::nullopt},
+        // Years the device clock cannot hold (it would overflow): not dates either.
+        {"106/2/3", std::nullopt},
+        {"0001-01-01", std::nullopt},
+        {"1/1/1600", std::nullopt},
+        {"9999/12/31 11:59 PM", std::nullopt},
+        {"December 31 2300", std::nullopt},
+        {"1/1/2200", At(2200, 1, 1)},
     };
     for (const Case& c : cases) {
         auto got = SpecialEventPackManager::ParseUsDate(c.text);

@@ -47,6 +47,10 @@ TEST(TimeFromEventHelperFormat, TextThatIsNoStampIsRefused)
              "-1",                       // both kind bits set
              "7767064994427387904",      // ticks past the year 9999 with the UTC bit
              "4611686018427387904",      // 1 January of year 1: outside the platform clock
+             // Before 1970 or from 2200 on: the wait from such a stamp to now overflowed.
+             "538712323456812901",       // 1708
+             "5233041986417387904",      // 1969-12-31 23:59:59
+             "5305623170427387904",      // 2200-01-01
          })
         EXPECT_FALSE(TimeFromEventHelper::Decode(text).has_value()) << '"' << text << '"';
 }

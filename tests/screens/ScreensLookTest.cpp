@@ -297,6 +297,25 @@ TEST_F(StartLook, TheLoadingScreenHalfWay)
     Judge(*loading->gameObject(), "loading", 0);
 }
 
+TEST_F(StartLook, TheLoadingScreenWithItsNoticeThatProgressWillNotBeSaved)
+{
+    for (GameState* s : manager->states) s->SetLayerVisible(false);
+    manager->coinDisplay->SetActive(false);
+    StateLoading* loading = layout::BuildLoading(scene());
+    loading->gameObject()->SetActive(true);
+    loading->Init();
+    loading->SetLayerVisible(true);
+    loading->saveNoticeText->SetText("Progress will not be saved: the data folder is read-only");
+    loading->saveNotice->SetActive(true);
+    RunFrame();
+    // The notice keeps clear of the bar and its percentage, and stays on the screen.
+    const engine::ui::Rect notice = loading->saveNotice->GetComponent<engine::ui::RectTransform>()->ScreenRect();
+    const engine::ui::Rect percent = loading->loadingText->rectTransform()->ScreenRect();
+    EXPECT_FALSE(Overlap(notice, percent));
+    EXPECT_TRUE(notice.x >= 0 && notice.y >= 0 && notice.x + notice.width <= W && notice.y + notice.height <= H);
+    Judge(*loading->gameObject(), "loading_save_notice", 0);
+}
+
 TEST_F(StartLook, TheFirstLaunchPanel)
 {
     for (GameState* s : manager->states) s->SetLayerVisible(false);

@@ -9,6 +9,7 @@
 #include "ads/BaseAdsAdapter.h"
 #include "ads/UmpManager.h"
 #include "board/GameManager.h"
+#include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Text.h"
 #include "screens/ScreensFixture.h"
 
@@ -54,6 +55,55 @@ TEST_F(ScreensWithBoard, ANewPlayerGoesStraightIntoTheFirstLevelWhichStartsHalfA
     RunFor(0.15);
     EXPECT_TRUE(board->isStarted);
     EXPECT_EQ(board->currentState, GameManager::GamePlayState::play);
+}
+
+// A data folder that cannot be written: the loading screen says so, long enough to be read, over
+// the progress read from the file; with a writable one it says nothing and hands over at once.
+class LoadingWithStore : public ScreensWithBoard {
+protected:
+    void TearDown() override
+    {
+        ScreensWithBoard::TearDown();
+        engine::PreferenceStore::Close();  // the next test opens its own data folder's store
+    }
+    /// A returning player at level index 3 whose store opens read-only or not.
+    void StartWithStore(bool readOnly)
+    {
+        GameData::ForceUpdateLevel(3);
+        const std::string file = engine::PreferenceStore::Current().FilePath();
+        engine::PreferenceStore::Close();
+        engine::PreferenceStore::FailReadWriteOpenForTest(readOnly);
+        engine::PreferenceStore::Open(file);
+        engine::PreferenceStore::FailReadWriteOpenForTest(false);
+        ASSERT_EQ(engine::PreferenceStore::Current().IsReadOnly(), readOnly);
+        BuildScreens();
+        RunFrame();
+    }
+};
+
+TEST_F(LoadingWithStore, AReadOnlyDataFolderIsToldOnTheLoadingScreenLongEnoughToRead)
+{
+    StartWithStore(true);
+    StateLoading* loading = manager->stateLoading;
+    ASSERT_NE(loading->saveNotice, nullptr);
+    EXPECT_TRUE(loading->saveNotice->activeInHierarchy());
+    EXPECT_EQ(loading->saveNoticeText->text(), "Progress will not be saved: the data folder is read-only");
+    RunFor(2.5);
+    EXPECT_TRUE(loading->IsBarFull());
+    EXPECT_EQ(manager->CurrentStateName(), "Loading") << "the notice stays up long enough to be read";
+    ASSERT_TRUE(engine->RunUntil([&] { return manager->CurrentStateName() == "Home"; }, 3.0));
+    EXPECT_EQ(GameData::GetCurrentLevel(), 3) << "the progress on file, not a fresh game";
+    RunFor(0.5);
+    EXPECT_FALSE(loading->IsLayerVisible()) << "shown once, with the loading screen";
+}
+
+TEST_F(LoadingWithStore, AWritableDataFolderShowsNoNotice)
+{
+    StartWithStore(false);
+    StateLoading* loading = manager->stateLoading;
+    ASSERT_NE(loading->saveNotice, nullptr);
+    EXPECT_FALSE(loading->saveNotice->activeInHierarchy());
+    ASSERT_TRUE(engine->RunUntil([&] { return manager->CurrentStateName() == "Home"; }, 2.5));
 }
 
 /// A consent service that asks for consent and hands the form over at once.

@@ -3,10 +3,12 @@
 // record, skipping by coins or by a video, and restart or home past the interstitial gate.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "board/PlayerFailData.h"
+#include "data/SaveLoadManager.h"
 #include "economy/StaticCoinPart.h"
 #include "economy/TimeFromEventHelper.h"
 #include "engine/ui/Image.h"
@@ -51,15 +53,19 @@ TEST_F(TimeUpPopup, ContinueForCoinsCountsTheCoinsOffThenGivesSixtySeconds)
     SetCoins(4999);
     TimeUpOn(5);
     Tap("TimeUp", "CoinContinue", 0.05);
-    EXPECT_EQ(GameData::GetGem(), 4899) << "taken at once";
+    EXPECT_EQ(GameData::GetGem(), 4999) << "taken with the continue, not before";
     EXPECT_TRUE(manager->IsShieldRaised()) << "no touches while the coins count";
     EXPECT_NE(CoinsShown(), "4899") << "the number counts down rather than jumps";
     EXPECT_EQ(analytics->Count("CoinContinue"), 1);
     RunFor(0.3);
     EXPECT_EQ(CoinsShown(), "4899");
+    EXPECT_EQ(GameData::GetGem(), 4899) << "taken once counted";
     EXPECT_TRUE(manager->IsPopupShowing("TimeUp"));
     RunFor(0.2);
     EXPECT_EQ(gm->currentState, State::play) << "0.1 s after the count the popup closes and play goes on";
+    auto saved = SaveLoadManager::FromJson(GameData::GetGameData());
+    ASSERT_TRUE(saved) << "the minute bought is kept in a board save";
+    EXPECT_NEAR(saved->remainTime, 60, 0.6);
     EXPECT_FLOAT_EQ(clock->MAXTime(), 60) << "a fresh minute";
     EXPECT_NEAR(clock->RemainTime(), 60, 0.6);
     EXPECT_FALSE(clock->IsTimeUp());
@@ -67,6 +73,58 @@ TEST_F(TimeUpPopup, ContinueForCoinsCountsTheCoinsOffThenGivesSixtySeconds)
     EXPECT_EQ(GameData::ReadInt("ContinueCount", 0), 0) << "only the video continue counts";
     RunFor(0.5);
     EXPECT_TRUE(manager->ShowingPopups().empty());
+}
+
+// A kill at each write of the continue, or a failing disk there: the store holds the time-up (the
+// coins, no board save) or the continue (the price paid, the board saved with its fresh minute),
+// never the coins gone without the minute or the minute without the coins.
+TEST_F(TimeUpPopup, ContinueForCoinsIsOneChangeOfTheStoreWhereverItIsCut)
+{
+    engine::PreferenceStore& store = engine::PreferenceStore::Current();
+    ASSERT_TRUE(store.IsPersistent());
+    const std::string file = store.FilePath();
+    struct Stored {
+        int coins;
+        float saveSeconds;  // the saved clock; -1 without a save
+        bool operator==(const Stored&) const = default;
+    };
+    auto read = [](engine::PreferenceStore& s) {
+        auto saved = SaveLoadManager::FromJson(s.GetString("gameData"));
+        return Stored {s.GetInt("diamond"), saved ? std::round(saved->remainTime) : -1.0f};
+    };
+    const Stored before {500, -1};
+    const Stored after {400, 60};
+    int writes = 0;
+    for (bool kill : {true, false}) {
+        for (int nth = 1; nth < 20; ++nth) {
+            SCOPED_TRACE((kill ? "kill at write " : "failure at write ") + std::to_string(nth));
+            SetCoins(before.coins);
+            TimeUpOn(5);
+            ASSERT_EQ(read(store), before) << "the time-up drops the board save";
+            engine::LogCapture log;
+            store.FailWriteForTest(nth, kill);
+            bool cut = false;
+            try {
+                TimeUp()->ContinueForCoins(100);
+            } catch (const engine::PreferenceStore::StoreKilled&) {
+                cut = true;
+            }
+            store.FailWriteForTest(0);
+            const bool failed = cut || log.Contains("rolled back", engine::LogLevel::Error);
+            engine::PreferenceStore reopened(file);
+            const Stored onDisk = read(reopened);
+            EXPECT_TRUE(onDisk == before || onDisk == after) << onDisk.coins << " coins, saved clock " << onDisk.saveSeconds;
+            EXPECT_EQ(onDisk, failed ? before : after);
+            EXPECT_EQ(read(store), onDisk) << "what the game reads matches the file";
+            manager->ExitPopUpAll();
+            RunFor(0.5);
+            if (!failed) {
+                if (kill) writes = nth - 1;
+                break;
+            }
+        }
+    }
+    EXPECT_GE(writes, 2) << "the coins and the board save are each a write";
 }
 
 TEST_F(TimeUpPopup, ContinueForCoinsWithTooFewOpensTheShopAndSpendsNothing)

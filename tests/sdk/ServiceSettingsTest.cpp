@@ -60,43 +60,40 @@ TEST_F(ServiceSettingsTest, AFileThatIsNotAJsonObjectIsReportedAndIgnored)
     EXPECT_TRUE(log.Contains("section \"firebase\" is not an object"));
 }
 
+// A settings file may come from anywhere: the files it names stay inside the data folder.
+TEST_F(ServiceSettingsTest, AFileNameThatWouldLeaveTheDataFolderIsRefusedForTheDefault)
+{
+    struct Case {
+        std::string name;
+        bool kept;
+    };
+    const Case cases[] = {{"events.jsonl", true},         {"analytics/fb.jsonl", true},
+                          {"./a/./b.json", true},         {"../../x.jsonl", false},
+                          {"analytics/../../x.jsonl", false}, {"/tmp/x.jsonl", false},
+                          {"", false},                    {".", false},
+                          {"analytics/", false},          {std::string("a\0b.jsonl", 9), false},
+                          {"line\nbreak.json", false},    {"..hidden", true}};
+    for (const Case& c : cases) {
+        const std::string& name = c.name;
+        SCOPED_TRACE(name);
+        WriteSettings({{"facebook", {{"eventsFile", name}}}});
+        engine::LogCapture log;
+        const std::string file = ServiceSettings::DataFile(ServiceSettings::Section("facebook"), "eventsFile", "d.jsonl");
+        EXPECT_EQ(file, engine::DataFolder::File(c.kept ? name : "d.jsonl"));
+        EXPECT_EQ(log.Contains("not a file inside the data folder", engine::LogLevel::Warning), !c.kept);
+    }
+}
+
 }  // namespace
 
 namespace {
 
 class ServiceFileNames : public sdk_tests::SdkTest {};
 
-TEST_F(ServiceFileNames, ANameThatLeavesTheDataFolderIsRefusedWithALogLineAndTheDefaultIsUsed)
-{
-    struct Case {
-        std::string name;
-        bool accepted;
-    };
-    const Case cases[] = {
-        {"events.jsonl", true},       {"my-config.v2.json", true}, {"..", false},
-        {".", false},                 {"../escape.json", false},   {"/etc/passwd", false},
-        {"sub/events.jsonl", false},  {"sub\\events.jsonl", false}, {"", false},
-        {"C:evil.json", false},       {"line\nbreak", false},      {"..hidden", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        WriteSettings({{"firebase", {{"remoteConfigFile", c.name}}}});
-        engine::LogCapture log;
-        std::string path = ServiceSettings::FileName(ServiceSettings::Section("firebase"), "remoteConfigFile", "remote_config.json");
-        if (c.accepted) {
-            EXPECT_EQ(path, engine::DataFolder::File(c.name));
-            EXPECT_FALSE(log.Contains("must name a file in the data folder"));
-        } else {
-            EXPECT_EQ(path, engine::DataFolder::File("remote_config.json"));
-            EXPECT_TRUE(log.Contains("must name a file in the data folder", engine::LogLevel::Warning));
-        }
-    }
-}
-
 TEST_F(ServiceFileNames, EveryChannelFileAndTheServerFileGoThroughTheCheck)
 {
     WriteSettings({{"firebase", {{"analyticsFile", "../fb.jsonl"}, {"remoteConfigFile", "/tmp/x.json"}}},
-                   {"facebook", {{"eventsFile", "a/b.jsonl"}}},
+                   {"facebook", {{"eventsFile", "a/../../b.jsonl"}}},
                    {"appsflyer", {{"eventsFile", "plain.jsonl"}}}});
     EXPECT_EQ(sdk::firebase::Analytics::EventsFile(), engine::DataFolder::File("analytics/firebase.jsonl"));
     EXPECT_EQ(sdk::firebase::RemoteConfig::ValuesFile(), engine::DataFolder::File("remote_config.json"));

@@ -136,7 +136,8 @@ void AppendJsonString(std::string& out, std::string_view s)
         } else {
             // Multi-byte UTF-8 passes through; a broken sequence becomes U+FFFD so the dump
             // stays valid JSON.
-            size_t len = c >= 0xf0 && c < 0xf5 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 && c < 0xe0 ? 2 : 0;
+            // Lead bytes: C2-DF two, E0-EF three, F0-F4 four; C0, C1 and F5-FF never lead.
+            size_t len = c >= 0xf0 && c < 0xf5 ? 4 : c >= 0xe0 && c < 0xf0 ? 3 : c >= 0xc2 && c < 0xe0 ? 2 : 0;
             bool valid = len > 0 && i + len <= s.size();
             for (size_t k = 1; valid && k < len; ++k) valid = (static_cast<unsigned char>(s[i + k]) & 0xc0) == 0x80;
             if (valid && len == 3) {

@@ -64,7 +64,7 @@ void Record(nlohmann::json record)
 
 std::string AppsFlyer::EventsFile()
 {
-    return ServiceSettings::FileName(ServiceSettings::Section("appsflyer"), "eventsFile", "analytics/appsflyer.jsonl");
+    return ServiceSettings::DataFile(ServiceSettings::Section("appsflyer"), "eventsFile", "analytics/appsflyer.jsonl");
 }
 
 void AppsFlyer::InitSDK(const std::string& devKey, const std::string& appId)

@@ -1,6 +1,7 @@
 #include "sdk/common/ServiceSettings.h"
 
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <set>
 
@@ -127,29 +128,36 @@ std::int64_t ServiceSettings::Integer(const nlohmann::json& section, std::string
     return fallback;
 }
 
-bool ServiceSettings::IsPlainFileName(std::string_view name)
+bool ServiceSettings::IsInsideName(std::string_view name)
 {
-    if (name.empty() || name == "." || name == "..") return false;
+    if (name.empty()) return false;
+    // A control character (a NUL, a line break) has no place in a file name and would garble the log.
     for (char c : name)
-        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
-    // "C:name" would be a drive on another system; a colon has no place in these names anyway.
-    return name.find(':') == std::string_view::npos;
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+    const std::filesystem::path path{std::string(name)};
+    if (path.has_root_name() || path.has_root_directory()) return false;
+    bool hasFile = false;
+    for (const std::filesystem::path& part : path) {
+        if (part == "..") return false;
+        if (!part.empty() && part != ".") hasFile = true;
+    }
+    return hasFile && path.has_filename();
 }
 
-std::string ServiceSettings::FileName(const nlohmann::json& section, std::string_view key, std::string_view fallback)
+std::string ServiceSettings::DataFile(const nlohmann::json& section, std::string_view key, std::string_view fallback)
 {
     std::string name = String(section, key, fallback);
-    if (name != fallback && !IsPlainFileName(name)) {
+    if (!IsInsideName(name)) {
+        // A settings file may come from anywhere: its names must not reach outside the data folder.
         Cache& cache = TheCache();
-        std::string id = Log::Format("file:", key, "=", name);
         bool first = false;
         {
             std::lock_guard lock(cache.mutex);
-            first = cache.warned.insert(id).second;
+            first = cache.warned.insert(Log::Format(key, "=", name)).second;
         }
         if (first)
-            Log::Warning(Log::Format("Service settings: \"", key, "\" must name a file in the data folder, not \"", name,
-                                     "\"; \"", fallback, "\" is used"));
+            Log::Warning(Log::Format("Service settings: \"", key, "\" names \"", name,
+                                     "\", which is not a file inside the data folder; \"", fallback, "\" is used"));
         name = std::string(fallback);
     }
     return engine::DataFolder::File(name);

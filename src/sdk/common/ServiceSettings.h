@@ -30,13 +30,12 @@ public:
     /// A delay in seconds: a number ≥ 0, else `fallback`.
     static double Seconds(const nlohmann::json& section, std::string_view key, double fallback);
 
-    /// A file named by the settings, as a path in the current data folder. The settings may only
-    /// name a file directly in the folder: a name that is empty, absolute, holds a separator ('/'
-    /// or '\\'), is "." or "..", or holds a control character is refused with a log line and
-    /// `fallback` (a built-in name, which may lie in a subfolder) is used.
-    static std::string FileName(const nlohmann::json& section, std::string_view key, std::string_view fallback);
-    /// Whether `name` is a name the settings may give (see FileName).
-    static bool IsPlainFileName(std::string_view name);
+    /// A file of the data folder named by a member: the full path of a relative name that stays
+    /// inside the folder. A name that would leave it (absolute, "..", a NUL) is refused, logged
+    /// once, and `fallback` (a name of the game's own) is used instead.
+    static std::string DataFile(const nlohmann::json& section, std::string_view key, std::string_view fallback);
+    /// Whether `name` is a relative file name that stays inside the folder it is joined to.
+    static bool IsInsideName(std::string_view name);
 
     /// The settings file path in the current data folder.
     static std::string FilePath();

@@ -36,7 +36,7 @@ void Record(nlohmann::json record)
 
 std::string FB::EventsFile()
 {
-    return ServiceSettings::FileName(ServiceSettings::Section("facebook"), "eventsFile", "analytics/facebook.jsonl");
+    return ServiceSettings::DataFile(ServiceSettings::Section("facebook"), "eventsFile", "analytics/facebook.jsonl");
 }
 
 bool FB::IsInitialized() { return g_initialized.load(); }

@@ -76,7 +76,7 @@ bool Analytics::IsValidEventName(std::string_view name)
 
 std::string Analytics::EventsFile()
 {
-    return ServiceSettings::FileName(ServiceSettings::Section("firebase"), "analyticsFile", "analytics/firebase.jsonl");
+    return ServiceSettings::DataFile(ServiceSettings::Section("firebase"), "analyticsFile", "analytics/firebase.jsonl");
 }
 
 void Analytics::SetUserId(std::string userId)

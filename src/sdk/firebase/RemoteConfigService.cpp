@@ -135,7 +135,7 @@ double ConfigValue::DoubleValue() const { return ParseDouble(Trimmed(text)).valu
 
 std::string RemoteConfig::ValuesFile()
 {
-    return ServiceSettings::FileName(ServiceSettings::Section("firebase"), "remoteConfigFile", "remote_config.json");
+    return ServiceSettings::DataFile(ServiceSettings::Section("firebase"), "remoteConfigFile", "remote_config.json");
 }
 
 void RemoteConfig::SetDefaultsAsync(std::vector<std::pair<std::string, std::string>> defaults, std::function<void()> done)

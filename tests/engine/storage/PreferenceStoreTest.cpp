@@ -245,9 +245,12 @@ TEST(PreferenceStore, DumpIsValidJsonOfEveryEntry)
     store.SetString("utf8", "caf\xc3\xa9");
     store.SetString("broken utf8", "a\xff\xc3");
     store.SetString("save", R"({"level":3})");
+    // Bytes F5-FF never lead a sequence, whatever follows them (they passed as a three-byte one).
+    store.SetString("no lead", "\xff\x87\x97|\xf8\x88\x80");
 
     nlohmann::json dump = nlohmann::json::parse(store.DumpJson());
-    EXPECT_EQ(dump.size(), 5u);
+    EXPECT_EQ(dump.size(), 6u);
+    EXPECT_EQ(dump["no lead"], "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd|\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");
     EXPECT_EQ(dump["coins"], -12);
     EXPECT_EQ(dump["quote\"back\\slash"], "line\nbreak\ttab\x01");
     EXPECT_EQ(dump["utf8"], "caf\xc3\xa9");
