@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <ctime>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -64,6 +65,14 @@ void WorldBounds(const GpuMesh& mesh, const Mat4& model, Vec3& lo, Vec3& hi)
 }  // namespace internal
 
 namespace {
+
+/// The calling thread's CPU time in milliseconds: what a software driver costs the game's thread.
+double ThreadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
 
 Vec3 ToLinear(const Color& c) { return {std::pow(c.r, 2.2f), std::pow(c.g, 2.2f), std::pow(c.b, 2.2f)}; }
 
@@ -595,6 +604,7 @@ void SceneRenderer::Impl::DrawMoving(const RenderSettings& rs, bool stillMap, bo
         blendTris += static_cast<int>(blendBatch.indices.size() - static_cast<size_t>(first)) / 3;
     }
     if (litBatch.Empty() && blendBatch.Empty()) return;
+    stats.movingTriangles += tris + blendTris;
     UseLit(rs, stillMap, movingMap);
     DrawBatch(litBatch, tris);
     if (!blendBatch.Empty()) {
@@ -761,12 +771,20 @@ void SceneRenderer::Render(Scene& scene, Camera* camera, int width, int height)
     im.viewProj = camera->viewProjectionMatrix();
     im.camPos = camera->transform().position();
 
+    double clock = ThreadCpuMs();
+    auto lap = [&clock](double& into) {
+        const double now = ThreadCpuMs();
+        into += now - clock;
+        clock = now;
+    };
     im.Gather(scene, *camera);
     im.BuildLighterMeshes();
     im.ComputeLight(*camera, rs);
     im.MarkOutlined(scene);
+    lap(im.stats.prepareMs);
     if (rs.overlay) {
         im.DrawDirect(rs);
+        lap(im.stats.movingMs);
         finish();
         return;
     }
@@ -789,12 +807,14 @@ void SceneRenderer::Render(Scene& scene, Camera* camera, int width, int height)
         im.layerMembers.clear();
         im.layerValid = false;
         im.DrawDirect(rs);
+        lap(im.stats.movingMs);
     } else {
         im.Classify(true, !(key == im.layerKey));
         im.layerKey = key;
         im.UpdateLayer(rs);
         im.CompositeLayer();
         for (const Item& it : im.items) im.stats.stillInstances += it.still ? 1 : 0;
+        lap(im.stats.layerMs);
 
         // What moves: its own shadow map, its shadows on the layer, its contact shadows, itself.
         const bool anyMoving = std::any_of(im.items.begin(), im.items.end(), [](const Item& it) { return !it.still; });
@@ -820,10 +840,12 @@ void SceneRenderer::Render(Scene& scene, Camera* camera, int width, int height)
             }
             im.DrawMoving(rs, stillMap, movingMap);
         }
+        lap(im.stats.movingMs);
     }
 
     im.DrawOutlines(scene, rs);
     im.DrawSparkles(scene, *camera, camera->cullingMask());
+    lap(im.stats.outlineMs);
 
     std::string err = gl::TakeGlError();
     if (!err.empty()) {

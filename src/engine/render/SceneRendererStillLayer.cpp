@@ -296,6 +296,7 @@ void SceneRenderer::Impl::UpdateLayer(const RenderSettings& rs)
             redrawn.insert(it.renderer);
         }
         if (!layerLit.Empty()) {
+            stats.layerTriangles += tris;
             UseLit(rs, stillMap, false);
             DrawBatch(layerLit, tris);
         }
