@@ -36,6 +36,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/PngFile.h"
@@ -83,10 +84,10 @@ void Trace(const char* kind, const FrameCost& c)
     const auto& s = c.scene;
     std::fprintf(stderr,
                  "%s: cpu %.2f render %.2f (prepare %.2f layer %.2f moving %.2f outlines %.2f ui %.2f) | calls %d | copies %d "
-                 "still %d crowd %d outlines %d | tris moving %d layer %d | layer rects %d redrawn %d\n",
+                 "still %d crowd %d outlines %d | tris moving %d layer %d | layer rects %d redrawn %d crept %d\n",
                  kind, c.cpuMs, c.renderCpuMs, s.prepareMs, s.layerMs, s.movingMs, s.outlineMs, c.uiCpuMs, c.drawCalls,
                  s.instances, s.stillInstances, s.crowdInstances, s.outlines, s.movingTriangles, s.layerTriangles,
-                 s.layerRects, s.layerRedrawn);
+                 s.layerRects, s.layerRedrawn, s.layerCrept);
 }
 
 /// The game at level 75 with a GL context, drawing every frame it runs into an offscreen target.
@@ -220,6 +221,13 @@ struct Game {
                 engine::Vec3 sb = cam->WorldToScreenPoint(live[j]->transform().position());
                 auto inside = [](const engine::Vec3& s) { return s.z > 0 && s.x > 40 && s.y > 200 && s.x < W - 40 && s.y < H - 200; };
                 if (!inside(sa) || !inside(sb)) continue;
+                // Both in sight: a press on a covered one would pick up what covers it.
+                auto onTop = [&](const DragableObject* d, const engine::Vec3& s) {
+                    engine::physics::RaycastHit hit;
+                    return engine::physics::Physics::Raycast(cam->ScreenPointToRay({s.x, s.y}), hit, 40, gm->layerMask) &&
+                           hit.gameObject() == d->gameObject();
+                };
+                if (!onTop(live[i], sa) || !onTop(live[j], sb)) continue;
                 a = {sa.x, sa.y};
                 b = {sb.x, sb.y};
                 return true;
@@ -451,9 +459,11 @@ void BM_Level75Autoplay(benchmark::State& state)
 }
 
 #define DUO_FRAME_BENCH(fn) BENCHMARK(fn)->Unit(benchmark::kMillisecond)->UseRealTime()
-DUO_FRAME_BENCH(BM_Level75Rest)->MinTime(1.0);
-DUO_FRAME_BENCH(BM_Level75Drop)->MinTime(3.0);
-DUO_FRAME_BENCH(BM_Level75Match)->MinTime(3.0);
+// Counted in frames, not time: a busy machine's driver threads make frames slow to the clock
+// without changing what they cost the game's thread.
+DUO_FRAME_BENCH(BM_Level75Rest)->Iterations(120);
+DUO_FRAME_BENCH(BM_Level75Drop)->Iterations(420);
+DUO_FRAME_BENCH(BM_Level75Match)->Iterations(240);
 DUO_FRAME_BENCH(BM_Level75Autoplay)->Iterations(1);
 
 }  // namespace

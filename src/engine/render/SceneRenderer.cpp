@@ -443,12 +443,9 @@ void SceneRenderer::Impl::Gather(Scene& scene, const Camera& camera)
     for (Item& it : items) {
         Track& t = tracks[it.renderer];
         bool same = t.seenFrame == frame - 1 && t.mesh == it.mesh && t.tint == it.tint;
-        if (same && !SameMatrix(t.anchor, it.model)) {
-            Vec2 a[8], b[8];
-            same = ProjectBox(viewProj, t.anchor, it.mesh->boundsMin, it.mesh->boundsMax, vx, vy, vw, vh, a) &&
-                   ProjectBox(viewProj, it.model, it.mesh->boundsMin, it.mesh->boundsMax, vx, vy, vw, vh, b);
-            for (int c = 0; c < 8 && same; ++c) same = (a[c] - b[c]).SqrLength() <= POSE_TOLERANCE_PX * POSE_TOLERANCE_PX;
-        }
+        t.speed = !same ? 1e9f : SameMatrix(t.last, it.model) ? 0.0f : ScreenDrift(*it.mesh, t.last, it.model);
+        t.last = it.model;
+        if (same && !SameMatrix(t.anchor, it.model)) same = ScreenDrift(*it.mesh, t.anchor, it.model) <= POSE_TOLERANCE_PX;
         if (same) {
             ++t.stillFrames;
         } else {
@@ -466,6 +463,17 @@ void SceneRenderer::Impl::Gather(Scene& scene, const Camera& camera)
     for (const Item& it : items) distinct.insert(it.mesh);
     stats.meshGroups = static_cast<int>(distinct.size());
     stats.instances = static_cast<int>(items.size());
+}
+
+float SceneRenderer::Impl::ScreenDrift(const GpuMesh& mesh, const Mat4& from, const Mat4& to) const
+{
+    Vec2 a[8], b[8];
+    if (!ProjectBox(viewProj, from, mesh.boundsMin, mesh.boundsMax, vx, vy, vw, vh, a) ||
+        !ProjectBox(viewProj, to, mesh.boundsMin, mesh.boundsMax, vx, vy, vw, vh, b))
+        return 1e9f;
+    float most = 0;
+    for (int c = 0; c < 8; ++c) most = std::max(most, (a[c] - b[c]).SqrLength());
+    return std::sqrt(most);
 }
 
 PixelRect SceneRenderer::Impl::ScreenRect(const Vec3& lo, const Vec3& hi) const
