@@ -36,6 +36,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/PngFile.h"
@@ -64,7 +65,30 @@ struct FrameCost {
     double uiCpuMs = 0;      ///< the main thread, the interface's share of the drawing
     int drawCalls = 0;       ///< 3D and interface
     int layerBuilds = 0;
+    engine::render::FrameStats scene;  ///< what the 3D pass drew
 };
+
+/// DUO_RENDER_TRACE=MS prints every frame that costs more than MS of CPU, with what it drew.
+double TraceAboveMs()
+{
+    static const double ms = [] {
+        const char* v = std::getenv("DUO_RENDER_TRACE");
+        return v && *v ? std::atof(v) : -1.0;
+    }();
+    return ms;
+}
+
+void Trace(const char* kind, const FrameCost& c)
+{
+    if (TraceAboveMs() < 0 || c.cpuMs <= TraceAboveMs()) return;
+    const auto& s = c.scene;
+    std::fprintf(stderr,
+                 "%s: cpu %.2f render %.2f (prepare %.2f layer %.2f moving %.2f outlines %.2f ui %.2f) | calls %d | copies %d "
+                 "still %d crowd %d outlines %d | tris moving %d layer %d | layer rects %d redrawn %d crept %d\n",
+                 kind, c.cpuMs, c.renderCpuMs, s.prepareMs, s.layerMs, s.movingMs, s.outlineMs, c.uiCpuMs, c.drawCalls,
+                 s.instances, s.stillInstances, s.crowdInstances, s.outlines, s.movingTriangles, s.layerTriangles,
+                 s.layerRects, s.layerRedrawn, s.layerCrept);
+}
 
 /// The game at level 75 with a GL context, drawing every frame it runs into an offscreen target.
 struct Game {
@@ -127,6 +151,7 @@ struct Game {
             last.renderCpuMs = ThreadCpuMs() - t0;
             last.drawCalls = renderer->stats().drawCalls + renderer->uiStats().drawCalls;
             last.layerBuilds = renderer->stats().layerBuilds;
+            last.scene = renderer->stats();
         };
         gm = engine->scene().FindObjectOfType<GameManager>();
         if (!gm || !sm) {
@@ -162,6 +187,8 @@ struct Game {
     {
         pointer->Clear();
         if (sm->CurrentStateName() == "Home") {
+            // A popup the home screen opened (an offer) would stay over the board and take presses.
+            sm->ExitPopUpAll();
             sm->LoadState("Game");
             gm->OnPlayClicked();
         } else {
@@ -194,6 +221,13 @@ struct Game {
                 engine::Vec3 sb = cam->WorldToScreenPoint(live[j]->transform().position());
                 auto inside = [](const engine::Vec3& s) { return s.z > 0 && s.x > 40 && s.y > 200 && s.x < W - 40 && s.y < H - 200; };
                 if (!inside(sa) || !inside(sb)) continue;
+                // Both in sight: a press on a covered one would pick up what covers it.
+                auto onTop = [&](const DragableObject* d, const engine::Vec3& s) {
+                    engine::physics::RaycastHit hit;
+                    return engine::physics::Physics::Raycast(cam->ScreenPointToRay({s.x, s.y}), hit, 40, gm->layerMask) &&
+                           hit.gameObject() == d->gameObject();
+                };
+                if (!onTop(live[i], sa) || !onTop(live[j], sb)) continue;
                 a = {sa.x, sa.y};
                 b = {sb.x, sb.y};
                 return true;
@@ -210,11 +244,13 @@ Game& Shared()
 
 /// The worst and the sum of what frames cost.
 struct Tally {
+    const char* name = nullptr;  ///< the frames' kind, for the trace
     int frames = 0;
     double cpuSum = 0, renderSum = 0, worstCpu = 0, worstRender = 0, worstUi = 0;
     int worstDrawCalls = 0, layerBuilds = 0;
     void Add(const FrameCost& c)
     {
+        if (name) Trace(name, c);
         ++frames;
         cpuSum += c.cpuMs;
         renderSum += c.renderCpuMs;
@@ -318,7 +354,11 @@ void BM_Level75Rest(benchmark::State& state)
     // Hold one object and circle with it over the pile, as under a finger.
     g.pointer->Press(a).Rest(2);
     for (int i = 0; i < 40; ++i) g.Frame();  // the held object lifted, the rest back in the still layer
-    Tally t;
+    if (!g.gm->CurrentDragableObject()) {
+        state.SkipWithError("the press picked nothing up");
+        return;
+    }
+    Tally t{"rest"};
     float phase = 0;
     for (auto _ : state) {
         phase += 0.08f;
@@ -336,7 +376,7 @@ void BM_Level75Drop(benchmark::State& state)
 {
     Game& g = Shared();
     if (!Ready(state, g)) return;
-    Tally t;
+    Tally t{"drop"};
     g.NewLevel();
     for (auto _ : state) {
         if (!g.Dropping()) {
@@ -353,11 +393,14 @@ void BM_Level75Match(benchmark::State& state)
 {
     Game& g = Shared();
     if (!Ready(state, g)) return;
-    Tally t;
+    Tally t{"match"};
     int remaining = 0;  // frames of the current match left to time
+    int pairs = 0, missed = 0;
+    size_t before = 0;  // objects on the board when the pair was let go
     for (auto _ : state) {
         if (remaining == 0) {
             state.PauseTiming();
+            if (before > 0) (g.gm->dragableObjects.size() < before ? pairs : missed) += 1;
             // The next pair: picked up, carried onto its twin; timed from the release on.
             if (!g.Playing() || g.Dropping() || g.gm->dragableObjects.size() < 20) DropAndSettle(g, nullptr);
             engine::Vec2 a, b;
@@ -369,6 +412,7 @@ void BM_Level75Match(benchmark::State& state)
             g.pointer->Press(a).Rest(2).MoveTo(b, 20);
             while (!g.pointer->Done()) g.Frame();
             g.pointer->Release();
+            before = g.gm->dragableObjects.size();
             remaining = 60;  // a second: the flight, the pop, the pile closing the gap
             state.ResumeTiming();
         }
@@ -376,13 +420,15 @@ void BM_Level75Match(benchmark::State& state)
         --remaining;
     }
     t.Report(state);
+    state.counters["pairs"] = pairs;
+    state.counters["missed_pairs"] = missed;
 }
 
 void BM_Level75Autoplay(benchmark::State& state)
 {
     Game& g = Shared();
     if (!Ready(state, g)) return;
-    Tally all, drop, rest, match;
+    Tally all, drop{"autoplay drop"}, rest{"autoplay rest"}, match{"autoplay match"};
     for (auto _ : state) {
         state.PauseTiming();
         if (g.Playing()) g.NewLevel();  // a whole board, from its drop on
@@ -413,9 +459,11 @@ void BM_Level75Autoplay(benchmark::State& state)
 }
 
 #define DUO_FRAME_BENCH(fn) BENCHMARK(fn)->Unit(benchmark::kMillisecond)->UseRealTime()
-DUO_FRAME_BENCH(BM_Level75Rest)->MinTime(1.0);
-DUO_FRAME_BENCH(BM_Level75Drop)->MinTime(3.0);
-DUO_FRAME_BENCH(BM_Level75Match)->MinTime(3.0);
+// Counted in frames, not time: a busy machine's driver threads make frames slow to the clock
+// without changing what they cost the game's thread.
+DUO_FRAME_BENCH(BM_Level75Rest)->Iterations(120);
+DUO_FRAME_BENCH(BM_Level75Drop)->Iterations(420);
+DUO_FRAME_BENCH(BM_Level75Match)->Iterations(240);
 DUO_FRAME_BENCH(BM_Level75Autoplay)->Iterations(1);
 
 }  // namespace

@@ -84,6 +84,9 @@ struct LevelRun {
     void StartLevel()
     {
         if (gm->isStarted && gm->currentLevel == 0) return;
+        // A popup the home screen opened for a returning player (an offer) would stay over the
+        // board and take the presses.
+        sm->ExitPopUpAll();
         sm->LoadState("Game");
         gm->OnPlayClicked();
     }

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <ctime>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -64,6 +65,14 @@ void WorldBounds(const GpuMesh& mesh, const Mat4& model, Vec3& lo, Vec3& hi)
 }  // namespace internal
 
 namespace {
+
+/// The calling thread's CPU time in milliseconds: what a software driver costs the game's thread.
+double ThreadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
 
 Vec3 ToLinear(const Color& c) { return {std::pow(c.r, 2.2f), std::pow(c.g, 2.2f), std::pow(c.b, 2.2f)}; }
 
@@ -434,12 +443,9 @@ void SceneRenderer::Impl::Gather(Scene& scene, const Camera& camera)
     for (Item& it : items) {
         Track& t = tracks[it.renderer];
         bool same = t.seenFrame == frame - 1 && t.mesh == it.mesh && t.tint == it.tint;
-        if (same && !SameMatrix(t.anchor, it.model)) {
-            Vec2 a[8], b[8];
-            same = ProjectBox(viewProj, t.anchor, it.mesh->boundsMin, it.mesh->boundsMax, vx, vy, vw, vh, a) &&
-                   ProjectBox(viewProj, it.model, it.mesh->boundsMin, it.mesh->boundsMax, vx, vy, vw, vh, b);
-            for (int c = 0; c < 8 && same; ++c) same = (a[c] - b[c]).SqrLength() <= POSE_TOLERANCE_PX * POSE_TOLERANCE_PX;
-        }
+        t.speed = !same ? 1e9f : SameMatrix(t.last, it.model) ? 0.0f : ScreenDrift(*it.mesh, t.last, it.model);
+        t.last = it.model;
+        if (same && !SameMatrix(t.anchor, it.model)) same = ScreenDrift(*it.mesh, t.anchor, it.model) <= POSE_TOLERANCE_PX;
         if (same) {
             ++t.stillFrames;
         } else {
@@ -457,6 +463,17 @@ void SceneRenderer::Impl::Gather(Scene& scene, const Camera& camera)
     for (const Item& it : items) distinct.insert(it.mesh);
     stats.meshGroups = static_cast<int>(distinct.size());
     stats.instances = static_cast<int>(items.size());
+}
+
+float SceneRenderer::Impl::ScreenDrift(const GpuMesh& mesh, const Mat4& from, const Mat4& to) const
+{
+    Vec2 a[8], b[8];
+    if (!ProjectBox(viewProj, from, mesh.boundsMin, mesh.boundsMax, vx, vy, vw, vh, a) ||
+        !ProjectBox(viewProj, to, mesh.boundsMin, mesh.boundsMax, vx, vy, vw, vh, b))
+        return 1e9f;
+    float most = 0;
+    for (int c = 0; c < 8; ++c) most = std::max(most, (a[c] - b[c]).SqrLength());
+    return std::sqrt(most);
 }
 
 PixelRect SceneRenderer::Impl::ScreenRect(const Vec3& lo, const Vec3& hi) const
@@ -595,6 +612,7 @@ void SceneRenderer::Impl::DrawMoving(const RenderSettings& rs, bool stillMap, bo
         blendTris += static_cast<int>(blendBatch.indices.size() - static_cast<size_t>(first)) / 3;
     }
     if (litBatch.Empty() && blendBatch.Empty()) return;
+    stats.movingTriangles += tris + blendTris;
     UseLit(rs, stillMap, movingMap);
     DrawBatch(litBatch, tris);
     if (!blendBatch.Empty()) {
@@ -761,12 +779,20 @@ void SceneRenderer::Render(Scene& scene, Camera* camera, int width, int height)
     im.viewProj = camera->viewProjectionMatrix();
     im.camPos = camera->transform().position();
 
+    double clock = ThreadCpuMs();
+    auto lap = [&clock](double& into) {
+        const double now = ThreadCpuMs();
+        into += now - clock;
+        clock = now;
+    };
     im.Gather(scene, *camera);
     im.BuildLighterMeshes();
     im.ComputeLight(*camera, rs);
     im.MarkOutlined(scene);
+    lap(im.stats.prepareMs);
     if (rs.overlay) {
         im.DrawDirect(rs);
+        lap(im.stats.movingMs);
         finish();
         return;
     }
@@ -789,12 +815,14 @@ void SceneRenderer::Render(Scene& scene, Camera* camera, int width, int height)
         im.layerMembers.clear();
         im.layerValid = false;
         im.DrawDirect(rs);
+        lap(im.stats.movingMs);
     } else {
         im.Classify(true, !(key == im.layerKey));
         im.layerKey = key;
         im.UpdateLayer(rs);
         im.CompositeLayer();
         for (const Item& it : im.items) im.stats.stillInstances += it.still ? 1 : 0;
+        lap(im.stats.layerMs);
 
         // What moves: its own shadow map, its shadows on the layer, its contact shadows, itself.
         const bool anyMoving = std::any_of(im.items.begin(), im.items.end(), [](const Item& it) { return !it.still; });
@@ -820,10 +848,12 @@ void SceneRenderer::Render(Scene& scene, Camera* camera, int width, int height)
             }
             im.DrawMoving(rs, stillMap, movingMap);
         }
+        lap(im.stats.movingMs);
     }
 
     im.DrawOutlines(scene, rs);
     im.DrawSparkles(scene, *camera, camera->cullingMask());
+    lap(im.stats.outlineMs);
 
     std::string err = gl::TakeGlError();
     if (!err.empty()) {

@@ -30,7 +30,15 @@ struct FrameStats {
     int layerBuilds = 0;     ///< 1 when some of the still layer was drawn again this frame
     int layerRects = 0;      ///< the rectangles of it drawn again (the whole layer is one)
     int layerRedrawn = 0;    ///< copies drawn into the still layer this frame
+    int layerCrept = 0;      ///< of them, copies in the layer drawn again where they crept to
     int crowdInstances = 0;  ///< moving copies drawn with their lighter mesh
+    int movingTriangles = 0; ///< of triangles, those of the moving copies (lit and shadow casting)
+    int layerTriangles = 0;  ///< of triangles, those drawn into the still layer and its shadow map
+    // The main thread's CPU time of the passes (ms); a software driver's vertex work is in them.
+    double prepareMs = 0;  ///< gathering the copies, their lighter meshes, the light, the outlines
+    double layerMs = 0;    ///< the still layer kept up to date and copied into the frame
+    double movingMs = 0;   ///< what moves: its shadow map, its shadows, contact shadows and copies
+    double outlineMs = 0;  ///< outlines and sparkles
 };
 
 /// The look of the board: light, floor and shadows. Colours are as seen on screen (sRGB).

@@ -57,6 +57,14 @@ constexpr int STILL_FRAMES = 30;
 /// How far (pixels on screen) a copy in the still layer may creep before it is drawn where it is:
 /// a pile settles for seconds by fractions of a pixel a frame.
 constexpr float POSE_TOLERANCE_PX = 0.6f;
+/// A copy in the still layer that creeps slower than this (pixels a frame) stays there while the
+/// pile settles around a pick or a match, shown where it was, and leaves the layer only when it
+/// falls further behind than the lag or moves faster; once it rests it is drawn again where it lies,
+/// with the copies that join. Drawing a slowly settling pile every frame as if it moved costs a
+/// software driver more than all the rest of the frame, and drawing each creeper again as it creeps
+/// costs more still (every copy its rectangle touches).
+constexpr float CREEP_PX_PER_FRAME = 0.5f;
+constexpr float CREEP_LAG_PX = 1.5f;
 /// Copies that came to rest join the layer a few at a time, the ones nearest each other together,
 /// while what the frame draws into the layer stays under this many triangles.
 constexpr int JOINS_PER_FRAME = 12;
@@ -99,10 +107,12 @@ struct Item {
 /// (within the tolerance) and for how many frames.
 struct Track {
     Mat4 anchor;
+    Mat4 last;          // the pose of the frame before
     Color tint;
     const GpuMesh* mesh = nullptr;
     int stillFrames = 0;
     int seenFrame = 0;
+    float speed = 1e9f;  // how far (pixels on screen) it moved since the frame before
 };
 
 /// A pixel rectangle, clamped to the target.
@@ -300,6 +310,9 @@ struct SceneRenderer::Impl {
     void CompositeLayer();
     void LayMovingShadows(const RenderSettings& rs);
     internal::LayerMember MemberOf(const internal::Item& it) const;
+    /// How far (pixels on screen) a copy's box moves from one pose to another; huge when either
+    /// is behind the eye.
+    float ScreenDrift(const internal::GpuMesh& mesh, const Mat4& from, const Mat4& to) const;
 
     // Outlines (SceneRendererOutlines.cpp).
     void MarkOutlined(Scene& scene);

@@ -168,6 +168,7 @@ void SceneRenderer::Impl::DrawShadowMap(ShadowMap& map, bool still, const std::v
             GLsizei first = b.AddPositions(*it.mesh, it.model, false);
             tris += static_cast<int>(b.indices.size() - static_cast<size_t>(first)) / 3;
         }
+        (still ? stats.layerTriangles : stats.movingTriangles) += tris;
         DrawBatch(b, tris);
     };
     if (!rects) {

@@ -163,17 +163,28 @@ void SceneRenderer::Impl::Classify(bool useLayer, bool keyChanged)
     byRenderer.reserve(items.size());
     for (size_t i = 0; i < items.size(); ++i) byRenderer[items[i].renderer] = i;
 
-    // A copy leaves the layer once it is gone, changed, or has crept away from where it was drawn.
+    // A copy leaves the layer once it is gone, changed, or moves; one that creeps (the pile
+    // settling around a gap) stays where the layer shows it unless it falls too far behind, and
+    // is drawn again where it lies once it rests (see below). An outlined copy is looked at: it
+    // keeps to the tolerance.
+    struct Creeper {
+        size_t item;
+        float drift;
+    };
+    std::vector<Creeper> creepers;
     for (auto m = layerMembers.begin(); m != layerMembers.end();) {
         auto f = byRenderer.find(m->first);
         bool keep = f != byRenderer.end();
         if (keep) {
             const Item& it = items[f->second];
-            keep = !it.blended && it.mesh == m->second.mesh && it.tint == m->second.tint && it.settled;
+            keep = !it.blended && it.mesh == m->second.mesh && it.tint == m->second.tint;
             if (keep && !SameMatrix(it.model, m->second.model)) {
-                // Settled means it kept a pose within the tolerance; the layer's must be that one.
                 const Track& t = tracks.at(it.renderer);
-                keep = SameMatrix(t.anchor, m->second.model);
+                const float drift = ScreenDrift(*it.mesh, m->second.model, it.model);
+                if (drift > POSE_TOLERANCE_PX) {
+                    keep = !it.outlined && t.speed <= CREEP_PX_PER_FRAME && drift <= CREEP_LAG_PX;
+                    if (keep) creepers.push_back({f->second, drift});
+                }
             }
         }
         if (keep) {
@@ -185,12 +196,29 @@ void SceneRenderer::Impl::Classify(bool useLayer, bool keyChanged)
         m = layerMembers.erase(m);
     }
 
+    // What drawing the dirty rectangles costs: every member they touch, drawn again.
+    auto cost = [&](const DirtyRects& d) {
+        long long tris = 0;
+        for (const auto& [r, m] : layerMembers)
+            for (const PixelRect& rect : d.rects)
+                if (m.screen.Overlaps(rect)) {
+                    tris += static_cast<long long>(m.mesh->indices.size() / 3);
+                    break;
+                }
+        return tris;
+    };
+    const bool whole = dirty.Area() >= static_cast<long long>(width) * height;
+
     // Copies that came to rest join a few at a time, those nearest the first together so that
     // their rectangles merge.
     if (useLayer) {
+        // A creeper that has come to rest again is drawn again where it lies, as if it joined:
+        // drawing it on every step of its creep would cost more than drawing it as it moves.
         std::vector<size_t> waiting;
         for (size_t i = 0; i < items.size(); ++i)
             if (items[i].settled && !layerMembers.count(items[i].renderer)) waiting.push_back(i);
+        for (const Creeper& c : creepers)
+            if (items[c.item].settled) waiting.push_back(c.item);
         if (!waiting.empty()) {
             auto centre = [&](size_t i) { return Vec2{(items[i].lo.x + items[i].hi.x) * 0.5f, (items[i].lo.z + items[i].hi.z) * 0.5f}; };
             // The first in line is the one lowest on the board, so the joins sweep across it.
@@ -202,19 +230,7 @@ void SceneRenderer::Impl::Classify(bool useLayer, bool keyChanged)
                 return (centre(a) - c0).SqrLength() < (centre(b) - c0).SqrLength();
             });
             if (waiting.size() > static_cast<size_t>(JOINS_PER_FRAME)) waiting.resize(JOINS_PER_FRAME);
-            // What drawing the dirty rectangles costs: every member they touch, drawn again.
-            auto cost = [&](const DirtyRects& d) {
-                long long tris = 0;
-                for (const auto& [r, m] : layerMembers)
-                    for (const PixelRect& rect : d.rects)
-                        if (m.screen.Overlaps(rect)) {
-                            tris += static_cast<long long>(m.mesh->indices.size() / 3);
-                            break;
-                        }
-                return tris;
-            };
-            const bool whole = dirty.Area() >= static_cast<long long>(width) * height;
-            int joined = 0;
+            int joined = 0, crept = 0;
             for (size_t i : waiting) {
                 Item& it = items[i];
                 // The pose it has kept, so that creeping within the tolerance changes nothing.
@@ -224,14 +240,24 @@ void SceneRenderer::Impl::Classify(bool useLayer, bool keyChanged)
                 LayerMember m = MemberOf(at);
                 DirtyRects next = dirty;
                 next.Add(m.footprint);
-                if (!whole && joined > 0 && cost(next) + static_cast<long long>(m.mesh->indices.size() / 3) > JOIN_TRIANGLE_BUDGET)
+                auto was = layerMembers.find(it.renderer);  // a creeper: where the layer shows it now
+                if (was != layerMembers.end()) next.Add(was->second.footprint);
+                if (!whole && joined > 0 &&
+                    cost(next) + static_cast<long long>(m.mesh->indices.size() / 3) > JOIN_TRIANGLE_BUDGET)
                     break;
                 it = at;
                 dirty = std::move(next);
                 if (m.castShadows) dirtyLight.Add(m.light);
-                layerMembers.emplace(it.renderer, m);
+                if (was != layerMembers.end()) {
+                    if (was->second.castShadows) dirtyLight.Add(was->second.light);
+                    was->second = m;
+                    ++crept;
+                } else {
+                    layerMembers.emplace(it.renderer, m);
+                }
                 ++joined;
             }
+            stats.layerCrept = crept;
         }
     }
 
@@ -296,6 +322,7 @@ void SceneRenderer::Impl::UpdateLayer(const RenderSettings& rs)
             redrawn.insert(it.renderer);
         }
         if (!layerLit.Empty()) {
+            stats.layerTriangles += tris;
             UseLit(rs, stillMap, false);
             DrawBatch(layerLit, tris);
         }

@@ -271,6 +271,63 @@ TEST_F(SceneRendererTest, TheStillLayerLooksLikeDrawingEverythingEveryFrame)
     EXPECT_EQ(far, 0) << "pixels that show something else";
 }
 
+TEST_F(SceneRendererTest, ACopyCreepingInTheStillLayerStaysThereUntilItRestsOrFallsBehind)
+{
+    // The pile settling round a gap: its copies creep by fractions of a pixel a frame. They stay
+    // in the layer, shown where they were, and are drawn again where they lie once they rest;
+    // one that creeps too far or jumps leaves it.
+    renderer->settings.stillLayerSamples = 1;  // as the target, so the pictures compare pixel for pixel
+    GameObject* red = Place("red", Box({0.9f, 0.1f, 0.1f}), {-3, 1, 4});
+    Place("green", Box({0.1f, 0.85f, 0.15f}), {3, 1, -4});
+    for (int i = 0; i < 40; ++i) Draw();
+    ASSERT_EQ(renderer->stats().stillInstances, 2);
+    // World units along x for 0.3 pixels on screen.
+    const float pxPerUnit = camera->WorldToScreenPoint({-2, 1, 4}).x - camera->WorldToScreenPoint({-3, 1, 4}).x;
+    ASSERT_GT(pxPerUnit, 1.0f);
+    const float step = 0.3f / pxPerUnit;
+
+    Vec3 at{-3, 1, 4};
+    for (int i = 0; i < 4; ++i) {  // 1.2 px in all
+        at.x += step;
+        red->transform().SetPosition(at);
+        Draw();
+        EXPECT_EQ(renderer->stats().stillInstances, 2) << "creeping, frame " << i;
+        EXPECT_EQ(renderer->stats().layerBuilds, 0) << "nothing drawn again while it creeps, frame " << i;
+    }
+    int crept = 0;
+    for (int i = 0; i < 40; ++i) {
+        Draw();
+        crept += renderer->stats().layerCrept;
+    }
+    EXPECT_EQ(crept, 1) << "drawn again once, where it came to rest";
+    EXPECT_EQ(renderer->stats().stillInstances, 2);
+    std::vector<std::uint8_t> layered = pixels;
+    renderer->settings.cacheStill = false;
+    Draw();
+    int far = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c) far += std::abs(static_cast<int>(pixels[i + c]) - static_cast<int>(layered[i + c])) > 48;
+    EXPECT_EQ(far, 0) << "the layer shows it where it lies";
+    renderer->settings.cacheStill = true;
+    for (int i = 0; i < 40; ++i) Draw();
+    ASSERT_EQ(renderer->stats().stillInstances, 2);
+
+    bool left = false;
+    for (int i = 0; i < 10 && !left; ++i) {  // 3 px: further than the layer lets it fall behind
+        at.x += step;
+        red->transform().SetPosition(at);
+        Draw();
+        left = renderer->stats().stillInstances == 1;
+    }
+    EXPECT_TRUE(left) << "a copy that creeps on leaves the layer";
+    for (int i = 0; i < 40; ++i) Draw();
+    ASSERT_EQ(renderer->stats().stillInstances, 2);
+    at.x += 2 * step;  // 0.6 px in one frame: moving, not creeping
+    red->transform().SetPosition(at);
+    Draw();
+    EXPECT_EQ(renderer->stats().stillInstances, 1) << "a copy that moves leaves the layer at once";
+}
+
 TEST_F(SceneRendererTest, AMovingCopyShadowsTheCopiesAtRestBelowIt)
 {
     Place("base", Box({0.95f, 0.95f, 0.95f}, 4), {1.5f, 0, 1.5f});  // its top at y = 2
