@@ -40,6 +40,7 @@ const char* Usage()
            "  --play                open the next level at once, past the home screen (with --level N: level N)\n"
            "  --autoplay N          the built-in player plays N levels through the screens, one line each\n"
            "  --dump-prefs          print the player's stored progress as JSON (after the run, if any)\n"
+           "  --dump-records        print the record files (the ads record...) as JSON (after the run, if any)\n"
            "  --screenshot FILE.png write the frame shown at --at SECONDS of simulated time, then exit\n"
            "  --at SECONDS          when --screenshot takes its picture\n"
            "  --size WxH            window or screenshot size in pixels (default 540x960)\n"
@@ -66,6 +67,7 @@ std::optional<AppOptions> ParseArgs(int argc, char** argv, std::string& error)
         if (a == "--headless") o.headless = true;
         else if (a == "--fast") o.fast = true;
         else if (a == "--dump-prefs") o.dumpPrefs = true;
+        else if (a == "--dump-records") o.dumpRecords = true;
         else if (a == "--show-fps") o.showFps = true;
         else if (a == "--play") o.play = true;
         else if (a == "--seed") {

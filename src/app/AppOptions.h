@@ -17,6 +17,7 @@ struct AppOptions {
     bool play = false;              ///< open the next level at once, past the home screen
     int autoplay = 0;               ///< levels the built-in player plays
     bool dumpPrefs = false;
+    bool dumpRecords = false;
     std::string screenshot;         ///< PNG path
     double screenshotAt = 0;        ///< simulated seconds
     int width = 540, height = 960;

@@ -17,6 +17,7 @@
 #include "app/Simulate.h"
 #include "board/GameManager.h"
 #include "board/ObjectLoader.h"
+#include "data/SaveGameManager.h"
 #include "economy/NewPackController.h"
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
@@ -61,8 +62,9 @@ int main(int argc, char** argv)
     AFramework::ExtensionMethods::SeedRng(eo.seed);  // the pile's shuffle: reproducible with --seed
 
     // Only the store is needed to print it.
-    if (o.dumpPrefs && o.autoplay == 0 && o.level == 0 && !windowed && !screenshot) {
-        std::printf("%s\n", engine::PreferenceStore::Current().DumpJson().c_str());
+    if ((o.dumpPrefs || o.dumpRecords) && o.autoplay == 0 && o.level == 0 && !windowed && !screenshot) {
+        if (o.dumpPrefs) std::printf("%s\n", engine::PreferenceStore::Current().DumpJson().c_str());
+        if (o.dumpRecords) std::printf("%s\n", SaveGameManager::DumpJson().c_str());
         return 0;
     }
     // The profile is built from the level tables, which the remote values may change: it waits
@@ -162,5 +164,6 @@ int main(int argc, char** argv)
 
     if (player) std::printf("levels won: %d, lost: %d\n", player->won(), player->lost());
     if (o.dumpPrefs) std::printf("%s\n", engine::PreferenceStore::Current().DumpJson().c_str());
+    if (o.dumpRecords) std::printf("%s\n", SaveGameManager::DumpJson().c_str());
     return status;
 }

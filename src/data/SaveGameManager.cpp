@@ -142,6 +142,31 @@ std::optional<std::vector<std::pair<std::string, std::string>>> SaveGameManager:
     return out;
 }
 
+std::string SaveGameManager::DumpJson()
+{
+    nlohmann::json out = nlohmann::json::object();
+    for (const char* file : {MANDATORY_SAVE_NAME, OPTIONAL_SAVE_NAME}) {
+        std::string bytes;
+        if (!LoadFromFile(file, bytes, true)) {
+            out[file] = nullptr;
+            continue;
+        }
+        auto records = Decode(bytes);
+        if (!records) {
+            out[file] = "does not read back on this device";
+            continue;
+        }
+        nlohmann::json set = nlohmann::json::object();
+        for (const auto& [name, text] : *records) {
+            nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
+            set[name] = value.is_discarded() ? nlohmann::json(text) : value;
+        }
+        out[file] = set;
+    }
+    // A damaged file may hold any bytes: replace what is not UTF-8 rather than fail the dump.
+    return out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 // [SECTION] Files
 
 std::string SaveGameManager::GetSavePath() { return engine::DataFolder::Path() + "/"; }

@@ -55,6 +55,10 @@ public:
     /// The record file's content for a map of name → JSON text, and back (nullopt: not that format).
     static std::string Encode(const std::vector<std::pair<std::string, std::string>>& records);
     static std::optional<std::vector<std::pair<std::string, std::string>>> Decode(const std::string& text);
+    /// Both record files as read back on this device, for a person to read: {file: {record: value}}
+    /// (a record's text as JSON where it is JSON; a file that does not read back is named so).
+    /// Reads only: nothing is moved aside or written.
+    static std::string DumpJson();
 
 private:
     struct Entry {

@@ -86,6 +86,20 @@ TEST_F(SaveGameManagerTest, ScramblingTwiceGivesBackTheBytesAndTheFileIsNotPlain
     EXPECT_EQ(Plain(Main()), R"({"_keys":["ads"],"_values":["{\"value\":3}"]})");
 }
 
+TEST_F(SaveGameManagerTest, TheDumpShowsEachRecordReadBackAndNamesAFileThatDoesNot)
+{
+    saves().RegisterMandatoryData("ads", &record);
+    Write(7);
+    Files::Write(dir.File(SaveGameManager::OPTIONAL_SAVE_NAME), std::string("\xff\xfe not a record"));
+    const std::string before = Files::Read(dir.File(SaveGameManager::OPTIONAL_SAVE_NAME)).value_or("");
+
+    nlohmann::json dump = nlohmann::json::parse(SaveGameManager::DumpJson());
+    EXPECT_EQ(dump[SaveGameManager::MANDATORY_SAVE_NAME]["ads"]["value"], 7);
+    EXPECT_EQ(dump[SaveGameManager::OPTIONAL_SAVE_NAME], "does not read back on this device");
+    EXPECT_EQ(Files::Read(dir.File(SaveGameManager::OPTIONAL_SAVE_NAME)).value_or(""), before)
+        << "dumping moves nothing aside";
+}
+
 TEST_F(SaveGameManagerTest, EachSaveOfAChangedSetRotatesThePreviousFileIntoTheBackup)
 {
     saves().RegisterMandatoryData("ads", &record);
