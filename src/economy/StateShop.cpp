@@ -19,6 +19,7 @@
 #include "framework/MainThreadDispatcher.h"
 #include "screens/StateManager.h"
 #include "services/GameEventLog.h"
+#include "services/NotificationCenter.h"
 
 using engine::Log;
 using sdk::store::PurchaseOutcome;
@@ -99,6 +100,15 @@ void StateShop::OnExit(bool isAnim)
     }
 }
 
+void StateShop::UpdateFreeCoinBadge()
+{
+    NotificationCenter* badge = NotificationCenter::Find();
+    if (!badge) return;
+    const bool free = TimeFromEventHelper::MeetConditionToExecuteNextEvent(FREE_COIN_KEY, FREE_COIN_HOURS);
+    if (free && !badge->FreeCoinNotificationActive()) badge->ShowFreeCoinNotification();
+    if (!free && badge->FreeCoinNotificationActive()) badge->HideFreeCoinNotification();
+}
+
 void StateShop::UpdateVideoCoinCount()
 {
     if (TimeFromEventHelper::MeetConditionToExecuteNextEvent(VIDEO_COIN_KEY))
@@ -108,6 +118,7 @@ void StateShop::UpdateVideoCoinCount()
 
 void StateShop::Update()
 {
+    UpdateFreeCoinBadge();
     if (!IsLayerVisible()) return;
     if (CoinValue) CoinValue->SetText(std::to_string(GameData::GetGem()));
     const bool free = TimeFromEventHelper::MeetConditionToExecuteNextEvent(FREE_COIN_KEY, FREE_COIN_HOURS);

@@ -68,6 +68,9 @@ public:
     void Update() override;
 
     void UpdateVideoCoinCount();
+    /// Shows the free-coin badge while the free coins wait, hides it otherwise; every frame, shown
+    /// or hidden.
+    static void UpdateFreeCoinBadge();
     void OnFreeClicked();
     void OnVideoClicked();
     /// Asks the store for the card's product; its goods come when the store says it went through.

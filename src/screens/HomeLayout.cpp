@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "framework/GButton.h"
 #include "framework/SafeAreaPanel.h"
+#include "services/NotificationCenter.h"
 #include "framework/UIChangeAdapterController.h"
 #include "screens/PopupParts.h"
 #include "screens/RailStack.h"
@@ -247,7 +248,10 @@ StateHome* BuildHome(Scene& scene)
     // Everything along the top edge keeps below a notch.
     auto* safe = MakeRect(scene, "SafeArea", content, {0, 0}, {1, 1});
     safe->gameObject()->AddComponent<AFramework::SafeAreaPanel>();
-    GameObject* top = safe->gameObject();
+    // ...and everything along the bottom edge above the banner strip.
+    auto* room = MakeRect(scene, "BannerRoom", safe->gameObject(), {0, 0}, {1, 1});
+    LeaveBannerRoom(room);
+    GameObject* top = room->gameObject();
 
     BuildLogo(scene, top);
 
@@ -289,6 +293,12 @@ StateHome* BuildHome(Scene& scene)
     ranking->onClick += [state] { state->OnLeaderboardClicked(); };
     Button* shop = MakeRailButton(scene, "Shop", right->gameObject(), "btn_round_green", "icon_shop", "SHOP");
     shop->onClick += [state] { state->OnShopClicked(); };
+    // The free-coin badge: a red dot with "!" on the shop button's corner, shown by the shop.
+    auto* freeBadge = MakePinned(scene, "FreeCoinNotification", shop->gameObject(), {1, 1}, {-14, -14}, {68, 68});
+    AddImage(freeBadge, "badge", {0.95f, 0.25f, 0.32f});
+    Outlined(AddText(MakeRect(scene, "Text", freeBadge->gameObject(), {0, 0}, {1, 1}, {0, 2}), "!", 46, WHITE), 2);
+    freeBadge->gameObject()->SetActive(false);
+    shop->gameObject()->AddComponent<NotificationCenter>()->freeCoinShopNotification = freeBadge->gameObject();
 
     // The piggy bank stays when popups hide the top-right group: it hangs on a rail of its own,
     // under the other two.
