@@ -47,7 +47,8 @@ NoInternetController* BuildNoInternet(Scene& scene)
     auto* parent = MakeRect(scene, "BannerParent", strip->gameObject(), {0, 0}, {1, 1});
     parent->gameObject()->SetActive(false);
 
-    auto* top = MakeRect(scene, "Top", layer, {0.06f, 1}, {0.94f, 1}, {0, -230}, {0, 130});
+    // Over the coin counter at the top edge, clear of the buttons under it.
+    auto* top = MakeRect(scene, "Top", layer, {0.04f, 1}, {0.96f, 1}, {0, -88}, {0, 136});
     AddImage(top, "rounded", NOTICE);
     auto* topGroup = top->gameObject()->AddComponent<engine::ui::CanvasGroup>();
     topGroup->blocksRaycasts = false;  // a notice, never in the way of a button

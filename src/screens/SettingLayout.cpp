@@ -29,9 +29,9 @@ GameState* BuildSetting(Scene& scene, const PopupSpec& spec)
 
     AddSwitchRow(scene, box, state, 0.6f);
 
-    MakeTextButton(scene, "MailUs", box, {0.27f, 0.17f}, {0, 0}, {420, 140}, "btn_green", "CONTACT US", 50)->onClick +=
+    MakeTextButton(scene, "MailUs", box, {0.27f, 0.17f}, {0, 0}, {396, 140}, "btn_green", "CONTACT US", 50)->onClick +=
         [state] { state->OnMailUsClicked(); };
-    MakeTextButton(scene, "ShowPolicy", box, {0.73f, 0.17f}, {0, 0}, {420, 140}, "btn_blue", "PRIVACY", 50)->onClick +=
+    MakeTextButton(scene, "ShowPolicy", box, {0.73f, 0.17f}, {0, 0}, {396, 140}, "btn_blue", "PRIVACY", 50)->onClick +=
         [state] { state->OnPolicyClicked(); };
     return state;
 }

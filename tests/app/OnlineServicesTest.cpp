@@ -61,7 +61,7 @@ protected:
             opened.push_back(url);
             return true;
         });
-        if (const char* dir = std::getenv("DUO_SHOTS_DIR"); dir && *dir) {
+        if (const char* dir = std::getenv("DUO_SHOTS_DIR"); dir && *dir && shots.empty()) {
             shots = dir;
             ASSERT_TRUE(capture.Open(engine::Screen::width, engine::Screen::height));
         }

@@ -248,7 +248,7 @@ private:
         _status->SetText("No scores yet");
         if (scores.player) {
             _rankText->SetText(Ordinal(scores.player->rank));
-            _rankDetail->SetText("You  -  Level " + std::to_string(scores.player->score) + "\nof " +
+            _rankDetail->SetText(scores.player->playerName + "  -  Level " + std::to_string(scores.player->score) + "\nof " +
                                  std::to_string(scores.playerCount) + " players");
         } else {
             _rankText->SetText("-");
@@ -263,7 +263,7 @@ private:
             GameObject* r = row->gameObject();
             Label(Rect(r, "Rank", {0.02f, 0}, {0.18f, 1}), Ordinal(e.rank), 48, e.rank <= 3 ? Color{0.85f, 0.52f, 0.05f} : INK,
                   true);
-            Label(Rect(r, "Name", {0.2f, 0}, {0.68f, 1}), e.isPlayer ? e.playerName + " (you)" : e.playerName, 46, INK, e.isPlayer,
+            Label(Rect(r, "Name", {0.2f, 0}, {0.68f, 1}), e.isPlayer && e.playerName != "You" ? e.playerName + " (you)" : e.playerName, 46, INK, e.isPlayer,
                   engine::ui::TextAnchor::MiddleLeft);
             Label(Rect(r, "Score", {0.68f, 0}, {0.96f, 1}), "Lv " + std::to_string(e.score), 46, INK, true,
                   engine::ui::TextAnchor::MiddleRight);
@@ -279,7 +279,7 @@ private:
 void ShowSignInPrompt(GameObject* host, std::function<void(bool chose)> chose)
 {
     GameObject* layer = Layer(host, PlayGames::SIGN_IN_VIEW);
-    auto* panel = Rect(layer, "Panel", {0.08f, 0.32f}, {0.92f, 0.68f});
+    auto* panel = Rect(layer, "Panel", {0.08f, 0.3f}, {0.92f, 0.7f});
     Picture(panel, "panel_rounded", PANEL, true);
     GameObject* p = panel->gameObject();
     Picture(Rect(p, "Icon", {0.5f, 1}, {0.5f, 1}, {0, -100}, {130, 130}), "icon_trophy", Color::White());
@@ -290,9 +290,9 @@ void ShowSignInPrompt(GameObject* host, std::function<void(bool chose)> chose)
         layer->scene()->Destroy(layer);
         chose(yes);
     };
-    TextButton(p, PlayGames::SIGN_IN_BUTTON, "SIGN IN", {0.5f, 0.25f}, {620, 130}, GREEN, Color::White())
+    TextButton(p, PlayGames::SIGN_IN_BUTTON, "SIGN IN", {0.5f, 0.3f}, {620, 130}, GREEN, Color::White())
         ->onClick.Subscribe([choose] { choose(true); });
-    TextButton(p, PlayGames::CANCEL_SIGN_IN_BUTTON, "NOT NOW", {0.5f, 0.09f}, {620, 110}, GREY, INK)
+    TextButton(p, PlayGames::CANCEL_SIGN_IN_BUTTON, "NOT NOW", {0.5f, 0.11f}, {620, 110}, GREY, INK)
         ->onClick.Subscribe([choose] { choose(false); });
 }
 
