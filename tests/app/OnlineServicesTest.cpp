@@ -19,6 +19,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -33,6 +34,7 @@
 #include "services/GooglePlayerServiceMgr.h"
 #include "services/NoInternetController.h"
 #include "services/NotificationCenter.h"
+#include "screens/ScreenStatesBuilder.h"
 
 namespace app_tests {
 namespace {
@@ -428,6 +430,41 @@ TEST_F(OnlineServices, ThePrivacyButtonOpensOnlyACheckedWebAddress)
         ASSERT_TRUE(Tap("Setting", "ShowPolicy"));
         EXPECT_EQ(opened, c.opened);
     }
+}
+
+}  // namespace
+}  // namespace app_tests
+
+namespace app_tests {
+namespace {
+
+// Every button of every screen and popup that keeps the banner lies above the strip.
+TEST_F(OnlineServices, NoButtonOfAPopupThatKeepsTheBannerLiesUnderTheStrip)
+{
+    Launch(7);
+    const float stripTop = StripTop();
+    ASSERT_GT(stripTop, 0);
+    std::vector<std::string> under;
+    auto check = [&](const std::string& state, engine::GameObject& root) {
+        std::vector<engine::ui::Button*> buttons;
+        root.GetComponentsInChildren<engine::ui::Button>(buttons, false);
+        for (engine::ui::Button* b : buttons) {
+            auto* rect = b->GetComponent<engine::ui::RectTransform>();
+            if (rect && rect->ScreenRect().y < stripTop - 0.5f)
+                under.push_back(state + "/" + b->gameObject()->name() + " at " + std::to_string(rect->ScreenRect().y));
+        }
+    };
+    check("Home", *States()->StateHome->gameObject());
+    for (const std::string& name : PopupStateNames()) {
+        if (name == "Rating" || name == "Shop" || name == "TimeUp") continue;  // these hide the banner
+        States()->LoadPopup(name, false, true, false);
+        RunFor(1.0);
+        EXPECT_TRUE(States()->IsPopupShowing(name)) << name;
+        if (GameState* p = States()->FindPopupByName(name)) check(name, *p->gameObject());
+        States()->ExitPopUpAll();
+        RunFor(1.0);
+    }
+    EXPECT_TRUE(under.empty()) << testing::PrintToString(under);
 }
 
 }  // namespace
