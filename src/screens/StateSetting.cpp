@@ -104,9 +104,10 @@ bool StateSetting::OnPolicyClicked()
         engine::Log::Warning("Settings: no policy controller in this scene; the privacy policy cannot be opened");
         return false;
     }
-    // Opening a page takes the player out of the game: the return is not a new session.
+    if (!policy->ShowPolicy()) return false;
+    // The page took the player out of the game: the return is not a new session.
     GameEventLog::sessionFlag = false;
-    return policy->ShowPolicy();
+    return true;
 }
 
 void StateSetting::OnCloseClicked()

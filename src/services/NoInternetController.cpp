@@ -44,12 +44,23 @@ void NoInternetController::OnEnable()
         _checking = true;
         StartRoutine(this, C_CheckConnection());
     }
-    if (BannerBackground && _canvasRect) {
-        engine::Vec2 size = BannerBackground->sizeDelta();
-        BannerBackground->SetSizeDelta({size.x, StripHeightFor(_canvasRect->rect().height)});
-    }
+    SizeStrip();
     ShowBannerBackgroud();
     if (!HasInternet()) ShowNoInternetBanner();
+}
+
+void NoInternetController::SizeStrip()
+{
+    _sizedFor = {engine::Screen::width, engine::Screen::height};
+    if (!BannerBackground || !_canvasRect) return;
+    engine::Vec2 size = BannerBackground->sizeDelta();
+    BannerBackground->SetSizeDelta({size.x, StripHeightFor(_canvasRect->rect().height)});
+}
+
+void NoInternetController::LateUpdate()
+{
+    // A resized window gets a strip of the new height, as the screens' room follows it.
+    if (_started && (engine::Screen::width != _sizedFor.first || engine::Screen::height != _sizedFor.second)) SizeStrip();
 }
 
 engine::Routine NoInternetController::C_CheckConnection()

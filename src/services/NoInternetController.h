@@ -8,6 +8,7 @@
 // a button.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "engine/routine/Routine.h"
@@ -47,6 +48,7 @@ public:
 
     // [SECTION] Operations
     void OnEnable() override;
+    void LateUpdate() override;
     void ShowBannerBackgroud();
     void HideBannerBackground();
     /// An ad banner has loaded: the house banners go for good.
@@ -66,7 +68,9 @@ public:
 
 private:
     engine::Routine C_CheckConnection();
+    void SizeStrip();
     bool _started = false;
+    std::pair<int, int> _sizedFor{-1, -1};
     bool _checking = false;
 };
 
