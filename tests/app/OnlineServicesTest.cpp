@@ -3,10 +3,12 @@
 // leaderboard, the settings, a level under the banner and the offline notice there.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/RealGameFixture.h"
@@ -358,6 +360,7 @@ TEST_F(OnlineServices, OfflineTheHouseBannerFillsTheStripAndTheNoticeFlashesEver
     for (int frame = 0; frame < 600 && !FirebaseRemoteConfigMgr::handleNoInternet; ++frame) {
         sdk::firebase::App::WaitIdle();
         sdk::firebase::RemoteConfig::WaitIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the threads that answer in between
         RunFrame();
     }
     ASSERT_TRUE(FirebaseRemoteConfigMgr::handleNoInternet);
