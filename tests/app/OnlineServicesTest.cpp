@@ -174,6 +174,11 @@ TEST_F(OnlineServices, TheLeaderboardButtonSignsInFirstThenShowsTheRankAndTheLis
     RunFrames(2);
     ASSERT_NE(GamesView(PlayGames::SIGN_IN_VIEW), nullptr) << "a first press asks the player to sign in";
     EXPECT_EQ(GamesView(PlayGames::LEADERBOARD_VIEW), nullptr) << "and does not show the board";
+    GooglePlayerServiceMgr::ShowLeaderboardsUI();  // pressed again from elsewhere meanwhile
+    RunFrames(2);
+    int prompts = 0;
+    for (auto* child : GamesHost()->transform().children()) prompts += child->gameObject()->name() == PlayGames::SIGN_IN_VIEW;
+    EXPECT_EQ(prompts, 1) << "one prompt at a time";
     Shoot("leaderboard-sign-in.png");
     ASSERT_TRUE(TapGames(PlayGames::SIGN_IN_BUTTON));
     Settle();

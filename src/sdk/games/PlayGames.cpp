@@ -35,6 +35,7 @@ struct State {
     bool authenticated = false;
     engine::WeakRef<engine::GameObject> host;
     engine::WeakRef<engine::GameObject> leaderboard;
+    engine::WeakRef<engine::GameObject> prompt;
 };
 
 State& S()
@@ -276,7 +277,7 @@ private:
     GameObject* _list = nullptr;
 };
 
-void ShowSignInPrompt(GameObject* host, std::function<void(bool chose)> chose)
+GameObject* ShowSignInPrompt(GameObject* host, std::function<void(bool chose)> chose)
 {
     GameObject* layer = Layer(host, PlayGames::SIGN_IN_VIEW);
     auto* panel = Rect(layer, "Panel", {0.08f, 0.3f}, {0.92f, 0.7f});
@@ -294,6 +295,7 @@ void ShowSignInPrompt(GameObject* host, std::function<void(bool chose)> chose)
         ->onClick.Subscribe([choose] { choose(true); });
     TextButton(p, PlayGames::CANCEL_SIGN_IN_BUTTON, "NOT NOW", {0.5f, 0.11f}, {620, 110}, GREY, INK)
         ->onClick.Subscribe([choose] { choose(false); });
+    return layer;
 }
 
 }  // namespace
@@ -337,7 +339,11 @@ void PlayGames::Authenticate(bool interactive, std::function<void(bool success)>
         finish(true);
         return;
     }
-    ShowSignInPrompt(host, std::move(finish));
+    if (S().prompt.Get()) {
+        Log::Info("PlayGames: the sign-in prompt is already up");
+        return;
+    }
+    S().prompt = ShowSignInPrompt(host, std::move(finish));
 }
 
 bool PlayGames::IsAuthenticated()
@@ -449,6 +455,7 @@ void PlayGames::Reset()
     S().authenticated = false;
     S().host = nullptr;
     S().leaderboard = nullptr;
+    S().prompt = nullptr;
 }
 
 }  // namespace sdk::games
