@@ -45,7 +45,10 @@ void Log::Write(LogLevel level, std::string_view message)
 LogCapture::LogCapture() : _wasEnabled(Log::IsEnabled())
 {
     Log::SetEnabled(true);
-    Log::SetSink([this](LogLevel l, std::string_view m) { _lines.push_back({l, std::string(m)}); });
+    Log::SetSink([this](LogLevel l, std::string_view m) {
+        std::lock_guard lock(_mutex);
+        _lines.push_back({l, std::string(m)});
+    });
 }
 
 LogCapture::~LogCapture()
@@ -54,8 +57,21 @@ LogCapture::~LogCapture()
     Log::SetEnabled(_wasEnabled);
 }
 
+std::vector<LogCapture::Line> LogCapture::Lines() const
+{
+    std::lock_guard lock(_mutex);
+    return _lines;
+}
+
+void LogCapture::Clear()
+{
+    std::lock_guard lock(_mutex);
+    _lines.clear();
+}
+
 bool LogCapture::Contains(std::string_view text, LogLevel atLeast) const
 {
+    std::lock_guard lock(_mutex);
     for (const auto& l : _lines)
         if (l.level >= atLeast && l.text.find(text) != std::string::npos) return true;
     return false;
@@ -63,6 +79,7 @@ bool LogCapture::Contains(std::string_view text, LogLevel atLeast) const
 
 int LogCapture::Count(std::string_view text) const
 {
+    std::lock_guard lock(_mutex);
     int n = 0;
     for (const auto& l : _lines)
         if (l.text.find(text) != std::string::npos) ++n;
