@@ -8,6 +8,9 @@ namespace {
 std::mutex g_mutex;
 bool g_enabled = true;
 LogLevel g_minimum = LogLevel::Debug;
+// Held while the sink runs, so a sink being replaced (a capture going away) is never still running
+// on another thread; recursive for a sink that logs.
+std::recursive_mutex g_sinkMutex;
 Log::Sink g_sink;
 const char* Tag(LogLevel l)
 {
@@ -24,20 +27,25 @@ const char* Tag(LogLevel l)
 void Log::SetEnabled(bool enabled) { std::lock_guard lock(g_mutex); g_enabled = enabled; }
 bool Log::IsEnabled() { std::lock_guard lock(g_mutex); return g_enabled; }
 void Log::SetMinimumLevel(LogLevel level) { std::lock_guard lock(g_mutex); g_minimum = level; }
-void Log::SetSink(Sink sink) { std::lock_guard lock(g_mutex); g_sink = std::move(sink); }
+void Log::SetSink(Sink sink)
+{
+    std::lock_guard lock(g_sinkMutex);
+    g_sink = std::move(sink);
+}
 
 void Log::Write(LogLevel level, std::string_view message)
 {
-    Sink sink;
     {
         std::lock_guard lock(g_mutex);
         if (level < g_minimum) return;
         if (!g_enabled && level < LogLevel::Warning) return;
-        sink = g_sink;
     }
-    if (sink) {
-        sink(level, message);
-        return;
+    {
+        std::lock_guard lock(g_sinkMutex);
+        if (g_sink) {
+            g_sink(level, message);
+            return;
+        }
     }
     std::fprintf(stderr, "[%s] %.*s\n", Tag(level), static_cast<int>(message.size()), message.data());
 }
