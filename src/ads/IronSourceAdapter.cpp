@@ -9,6 +9,7 @@
 #include "framework/MainThreadDispatcher.h"
 #include "sdk/mediation/MediationSdk.h"
 #include "services/GameEventLog.h"
+#include "services/NoInternetController.h"
 #include "services/TrackingManager.h"
 
 using engine::Log;
@@ -103,10 +104,10 @@ void IronSourceAdapter::SubscribeNotices()
     };
     l.rewardedVideoOpened = main(&IronSourceAdapter::RewardedVideoAdOpenedEvent);
     l.rewardedVideoClosed = main(&IronSourceAdapter::RewardedVideoAdClosedEvent);
-    // The façade's one boolean is all availability touches: it is set where the notice arrives.
-    l.rewardedVideoAvailabilityChanged = [](bool available) {
-        Log::Warning(std::string("RewardedVideoAvailabilityChangedEvent ") + (available ? "True" : "False"));
-        InternalEventOnRewardAdsChanged.Invoke(available);
+    // Raised on the frame loop too: the façade subscribes and unsubscribes there, and a list of
+    // subscribers is never walked on one thread while another changes it.
+    l.rewardedVideoAvailabilityChanged = [onMain](bool available) {
+        onMain([available](IronSourceAdapter& a) { a.RewardedVideoAvailabilityChangedEvent(available); });
     };
     l.rewardedVideoStarted = [] {};
     l.rewardedVideoEnded = main(&IronSourceAdapter::RewardedVideoAdEndedEvent);
@@ -140,6 +141,7 @@ void IronSourceAdapter::SubscribeNotices()
     l.interstitialClosed = main(&IronSourceAdapter::InterstitialAdClosedEvent);
     l.bannerLoaded = [onMain] {
         onMain([](IronSourceAdapter& a) {
+            NoInternetController::OnBannerLoaded();
             if (auto* t = Tracking()) t->TrackAdsShow(AdsType::Banner);
             Log::Info("BannerAdLoadedEvent");
             a.mBannerLoadState = AdsLoadState::Loaded;

@@ -17,7 +17,7 @@
 #include "boosters/BoosterManager.h"
 #include "boosters/TutorialManager.h"
 #include "data/GameData.h"
-#include "economy/NotificationCenter.h"
+#include "services/NotificationCenter.h"
 #include "economy/PiggyBankController.h"
 #include "economy/StatePiggyBank.h"
 #include "screens/PreBoosterHolder.h"

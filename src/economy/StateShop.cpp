@@ -5,7 +5,6 @@
 
 #include "screens/ScreenServices.h"
 #include "data/GameData.h"
-#include "economy/NotificationCenter.h"
 #include "economy/SpecialOfferController.h"
 #include "economy/StateSpecialOffer.h"
 #include "economy/StorePurchase.h"
@@ -22,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "screens/StateManager.h"
 #include "services/GameEventLog.h"
+#include "services/NotificationCenter.h"
 
 using engine::Log;
 using sdk::store::Store;

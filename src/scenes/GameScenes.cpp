@@ -7,6 +7,8 @@
 #include "ads/AdsManager.h"
 #include "ads/IronSourceAdapter.h"
 #include "ads/PolicyController.h"
+#include "services/GooglePlayerServiceMgr.h"
+#include "services/NoInternetController.h"
 #include "ads/UmpConsentService.h"
 #include "ads/UmpManager.h"
 #include "board/ComboBar.h"
@@ -219,6 +221,12 @@ void ConnectAds(AFramework::Ads::AdsManager& ads)
         auto* o = AFramework::Ads::LoadingOverlay::Current();
         return o && o->IsShown();
     };
+    env.showBannerBackground = [] {
+        if (NoInternetController* c = NoInternetController::Find()) c->ShowBannerBackgroud();
+    };
+    env.hideBannerBackground = [] {
+        if (NoInternetController* c = NoInternetController::Find()) c->HideBannerBackground();
+    };
     env.pauseAudio = [] { engine::Audio::PauseAll(); };
     env.resumeAudio = [] { engine::Audio::ResumeAll(); };
     AFramework::Ads::IronSourceAdapter::showAlert = [host](const std::string& title, const std::string& message,
@@ -249,6 +257,8 @@ void BuildSplashScene(Scene& scene)
     ConnectAds(*ads);
     AFramework::Ads::LoadingOverlay::Ensure(*ads->gameObject());
     scene.CreateGameObject("AdQualityManager")->AddComponent<AFramework::Ads::AdQualityManager>();
+    // The games service signs a returning player in and draws its screens under this object.
+    scene.CreateGameObject("GooglePlayerServiceMgr")->AddComponent<GooglePlayerServiceMgr>();
 
     // The service modules start one after another under the start-up manager.
     GameObject* init = scene.CreateGameObject("FirebaseInitManager");
@@ -363,6 +373,9 @@ void BuildMainScene(Scene& scene)
     ump->AddComponent<UmpManager>();
     // The privacy policy and the support mail, for the settings screen's controls.
     scene.CreateGameObject("PolicyController")->AddComponent<AFramework::Ads::PolicyController>();
+
+    // The strip behind the banner, the house banners and the offline notice.
+    layout::BuildNoInternet(scene);
 
     // The state machine starts on the loading screen once everything it opens exists.
     smHolder->SetActive(true);

@@ -55,6 +55,8 @@ BoosterButtonParts BuildBoosterButton(Scene& scene, GameObject* parent, const ch
     auto* state = layer->AddComponent<::StateGame>();
     // The board shows through: no backdrop, and a panel that only groups the display.
     auto* panel = MakeRect(scene, "Panel", layer, {0, 0}, {1, 1});
+    // The booster buttons and the lessons' lifted buttons sit above the banner strip.
+    LeaveBannerRoom(panel);
     state->moveablePanel = panel;
     GameObject* hud = panel->gameObject();
 

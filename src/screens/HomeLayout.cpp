@@ -6,7 +6,6 @@
 
 #include "board/FloatingObject.h"
 #include "board/LightEffect.h"
-#include "economy/NotificationCenter.h"
 #include "engine/core/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "framework/GButton.h"
 #include "framework/SafeAreaPanel.h"
+#include "services/NotificationCenter.h"
 #include "framework/UIChangeAdapterController.h"
 #include "screens/PopupParts.h"
 #include "screens/RailStack.h"
@@ -248,7 +248,10 @@ StateHome* BuildHome(Scene& scene)
     // Everything along the top edge keeps below a notch.
     auto* safe = MakeRect(scene, "SafeArea", content, {0, 0}, {1, 1});
     safe->gameObject()->AddComponent<AFramework::SafeAreaPanel>();
-    GameObject* top = safe->gameObject();
+    // ...and everything along the bottom edge above the banner strip.
+    auto* room = MakeRect(scene, "BannerRoom", safe->gameObject(), {0, 0}, {1, 1});
+    LeaveBannerRoom(room);
+    GameObject* top = room->gameObject();
 
     BuildLogo(scene, top);
 

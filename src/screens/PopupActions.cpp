@@ -9,6 +9,7 @@
 #include "screens/ButtonVibrate.h"
 #include "screens/StateManager.h"
 #include "services/GameEventLog.h"
+#include "services/GooglePlayerServiceMgr.h"
 
 namespace popup_actions {
 
@@ -41,9 +42,9 @@ void AfterInterstitial(const std::string& placement, std::function<void()> then)
 
 void OpenLeaderboards()
 {
-    // The session flag is cleared only when the player is really sent to the leaderboard screen,
-    // which comes with the games service's screens: until then the press is only logged.
-    engine::Log::Warning("The leaderboard screen is not part of this build yet");
+    // The games service's screens may take the player out of the game: the return is not a new session.
+    GameEventLog::sessionFlag = false;
+    GooglePlayerServiceMgr::ShowLeaderboardsUI();
 }
 
 void ShowSwitch(engine::ui::Image* image, bool on, const std::string& onSprite, const std::string& offSprite)

@@ -25,6 +25,7 @@ class SceneLoader;
 class StateGame;
 class StateHome;
 class StateLoading;
+class NoInternetController;
 
 namespace layout {
 
@@ -85,6 +86,11 @@ struct PopupSpec {
 };
 
 StateLoading* BuildLoading(Scene& scene);
+/// The strip behind the ad banner with the house banners, and the offline notice, on their own
+/// layer just under the banner (NoInternetLayout.cpp).
+NoInternetController* BuildNoInternet(Scene& scene);
+/// Raises `content`'s bottom edge by the banner strip's height, so nothing on it lies under the strip.
+void LeaveBannerRoom(RectTransform* content);
 /// The coin display (StaticCoinPart with its linker) in the coin layer; starts hidden.
 GameObject* BuildCoinDisplay(Scene& scene, GameObject* coinLayer);
 /// The splash scene's backdrop and its first-launch panel, which becomes the loader's.

@@ -29,8 +29,10 @@ GameState* BuildSetting(Scene& scene, const PopupSpec& spec)
 
     AddSwitchRow(scene, box, state, 0.6f);
 
-    MakeTextButton(scene, "MailUs", box, {0.5f, 0.17f}, {0, 0}, {520, 140}, "btn_green", "CONTACT US", 58)->onClick +=
+    MakeTextButton(scene, "MailUs", box, {0.27f, 0.17f}, {0, 0}, {396, 140}, "btn_green", "CONTACT US", 50)->onClick +=
         [state] { state->OnMailUsClicked(); };
+    MakeTextButton(scene, "ShowPolicy", box, {0.73f, 0.17f}, {0, 0}, {396, 140}, "btn_blue", "PRIVACY", 50)->onClick +=
+        [state] { state->OnPolicyClicked(); };
     return state;
 }
 

@@ -26,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "framework/ExtensionMethods.h"
 #include "framework/UIChangeAdapterController.h"
+#include "screens/PopupActions.h"
 #include "screens/StateManager.h"
 #include "screens/StatePrebooster.h"
 #include "services/FirebaseRemoteConfigMgr.h"
@@ -253,12 +254,7 @@ void StateHome::OnSettingClicked()
     if (StateManager* sm = States()) sm->LoadPopup("Setting", false, true, false);
 }
 
-void StateHome::OnLeaderboardClicked()
-{
-    // The session flag is cleared only when the player is really sent to the leaderboard screen,
-    // which comes with the games service's screens: until then the press is only logged.
-    Log::Warning("Home: the leaderboard screen is not part of this build yet");
-}
+void StateHome::OnLeaderboardClicked() { popup_actions::OpenLeaderboards(); }
 
 void StateHome::OnLevelChestClicked()
 {

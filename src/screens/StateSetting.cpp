@@ -3,8 +3,10 @@
 #include <cctype>
 #include <cstdio>
 
+#include "ads/PolicyController.h"
 #include "data/GameData.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/device/LinkOpener.h"
 #include "engine/tween/Tweens.h"
@@ -15,6 +17,7 @@
 #include "screens/PopupActions.h"
 #include "screens/RatingCotroller.h"
 #include "screens/StateManager.h"
+#include "services/GameEventLog.h"
 #include "sdk/common/ServiceSettings.h"
 #include "sdk/firebase/FirebaseAnalyticsService.h"
 #include "services/FirebaseAuth.h"
@@ -92,6 +95,21 @@ void StateSetting::OnVibrateClicked()
 void StateSetting::OnRatingClicked() { RatingCotroller::instance()->Rate(); }
 
 void StateSetting::OnLeaderboardClicked() { popup_actions::OpenLeaderboards(); }
+
+bool StateSetting::OnPolicyClicked()
+{
+    // The policy page leaves through the platform's link opener, checked to be a web address.
+    engine::Scene* scene = gameObject() ? gameObject()->scene() : nullptr;
+    auto* policy = scene ? scene->FindObjectOfType<AFramework::Ads::PolicyController>() : nullptr;
+    if (!policy) {
+        engine::Log::Warning("Settings: no policy controller in this scene; the privacy policy cannot be opened");
+        return false;
+    }
+    if (!policy->ShowPolicy()) return false;
+    // The page took the player out of the game: the return is not a new session.
+    GameEventLog::sessionFlag = false;
+    return true;
+}
 
 void StateSetting::OnCloseClicked()
 {

@@ -1,6 +1,6 @@
 // The settings popup ("Setting") of the home screen: sound and vibration switches, rating,
-// leaderboard and a feedback mail to the studio's support address (a setting of the data folder's
-// services.json, section "app", key "supportMail").
+// leaderboard, the privacy policy page and a feedback mail to the studio's support address (settings
+// of the data folder's services.json, section "app", keys "policyUrl" and "supportMail").
 #pragma once
 
 #include <optional>
@@ -38,6 +38,8 @@ public:
     void OnLeaderboardClicked();
     void OnCloseClicked();
     void OnMailUsClicked() { SendEmail(); }
+    /// Opens the privacy policy page (PolicyController); false when it could not be opened.
+    bool OnPolicyClicked();
     /// Asks the analytics service for the install's id, then opens the mail app with the feedback
     /// mail; a failed request still gives the mail, with an empty pseudo id.
     void SendEmail();

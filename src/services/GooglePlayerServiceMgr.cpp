@@ -2,34 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/GameData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
+#include "framework/MainThreadDispatcher.h"
+#include "sdk/games/PlayGames.h"
 
 using engine::Log;
 using nlohmann::json;
-
-namespace {
-
-/// The whole local board: id → {"best": score}. A missing or damaged file reads as empty (logged).
-json ReadBoard(const std::string& path)
-{
-    std::optional<std::string> text = engine::Files::Read(path);
-    if (!text) return json::object();
-    json board = json::parse(*text, nullptr, false);
-    if (board.is_discarded() || !board.is_object()) {
-        // Kept aside, not overwritten by the next score: it may be recovered by hand.
-        std::string aside = engine::Files::MoveAside(path);
-        Log::Warning("Leaderboard file " + path + " is not a JSON object; " +
-                     (aside.empty() ? std::string("it could not be moved aside") : "moved aside as " + aside) +
-                     "; starting a new one");
-        return json::object();
-    }
-    return board;
-}
-
-}  // namespace
+using sdk::games::PlayGames;
 
 std::string GooglePlayerServiceMgr::LeaderboardTotalLevelId()
 {
@@ -45,6 +28,47 @@ std::string GooglePlayerServiceMgr::LeaderboardTotalLevelId()
     return std::string(DEFAULT_TOTAL_LEVEL_ID);
 }
 
+void GooglePlayerServiceMgr::Authenticate(bool interactive, bool setSignIn, std::function<void()> afterSuccess)
+{
+    AFramework::MainThreadDispatcher::Ensure();
+    PlayGames::Activate(true);
+    PlayGames::Authenticate(interactive, [setSignIn, afterSuccess = std::move(afterSuccess)](bool success) {
+        // The store belongs to the frame loop.
+        AFramework::MainThreadDispatcher::Enqueue([setSignIn, success, afterSuccess] {
+            if (setSignIn) isSignIn = success;
+            if (success) {
+                GameData::LoginLB();
+            } else {
+                GameData::NotLoginLB();
+            }
+            Log::Info(std::string("Games sign-in ") + (success ? "succeeded" : "failed"));
+            if (success && afterSuccess) afterSuccess();
+        });
+    });
+}
+
+void GooglePlayerServiceMgr::SignIn() { Authenticate(false, true, {}); }
+
+void GooglePlayerServiceMgr::SignIn01() { Authenticate(true, false, {}); }
+
+void GooglePlayerServiceMgr::ShowLeaderboardsUI()
+{
+    // The service draws its prompt and its board under its own object: make sure it is there.
+    instance();
+    if (!GameData::IsLoginedLB()) {
+        SignIn01();
+        return;
+    }
+    PlayGames::Activate(true);
+    if (!PlayGames::IsAuthenticated()) {
+        // Signed in before but not yet in this process (the start-up sign-in is under way or
+        // failed): sign in quietly and show the board once that went through.
+        Authenticate(false, true, [] { PlayGames::ShowLeaderboardUI(LeaderboardTotalLevelId()); });
+        return;
+    }
+    PlayGames::ShowLeaderboardUI(LeaderboardTotalLevelId());
+}
+
 void GooglePlayerServiceMgr::AddScoreToLeaderboard(std::string_view leaderboardId, std::int64_t score)
 {
     if (score <= 0) return;
@@ -52,30 +76,25 @@ void GooglePlayerServiceMgr::AddScoreToLeaderboard(std::string_view leaderboardI
         Log::Warning("Leaderboard score without a leaderboard id is dropped");
         return;
     }
-    const std::string path = engine::DataFolder::File(std::string(LEADERBOARD_FILE));
-    json board = ReadBoard(path);
-    json& entry = board[std::string(leaderboardId)];
-    if (!entry.is_object()) entry = json::object();
-    std::int64_t best = entry.contains("best") && entry["best"].is_number_integer() ? entry["best"].get<std::int64_t>() : 0;
-    // A report that does not beat the best is accepted and changes nothing, as a games service does.
-    if (score <= best) return;
-    entry["best"] = score;
-    if (!engine::Files::Write(path, board.dump())) Log::Warning("Leaderboard score could not be written");  // ignored
+    PlayGames::ReportScore(std::string(leaderboardId), score, [](bool ok) {
+        if (!ok) Log::Info("Leaderboard score was not reported");  // ignored, as the service's answer is
+    });
 }
 
 void GooglePlayerServiceMgr::PostTotalLevel(std::int64_t totalLevel) { AddScoreToLeaderboard(LeaderboardTotalLevelId(), totalLevel); }
 
 std::optional<std::int64_t> GooglePlayerServiceMgr::BestScore(std::string_view leaderboardId)
 {
-    json board = ReadBoard(engine::DataFolder::File(std::string(LEADERBOARD_FILE)));
-    auto it = board.find(std::string(leaderboardId));
-    if (it == board.end() || !it->is_object() || !it->contains("best") || !(*it)["best"].is_number_integer())
-        return std::nullopt;
-    return (*it)["best"].get<std::int64_t>();
+    return PlayGames::StoredBest(std::string(leaderboardId));
 }
 
 void GooglePlayerServiceMgr::OnEnable()
 {
-    // Lives across scene loads, like the service it stands for.
+    if (_started) return;
+    _started = true;
+    // Lives across scene loads, like the service it stands for; its screens are drawn under it.
     if (gameObject() && gameObject()->transform().parent() == nullptr) gameObject()->scene()->DontDestroyOnLoad(gameObject());
+    PlayGames::SetViewHost(gameObject());
+    PlayGames::Activate(true);
+    if (GameData::IsLoginedLB()) SignIn();
 }

@@ -341,3 +341,33 @@ TEST_F(MediationTest, TabletsAreToldByTheirDiagonal)
 }
 
 }  // namespace
+
+namespace {
+
+// The network reports availability from its own thread while the façade comes and goes on the
+// frame loop (subscribing and unsubscribing): the report is raised on the frame loop only, so the
+// subscribers' list is never walked and changed at once (a race the thread checker would report).
+TEST_F(MediationTest, AvailabilityReportsAreRaisedOnTheFrameLoopWhileTheFacadeComesAndGoes)
+{
+    std::vector<bool> onMain;
+    engine::EventToken watch = BaseAdsAdapter::InternalEventOnRewardAdsChanged.Subscribe(
+        [&](bool) { onMain.push_back(AFramework::MainThreadDispatcher::IsMainThread()); });
+    for (int round = 0; round < 20; ++round) {
+        net = nullptr;
+        StartNetwork();  // its rewarded unit starts loading at once, and reports from the network's thread
+        for (int i = 0; i < 5; ++i) {
+            engine::EventToken t = BaseAdsAdapter::InternalEventOnRewardAdsChanged.Subscribe([](bool) {});
+            BaseAdsAdapter::InternalEventOnRewardAdsChanged.Unsubscribe(t);
+        }
+        ASSERT_TRUE(PumpUntil([&] { return ads->IsRewardAvailable(); }));
+        scene().Destroy(ads->gameObject());
+        RunFrame();
+        MediationSdk::Flush();
+        MediationSdk::Reset();
+    }
+    BaseAdsAdapter::InternalEventOnRewardAdsChanged.Unsubscribe(watch);
+    ASSERT_FALSE(onMain.empty());
+    for (bool main : onMain) EXPECT_TRUE(main);
+}
+
+}  // namespace

@@ -20,6 +20,7 @@
 #include "data/SaveLoadManager.h"
 #include "engine/ui/RectTransform.h"
 #include "economy/NewPackController.h"
+#include "sdk/games/PlayGames.h"
 #include "services/GooglePlayerServiceMgr.h"
 
 namespace board_test {
@@ -411,6 +412,12 @@ TEST_F(LevelFlowTest, WinReportsMilestonesTimeAndLeaderboard)
         {12, 16, 40, 30, true, true},     {60, 100, 5, 90, false, true},
     };
     std::int64_t best = 0;
+    // The games service takes scores from a signed-in player only.
+    sdk::games::PlayGames::Reset();
+    sdk::games::PlayGames::Activate(false);
+    sdk::games::PlayGames::Authenticate(false, {});
+    sdk::games::PlayGames::Flush();
+    ASSERT_TRUE(sdk::games::PlayGames::IsAuthenticated());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         GameData::ForceUpdateLevel(c.level);
@@ -437,12 +444,14 @@ TEST_F(LevelFlowTest, WinReportsMilestonesTimeAndLeaderboard)
         EXPECT_EQ(GameData::GetCurrentLevel(), c.level + 1);
         EXPECT_EQ(GameData::GetCurrentStartIndex(), startIndex + count / 2);
         best = std::max<std::int64_t>(best, c.level + 2);
+        sdk::games::PlayGames::Flush();
         EXPECT_EQ(GooglePlayerServiceMgr::BestScore(GooglePlayerServiceMgr::LeaderboardTotalLevelId()).value_or(0), best)
             << "the level reached (shown number) goes to the leaderboard, which keeps the best";
         EXPECT_EQ(gm->currentState, State::none);
         EXPECT_TRUE(gm->disableTouch);
         RunFor(0.1);
     }
+    sdk::games::PlayGames::Reset();
 }
 
 // A kill at each write of the win, or a failing disk there: the store holds the level before the
@@ -619,6 +628,10 @@ protected:
     {
         SetRemote({{"DifficultyByBooster", std::string(R"({"from0": [50, 100]})")}});
         StartLevel(5);
+        // The board saves itself once the pile rests (at the latest 3 s in): that save is not the
+        // break's, which the test looks for.
+        RunFor(3.5);
+        if (SaveLoadManager* save = SaveLoadManager::instance()) save->ClearSaveGame();
         ASSERT_GT(gm->dragableObjects.size(), 8u);
         gm->intersTimeCounter = 101;
         manager->intersGeneralTimeCounter = 100;

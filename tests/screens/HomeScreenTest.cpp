@@ -12,6 +12,8 @@
 #include "economy/TimeFromEventHelper.h"
 #include "engine/core/Log.h"
 #include "screens/HomeFixture.h"
+#include "sdk/games/PlayGames.h"
+#include "services/GooglePlayerServiceMgr.h"
 #include "services/FirebaseRemoteConfigMgr.h"
 
 namespace screens_tests {
@@ -255,7 +257,12 @@ TEST_F(HomeTest, EachButtonOpensItsPopupAndThoseNotBuiltYetSaySo)
         EXPECT_EQ(Top(), expected.empty() ? "Home" : expected);
         EXPECT_EQ(manager->coinDisplay->activeInHierarchy(), coins);
         if (expected.empty()) {
-            EXPECT_TRUE(log.Contains("leaderboard screen is not part of this build", engine::LogLevel::Warning));
+            // Not signed in yet: the games service asks the player to sign in, over the home screen.
+            auto* games = GooglePlayerServiceMgr::Find();
+            ASSERT_NE(games, nullptr);
+            engine::GameObject* prompt = testing_support::FindByName(*games->gameObject(), sdk::games::PlayGames::SIGN_IN_VIEW);
+            EXPECT_TRUE(prompt && prompt->activeInHierarchy());
+            if (prompt) scene().Destroy(prompt);
             continue;
         }
         EXPECT_FALSE(Home()->TRButton->activeSelf()) << "a popup hides the top-right group";

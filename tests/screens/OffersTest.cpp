@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "economy/EventOfferPack.h"
-#include "economy/NotificationCenter.h"
 #include "economy/SpecialOfferController.h"
 #include "economy/StateEventOffer.h"
 #include "economy/StateShop.h"
@@ -21,6 +20,7 @@
 #include "screens/HomeFixture.h"
 #include "sdk/store/Store.h"
 #include "services/FirebaseRemoteConfigMgr.h"
+#include "services/NotificationCenter.h"
 
 namespace screens_tests {
 namespace {

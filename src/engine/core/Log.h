@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <sstream>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,10 +50,12 @@ public:
     bool Contains(std::string_view text, LogLevel atLeast = LogLevel::Debug) const;
     int Count(std::string_view text) const;
     struct Line { LogLevel level; std::string text; };
-    const std::vector<Line>& Lines() const { return _lines; }
-    void Clear() { _lines.clear(); }
+    /// A copy: services' threads may log while the test reads.
+    std::vector<Line> Lines() const;
+    void Clear();
 
 private:
+    mutable std::mutex _mutex;
     std::vector<Line> _lines;
     bool _wasEnabled;
 };

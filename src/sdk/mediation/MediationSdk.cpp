@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/device/Network.h"
 #include "sdk/common/ServiceSettings.h"
 #include "sdk/common/ServiceThread.h"
 #include "sdk/mediation/MediationViews.h"
@@ -36,9 +37,7 @@ struct Settings {
         r.bannerLoad = ServiceSettings::Seconds(s, "bannerLoadSeconds", 1);
         r.interstitialFill = ServiceSettings::Number(s, "interstitialFillRate", 1);
         r.rewardedFill = ServiceSettings::Number(s, "rewardedFillRate", 1);
-        // No banner unless asked for: the screens do not leave room for the strip yet, and a
-        // banner over the booster buttons or a lesson's lifted button would lock the player out.
-        r.bannerFill = ServiceSettings::Number(s, "bannerFillRate", 0);
+        r.bannerFill = ServiceSettings::Number(s, "bannerFillRate", 1);
         r.showFailRate = ServiceSettings::Number(s, "showFailRate", 0);
         r.showFailCode = static_cast<int>(ServiceSettings::Integer(s, "showFailCode", 509));
         r.loadFailCode = static_cast<int>(ServiceSettings::Integer(s, "loadFailCode", 1158));
@@ -395,7 +394,8 @@ void MediationSdk::LoadBanner(BannerEdge edge)
                 std::lock_guard lock(S().mutex);
                 if (S().generation != generation || S().bannerGeneration != bannerGeneration) return;
                 S().bannerLoading = false;
-                filled = Draw(S(), settings.bannerFill);
+                // A network's banner needs the connection; offline the game's own banners show.
+                filled = engine::Network::IsReachable() && Draw(S(), settings.bannerFill);
                 S().bannerLoaded = filled;
                 listener = S().listener;
             }

@@ -7,11 +7,11 @@
 // and then its close button ("CloseAd"); a rewarded video shows its countdown with the close button
 // up from the start, and grants its reward only when the countdown has run out (closing early gives
 // none). Its banner is a strip at the top or bottom edge of the screen. Every shown ad reports an
-// impression with its revenue.
+// impression with its revenue. Offline (the device's network unreachable) a banner is never filled.
 //
 // Behaviour comes from the settings section "mediation" of services.json (all optional):
 //   "interstitialLoadSeconds": 2, "rewardedLoadSeconds": 3, "bannerLoadSeconds": 1   (real seconds)
-//   "interstitialFillRate": 1, "rewardedFillRate": 1, "bannerFillRate": 0           (0..1)
+//   "interstitialFillRate": 1, "rewardedFillRate": 1, "bannerFillRate": 1           (0..1)
 //   "showFailRate": 0, "showFailCode": 509, "loadFailCode": 1158
 //   "interstitialSeconds": 5, "rewardedSeconds": 15     (countdown of each full-screen ad)
 //   "rewardBeforeClose": true    (false: the reward notice follows the close notice)

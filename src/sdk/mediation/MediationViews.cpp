@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -174,32 +175,44 @@ BannerAdView* BannerAdView::Create(GameObject& host)
     GameObject* layer = Layer(host, MediationSdk::BANNER_VIEW, BANNER_AD_ORDER);
     auto* view = layer->AddComponent<BannerAdView>();
     view->_canvas = layer->GetComponent<engine::ui::Canvas>();
-    auto* strip = Rect(layer, "Strip", {0, 0}, {1, 0}, {0, 80}, {0, 160});
+    // Laid out in fractions of the strip: its height follows the screen's density.
+    auto* strip = Rect(layer, "Strip", {0, 0}, {1, 0}, {0, 50}, {0, 100});
     Picture(strip, "", STRIP, true);
     strip->gameObject()->AddComponent<engine::ui::Button>()->onClick.Subscribe([] { MediationSdk::OnBannerClicked(); });
-    auto* badge = Rect(strip->gameObject(), "AdBadge", {0, 0.5f}, {0, 0.5f}, {80, 0}, {100, 60});
+    auto* badge = Rect(strip->gameObject(), "AdBadge", {0.03f, 0.22f}, {0.12f, 0.78f});
     Picture(badge, "panel_rounded", ACCENT);
-    Label(Rect(badge->gameObject(), "Text", {0, 0}, {1, 1}), "AD", 36, INK);
-    Picture(Rect(strip->gameObject(), "Icon", {0, 0.5f}, {0, 0.5f}, {210, 0}, {110, 110}), "icon_star", engine::Color::White());
-    Label(Rect(strip->gameObject(), "Text", {0.24f, 0}, {0.78f, 1}), "New levels every day!", 44, engine::Color::White(), false);
-    auto* play = Rect(strip->gameObject(), "Play", {1, 0.5f}, {1, 0.5f}, {-130, 0}, {200, 100});
+    Label(Rect(badge->gameObject(), "Text", {0, 0}, {1, 1}), "AD", 32, INK);
+    Picture(Rect(strip->gameObject(), "Icon", {0.14f, 0.1f}, {0.22f, 0.9f}), "icon_star", engine::Color::White());
+    Label(Rect(strip->gameObject(), "Text", {0.24f, 0}, {0.78f, 1}), "New levels every day!", 40, engine::Color::White(), false);
+    auto* play = Rect(strip->gameObject(), "Play", {0.8f, 0.15f}, {0.97f, 0.85f});
     Picture(play, "btn", GREEN);
-    Label(Rect(play->gameObject(), "Text", {0, 0}, {1, 1}), "PLAY", 44, engine::Color::White());
+    Label(Rect(play->gameObject(), "Text", {0, 0}, {1, 1}), "PLAY", 40, engine::Color::White());
     view->_strip = strip->gameObject();
     view->_strip->SetActive(false);
     return view;
+}
+
+float BannerAdView::BannerHeight(float dpi, int width, int height, float canvasHeight)
+{
+    if (!(dpi > 0) || width <= 0 || height <= 0 || !(canvasHeight > 0)) return 0;
+    // The SDK's adaptive banner: 50 dp high on a phone, 90 dp on a tablet.
+    const float inches = std::sqrt(static_cast<float>(width) * width + static_cast<float>(height) * height) / dpi;
+    const bool tablet = std::max(width, height) >= 800 && inches >= 6.5f;
+    return dpi * (tablet ? 90.0f : 50.0f) / 160.0f * canvasHeight / static_cast<float>(height);
 }
 
 void BannerAdView::Show(bool shown, BannerEdge edge)
 {
     if (!_strip) return;
     auto* rt = _strip->GetComponent<RectTransform>();
+    const float h = _canvas ? BannerHeight(engine::Screen::dpi, engine::Screen::width, engine::Screen::height, _canvas->size().y) : 100;
+    rt->SetSizeDelta({0, h});
     if (edge == BannerEdge::Top) {
         rt->SetAnchors({0, 1}, {1, 1});
-        rt->SetAnchoredPosition({0, -80});
+        rt->SetAnchoredPosition({0, -h / 2});
     } else {
         rt->SetAnchors({0, 0}, {1, 0});
-        rt->SetAnchoredPosition({0, 80});
+        rt->SetAnchoredPosition({0, h / 2});
     }
     if (_strip->activeSelf() != shown) _strip->SetActive(shown);
 }

@@ -50,6 +50,8 @@ public:
     /// Shows the strip at `edge`, or hides it.
     void Show(bool shown, BannerEdge edge);
     void Update() override;
+    /// The banner's height in canvas units (50 dp on a phone, 90 dp on a tablet).
+    static float BannerHeight(float dpi, int width, int height, float canvasHeight);
 
 private:
     engine::GameObject* _strip = nullptr;

@@ -1,4 +1,6 @@
-#include "economy/NotificationCenter.h"
+#include "services/NotificationCenter.h"
+
+#include "engine/core/Object.h"
 
 void NotificationCenter::ShowFreeCoinNotification()
 {

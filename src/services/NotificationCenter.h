@@ -1,12 +1,16 @@
-// The badge on the home screen's shop button that says a free coin gift is ready in the shop. The
-// shop turns it on and off every frame from its free-coin timer, shown or not.
+// The badge that tells the player a free coin gift is waiting in the shop. The shop decides, every
+// frame, whether it is shown.
 #pragma once
 
 #include "framework/SingletonMono.h"
 
+namespace engine {
+class GameObject;
+}
+
 class NotificationCenter : public AFramework::SingletonMono<NotificationCenter> {
 public:
-    /// scene: the badge (a small red dot with a count), hidden until the shop shows it.
+    /// The badge, on the home screen's shop button.
     engine::GameObject* freeCoinShopNotification = nullptr;
 
     void ShowFreeCoinNotification();
