@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "sdk/common/ServiceSettings.h"
 #include "sdk/common/ServiceThread.h"
+#include "sdk/common/ServiceViews.h"
 
 using engine::Log;
 
@@ -55,33 +56,9 @@ constexpr Color INK{0.23f, 0.16f, 0.38f};
 constexpr Color GREEN{0.3f, 0.78f, 0.36f};
 constexpr Color GREY{0.86f, 0.84f, 0.9f};
 
-RectTransform* Rect(GameObject* parent, const char* name, Vec2 mn, Vec2 mx, Vec2 pos = {0, 0}, Vec2 size = {0, 0})
-{
-    auto* rt = parent->scene()->CreateGameObject(name, parent)->AddComponent<RectTransform>();
-    rt->SetAnchors(mn, mx);
-    rt->SetAnchoredPosition(pos);
-    rt->SetSizeDelta(size);
-    return rt;
-}
-
-void Picture(RectTransform* rt, const char* sprite, Color color, bool raycast = false)
-{
-    auto* image = rt->gameObject()->AddComponent<engine::ui::Image>();
-    image->sprite = sprite;
-    image->SetColor(color);
-    image->raycastTarget = raycast;
-}
-
-void Label(RectTransform* rt, const std::string& text, float size, Color color, bool bold,
-           engine::ui::TextAnchor anchor = engine::ui::TextAnchor::MiddleCenter)
-{
-    auto* label = rt->gameObject()->AddComponent<engine::ui::Text>();
-    label->SetText(text);
-    label->fontSize = size;
-    label->SetColor(color);
-    label->alignment = anchor;
-    label->bold = bold;
-}
+using sdk::views::Label;
+using sdk::views::Picture;
+using sdk::views::Rect;
 
 }  // namespace
 

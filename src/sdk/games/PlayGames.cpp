@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "sdk/common/ServiceSettings.h"
 #include "sdk/common/ServiceThread.h"
+#include "sdk/common/ServiceViews.h"
 
 using engine::Log;
 using nlohmann::json;
@@ -143,34 +144,9 @@ constexpr Color PINK{0.95f, 0.36f, 0.45f};
 constexpr Color GOLD{1.0f, 0.74f, 0.2f};
 constexpr Color ROW{0.93f, 0.94f, 0.99f};
 
-RectTransform* Rect(GameObject* parent, const char* name, Vec2 mn, Vec2 mx, Vec2 pos = {0, 0}, Vec2 size = {0, 0})
-{
-    auto* rt = parent->scene()->CreateGameObject(name, parent)->AddComponent<RectTransform>();
-    rt->SetAnchors(mn, mx);
-    rt->SetAnchoredPosition(pos);
-    rt->SetSizeDelta(size);
-    return rt;
-}
-
-void Picture(RectTransform* rt, const char* sprite, Color color, bool raycast = false)
-{
-    auto* image = rt->gameObject()->AddComponent<engine::ui::Image>();
-    image->sprite = sprite;
-    image->SetColor(color);
-    image->raycastTarget = raycast;
-}
-
-engine::ui::Text* Label(RectTransform* rt, const std::string& text, float size, Color color, bool bold,
-                        engine::ui::TextAnchor anchor = engine::ui::TextAnchor::MiddleCenter)
-{
-    auto* label = rt->gameObject()->AddComponent<engine::ui::Text>();
-    label->SetText(text);
-    label->fontSize = size;
-    label->SetColor(color);
-    label->alignment = anchor;
-    label->bold = bold;
-    return label;
-}
+using sdk::views::Label;
+using sdk::views::Picture;
+using sdk::views::Rect;
 
 GameObject* Layer(GameObject* host, const char* name)
 {

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "sdk/mediation/MediationSdk.h"
+#include "sdk/common/ServiceViews.h"
 
 namespace sdk::mediation {
 namespace {
@@ -32,43 +33,10 @@ constexpr Color ACCENT{1.0f, 0.74f, 0.2f};
 constexpr Color GREEN{0.3f, 0.78f, 0.36f};
 constexpr Color STRIP{0.16f, 0.2f, 0.42f};
 
-RectTransform* Rect(GameObject* parent, const char* name, Vec2 mn, Vec2 mx, Vec2 pos = {0, 0}, Vec2 size = {0, 0})
-{
-    auto* rt = parent->scene()->CreateGameObject(name, parent)->AddComponent<RectTransform>();
-    rt->SetAnchors(mn, mx);
-    rt->SetAnchoredPosition(pos);
-    rt->SetSizeDelta(size);
-    return rt;
-}
-
-Image* Picture(RectTransform* rt, const char* sprite, Color color, bool raycast = false)
-{
-    auto* image = rt->gameObject()->AddComponent<Image>();
-    image->sprite = sprite;
-    image->SetColor(color);
-    image->raycastTarget = raycast;
-    return image;
-}
-
-Text* Label(RectTransform* rt, const std::string& text, float size, Color color, bool bold = true)
-{
-    auto* label = rt->gameObject()->AddComponent<Text>();
-    label->SetText(text);
-    label->fontSize = size;
-    label->SetColor(color);
-    label->alignment = TextAnchor::MiddleCenter;
-    label->bold = bold;
-    return label;
-}
-
-GameObject* Layer(GameObject& host, const char* name, int order)
-{
-    GameObject* layer = host.scene()->CreateGameObject(name, &host);
-    auto* canvas = layer->AddComponent<engine::ui::Canvas>();
-    canvas->sortingOrder = order;
-    canvas->matchWidthOrHeight = 0.5f;
-    return layer;
-}
+using sdk::views::Label;
+using sdk::views::Picture;
+using sdk::views::Rect;
+using sdk::views::Layer;
 
 }  // namespace
 
