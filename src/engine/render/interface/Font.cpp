@@ -145,6 +145,13 @@ void Font::WarmUp(std::u32string codepoints)
     warm->thread = std::thread([warm, path = _path, cps = std::move(codepoints)] { warm->Run(path, cps); });
 }
 
+void Font::FinishWarmUp()
+{
+    if (!_warm) return;
+    if (_warm->thread.joinable()) _warm->thread.join();
+    TakeWarmed();
+}
+
 bool Font::TakeWarmed()
 {
     if (!_warm) return false;

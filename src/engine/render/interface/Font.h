@@ -57,6 +57,8 @@ public:
     /// GetGlyph takes the finished ones into the atlas; one not ready yet is rendered there as
     /// before. Call once, at start-up; later calls do nothing.
     void WarmUp(std::u32string codepoints);
+    /// Waits for the warm-up to end and takes every glyph it rendered into the atlas.
+    void FinishWarmUp();
     /// Extra advance between two glyphs, base pixels (the font's kerning table; usually 0).
     float Kerning(char32_t left, char32_t right);
 
