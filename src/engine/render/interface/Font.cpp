@@ -6,10 +6,13 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 #include "engine/core/Log.h"
 
@@ -73,7 +76,121 @@ struct Font::Impl {
     }
 };
 
+/// Glyphs rendered ahead on a thread with its own FreeType (a library and its faces are not to be
+/// shared between threads), handed over as bitmaps.
+struct Font::Warm {
+    struct Rendered {
+        char32_t cp = 0;
+        float advance = 0;
+        int w = 0, h = 0, left = 0, top = 0;
+        std::vector<std::uint8_t> pixels;
+    };
+    std::mutex mutex;
+    std::vector<Rendered> ready;
+    std::atomic<bool> stop{false}, done{false};
+    std::thread thread;
+
+    ~Warm()
+    {
+        stop = true;
+        if (thread.joinable()) thread.join();
+    }
+
+    void Run(const std::string& path, const std::u32string& codepoints)
+    {
+        FT_Library library = nullptr;
+        FT_Face face = nullptr;
+        if (FT_Init_FreeType(&library) == 0 && FT_New_Face(library, path.c_str(), 0, &face) == 0) {
+            FT_Int spread = SPREAD;
+            FT_Property_Set(library, "sdf", "spread", &spread);
+            FT_Set_Pixel_Sizes(face, 0, BASE_SIZE);
+            for (char32_t cp : codepoints) {
+                if (stop) break;
+                // Letters the font lacks come from the fallback font, which the game thread opens.
+                FT_UInt index = FT_Get_Char_Index(face, cp);
+                if ((index == 0 && cp > 32) || FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING) != 0) continue;
+                FT_GlyphSlot slot = face->glyph;
+                Rendered r;
+                r.cp = cp;
+                r.advance = static_cast<float>(slot->advance.x) / 64.0f;
+                if (slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_contours > 0 &&
+                    FT_Render_Glyph(slot, FT_RENDER_MODE_SDF) == 0) {
+                    const FT_Bitmap& bm = slot->bitmap;
+                    r.w = static_cast<int>(bm.width);
+                    r.h = static_cast<int>(bm.rows);
+                    r.left = slot->bitmap_left;
+                    r.top = slot->bitmap_top;
+                    r.pixels.resize(static_cast<size_t>(r.w) * static_cast<size_t>(r.h));
+                    for (int row = 0; row < r.h; ++row)
+                        std::memcpy(&r.pixels[static_cast<size_t>(row) * static_cast<size_t>(r.w)],
+                                    bm.buffer + static_cast<std::ptrdiff_t>(row) * bm.pitch, static_cast<size_t>(r.w));
+                }
+                std::lock_guard<std::mutex> lock(mutex);
+                ready.push_back(std::move(r));
+            }
+        }
+        if (face) FT_Done_Face(face);
+        if (library) FT_Done_FreeType(library);
+        done = true;
+    }
+};
+
 Font::~Font() = default;
+
+void Font::WarmUp(std::u32string codepoints)
+{
+    if (_warm || _path.empty()) return;
+    _warm = std::make_unique<Warm>();
+    Warm* warm = _warm.get();
+    warm->thread = std::thread([warm, path = _path, cps = std::move(codepoints)] { warm->Run(path, cps); });
+}
+
+void Font::FinishWarmUp()
+{
+    if (!_warm) return;
+    if (_warm->thread.joinable()) _warm->thread.join();
+    TakeWarmed();
+}
+
+bool Font::TakeWarmed()
+{
+    if (!_warm) return false;
+    bool finished = _warm->done;
+    std::vector<Warm::Rendered> batch;
+    {
+        std::lock_guard<std::mutex> lock(_warm->mutex);
+        batch.swap(_warm->ready);
+    }
+    for (const Warm::Rendered& r : batch)
+        if (!_glyphs.count(r.cp))
+            _glyphs.emplace(r.cp, Add(r.cp, r.advance, r.w, r.h, r.left, r.top, r.pixels.data(), r.w));
+    // Everything taken once the thread has ended: nothing more to look for.
+    if (finished) _warm.reset();
+    return !batch.empty();
+}
+
+Font::Glyph Font::Add(char32_t cp, float advance, int w, int h, int left, int top, const std::uint8_t* rows, int pitch)
+{
+    Glyph g;
+    g.advance = advance;
+    int x = 0, y = 0;
+    if (w > 0 && h > 0 && Place(w, h, x, y)) {
+        for (int row = 0; row < h; ++row)
+            std::memcpy(&_atlas[static_cast<size_t>(y + row) * _atlasWidth + x], rows + static_cast<std::ptrdiff_t>(row) * pitch,
+                        static_cast<size_t>(w));
+        g.visible = true;
+        g.atlasX = x;
+        g.atlasY = y;
+        g.atlasW = w;
+        g.atlasH = h;
+        g.quadMin = {static_cast<float>(left), static_cast<float>(top - h)};
+        g.quadMax = {static_cast<float>(left + w), static_cast<float>(top)};
+        ++_version;
+    } else if (w > 0 && h > 0) {
+        Log::Warning(Log::Format("Font: the glyph atlas is full; U+", std::hex, static_cast<unsigned>(cp), " is not drawn"));
+    }
+    return g;
+}
 
 std::shared_ptr<Font> Font::Load(const std::string& path)
 {
@@ -165,6 +282,8 @@ bool Font::Place(int w, int h, int& x, int& y)
 const Font::Glyph& Font::GetGlyph(char32_t cp)
 {
     if (auto it = _glyphs.find(cp); it != _glyphs.end()) return it->second;
+    if (TakeWarmed())
+        if (auto it = _glyphs.find(cp); it != _glyphs.end()) return it->second;
     Glyph g;
     FT_Face face = _impl->face;
     FT_UInt index = FT_Get_Char_Index(face, cp);
@@ -180,29 +299,14 @@ const Font::Glyph& Font::GetGlyph(char32_t cp)
     }
     if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING) == 0) {
         FT_GlyphSlot slot = face->glyph;
-        g.advance = static_cast<float>(slot->advance.x) / 64.0f;
+        float advance = static_cast<float>(slot->advance.x) / 64.0f;
         if (slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_contours > 0 &&
             FT_Render_Glyph(slot, FT_RENDER_MODE_SDF) == 0) {
             const FT_Bitmap& bm = slot->bitmap;
-            int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
-            int x = 0, y = 0;
-            if (w > 0 && h > 0 && Place(w, h, x, y)) {
-                for (int row = 0; row < h; ++row)
-                    std::memcpy(&_atlas[static_cast<size_t>(y + row) * _atlasWidth + x],
-                                bm.buffer + static_cast<std::ptrdiff_t>(row) * bm.pitch, static_cast<size_t>(w));
-                g.visible = true;
-                g.atlasX = x;
-                g.atlasY = y;
-                g.atlasW = w;
-                g.atlasH = h;
-                float left = static_cast<float>(slot->bitmap_left), top = static_cast<float>(slot->bitmap_top);
-                g.quadMin = {left, top - static_cast<float>(h)};
-                g.quadMax = {left + static_cast<float>(w), top};
-                ++_version;
-            } else if (w > 0 && h > 0) {
-                Log::Warning(Log::Format("Font: the glyph atlas is full; U+", std::hex, static_cast<unsigned>(cp),
-                                         " is not drawn"));
-            }
+            g = Add(cp, advance, static_cast<int>(bm.width), static_cast<int>(bm.rows), slot->bitmap_left, slot->bitmap_top,
+                    bm.buffer, bm.pitch);
+        } else {
+            g.advance = advance;
         }
     }
     return _glyphs.emplace(cp, g).first->second;

@@ -52,6 +52,13 @@ public:
     /// The glyph of a code point, rendered into the atlas on first use. Code points the font lacks
     /// get its "missing" glyph.
     const Glyph& GetGlyph(char32_t codepoint);
+    /// Renders these code points' glyphs on a thread of its own, so that the first text needing
+    /// them does not wait for FreeType (a distance field costs milliseconds a glyph on a phone).
+    /// GetGlyph takes the finished ones into the atlas; one not ready yet is rendered there as
+    /// before. Call once, at start-up; later calls do nothing.
+    void WarmUp(std::u32string codepoints);
+    /// Waits for the warm-up to end and takes every glyph it rendered into the atlas.
+    void FinishWarmUp();
     /// Extra advance between two glyphs, base pixels (the font's kerning table; usually 0).
     float Kerning(char32_t left, char32_t right);
 
@@ -65,8 +72,12 @@ public:
 private:
     Font() = default;
     bool Place(int w, int h, int& x, int& y);
+    Glyph Add(char32_t cp, float advance, int w, int h, int left, int top, const std::uint8_t* rows, int pitch);
+    bool TakeWarmed();
     struct Impl;
     std::unique_ptr<Impl> _impl;
+    struct Warm;
+    std::unique_ptr<Warm> _warm;
     std::string _path;
     float _ascender = 0, _descender = 0, _lineHeight = 0, _capHeight = 0;
     std::unordered_map<char32_t, Glyph> _glyphs;

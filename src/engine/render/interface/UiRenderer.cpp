@@ -8,10 +8,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -114,6 +117,68 @@ std::vector<std::uint8_t> HalfSize(const std::vector<std::uint8_t>& src, int siz
     return out;
 }
 
+/// An icon painted into its cell's picture (the transparent border included), level 0.
+std::vector<std::uint8_t> PaintCell(IconPaint paint)
+{
+    Painter painter(ICON_CELL - 2 * ICON_PAD);
+    paint(painter);
+    std::vector<std::uint8_t> inner = painter.ToRGBA8();
+    std::vector<std::uint8_t> cell(static_cast<size_t>(ICON_CELL) * ICON_CELL * 4, 0);
+    const int innerSize = painter.size();
+    for (int y = 0; y < innerSize; ++y)
+        std::copy_n(&inner[static_cast<size_t>(y) * innerSize * 4], static_cast<size_t>(innerSize) * 4,
+                    &cell[(static_cast<size_t>(y + ICON_PAD) * ICON_CELL + ICON_PAD) * 4]);
+    return cell;
+}
+
+/// Every icon painted ahead on a thread of its own: painting one costs several milliseconds, and
+/// a popup showing a few for the first time would stall its frame.
+struct IconWarmUp {
+    std::mutex mutex;
+    std::unordered_map<std::string, std::vector<std::uint8_t>> painted;
+    std::atomic<bool> stop{false};
+    std::thread thread;
+
+    IconWarmUp()
+    {
+        thread = std::thread([this] {
+            for (const std::string& name : IconNames()) {
+                if (stop) return;
+                IconPaint paint = FindIcon(name);
+                if (!paint) continue;
+                std::vector<std::uint8_t> cell = PaintCell(paint);
+                std::lock_guard<std::mutex> lock(mutex);
+                painted.emplace(name, std::move(cell));
+            }
+        });
+    }
+    ~IconWarmUp()
+    {
+        stop = true;
+        if (thread.joinable()) thread.join();
+    }
+    /// The painted cell of an icon, taken out; empty when it is not painted yet.
+    std::vector<std::uint8_t> Take(const std::string& name)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto node = painted.extract(name);
+        return node ? std::move(node.mapped()) : std::vector<std::uint8_t>{};
+    }
+};
+
+/// The texts' letters rendered ahead (the font's distance fields are the slowest part of a first
+/// show): printable ASCII and the few other signs the game writes.
+const std::u32string& WarmGlyphs()
+{
+    static const std::u32string glyphs = [] {
+        std::u32string s;
+        for (char32_t c = 32; c < 127; ++c) s.push_back(c);
+        s += U"\u2026\u00d7\u00b7\u2014\u2013\u2212\u2192";
+        return s;
+    }();
+    return glyphs;
+}
+
 }  // namespace
 
 struct UiRenderer::Impl {
@@ -130,6 +195,7 @@ struct UiRenderer::Impl {
     std::unordered_map<const Font*, FontTexture> fontTextures;
     std::unordered_map<std::string, std::shared_ptr<Font>> fonts;
     std::unordered_map<std::string, int> iconCells;  // -1: could not be painted
+    std::unique_ptr<IconWarmUp> iconWarmUp;
     int nextCell = 0;
     std::unordered_map<std::string, const SpriteDef*> sprites;
     std::unordered_set<std::string> warned;
@@ -214,12 +280,15 @@ bool UiRenderer::Impl::Init()
         Shutdown();
         return false;
     }
+    iconWarmUp = std::make_unique<IconWarmUp>();
+    if (Font* font = FontNamed("")) font->WarmUp(WarmGlyphs());
     ready = true;
     return true;
 }
 
 void UiRenderer::Impl::Shutdown()
 {
+    iconWarmUp.reset();
     program.Reset();
     if (vao) glDeleteVertexArrays(1, &vao);
     if (vbo) glDeleteBuffers(1, &vbo);
@@ -263,14 +332,8 @@ int UiRenderer::Impl::IconCell(const std::string& name)
             Log::Warning(Log::Format("UiRenderer: the icon atlas is full; '", name, "' is not drawn"));
     } else {
         cell = nextCell++;
-        Painter painter(ICON_CELL - 2 * ICON_PAD);
-        paint(painter);
-        std::vector<std::uint8_t> inner = painter.ToRGBA8();
-        std::vector<std::uint8_t> level(static_cast<size_t>(ICON_CELL) * ICON_CELL * 4, 0);
-        const int innerSize = painter.size();
-        for (int y = 0; y < innerSize; ++y)
-            std::copy_n(&inner[static_cast<size_t>(y) * innerSize * 4], static_cast<size_t>(innerSize) * 4,
-                        &level[(static_cast<size_t>(y + ICON_PAD) * ICON_CELL + ICON_PAD) * 4]);
+        std::vector<std::uint8_t> level = iconWarmUp ? iconWarmUp->Take(name) : std::vector<std::uint8_t>{};
+        if (level.empty()) level = PaintCell(paint);
         int cx = (cell % ICON_COLUMNS) * ICON_CELL, cy = (cell / ICON_COLUMNS) * ICON_CELL;
         glBindTexture(GL_TEXTURE_2D, iconTex);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

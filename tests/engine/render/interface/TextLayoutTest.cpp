@@ -142,6 +142,36 @@ TEST_F(TextLayoutTest, LettersTheFontLacksComeFromTheFallbackFont)
     EXPECT_GT(font->GetGlyph(U' ').advance, 0);
 }
 
+TEST_F(TextLayoutTest, GlyphsRenderedAheadMatchThoseRenderedOnFirstUse)
+{
+    // Two fresh copies of the game's font: one renders ahead on its thread, one on demand.
+    auto ahead = Font::Load(font->path());
+    auto onDemand = Font::Load(font->path());
+    ASSERT_TRUE(ahead && onDemand);
+    const std::u32string letters = U"Ag W1?\u00d7\u2192";  // a space, and an arrow the font lacks
+    const std::uint64_t before = ahead->atlasVersion();
+    ahead->WarmUp(letters);
+    ahead->FinishWarmUp();
+    EXPECT_GT(ahead->atlasVersion(), before) << "the warm-up's glyphs were not taken into the atlas";
+    for (char32_t cp : letters) {
+        const Font::Glyph& a = ahead->GetGlyph(cp);
+        const Font::Glyph& b = onDemand->GetGlyph(cp);
+        SCOPED_TRACE(static_cast<unsigned>(cp));
+        EXPECT_EQ(a.visible, b.visible);
+        EXPECT_FLOAT_EQ(a.advance, b.advance);
+        ASSERT_EQ(a.atlasW, b.atlasW);
+        ASSERT_EQ(a.atlasH, b.atlasH);
+        EXPECT_EQ(a.quadMin, b.quadMin);
+        EXPECT_EQ(a.quadMax, b.quadMax);
+        int differing = 0;
+        for (int y = 0; y < a.atlasH; ++y)
+            for (int x = 0; x < a.atlasW; ++x)
+                differing += ahead->atlasPixels()[static_cast<size_t>(a.atlasY + y) * ahead->atlasWidth() + a.atlasX + x] !=
+                             onDemand->atlasPixels()[static_cast<size_t>(b.atlasY + y) * onDemand->atlasWidth() + b.atlasX + x];
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 TEST(Utf8, DecodesAndReplacesMalformedBytes)
 {
     EXPECT_EQ(DecodeUtf8("A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"), std::u32string(U"A\u00E9\u20AC\U0001F600"));
