@@ -20,6 +20,8 @@ PhysicsWorld* g_current = nullptr;
 constexpr btScalar KEEP_SHARE = 0.1f;
 // A neighbour slower than its thresholds for this long is settling: it no longer wakes a sleeper.
 constexpr btScalar SETTLING_SECONDS = 0.1f;
+// How far the broadphase's boxes reach beyond the bodies' own bounds.
+constexpr btScalar DBVT_MARGIN = 0.01f;
 
 }  // namespace
 
@@ -174,6 +176,10 @@ WorldImpl::WorldImpl(PhysicsWorld* o) : owner(o)
         dispatcher.registerCollisionCreateFunc(STATIC_PLANE_PROXYTYPE, convex, &planeUnderHull);
     }
     world.setGravity(gravity);
+    // The broadphase grows each moving body's box by this much so it need not refit every step;
+    // Bullet's 0.05 is wide for pieces of about a unit packed in a pile and made a pair of many
+    // bodies that do not touch, each tested every step (8 % of a big level's work).
+    gDbvtMargin = DBVT_MARGIN;
     // Sleeping bodies keep their bounds; only moving ones need new ones each step.
     world.setForceUpdateAllAabbs(false);
     solver.setRandSeed(0);
