@@ -91,11 +91,14 @@ struct LevelRun {
         gm->OnPlayClicked();
     }
     bool Dropped() const { return gm->currentState == GameManager::GamePlayState::play && !gm->isSpawning; }
-    /// Until the drop is over and the whole pile sleeps.
-    void RunToRest()
+    /// Until the drop is over and the whole pile sleeps; the game seconds from the drop's end
+    /// until it slept.
+    double RunToRest()
     {
         engine->RunUntil([&] { return Dropped(); }, 30);
+        const double dropped = engine->time().time;
         engine->RunUntil([] { return engine::physics::PhysicsWorld::Current().awakeBodyCount() == 0; }, 10);
+        return engine->time().time - dropped;
     }
     engine::Camera& Camera() const { return *gm->CameraMain; }
 };
@@ -171,8 +174,12 @@ TEST_P(PileAtRest, SpreadOverTheTrayInsideItsWallsAndClearOfTheDisplay)
     LevelRun run(c.level, c.seed, c.width, c.height);
     ASSERT_TRUE(run.Ready());
     run.StartLevel();
-    run.RunToRest();
+    const double settling = run.RunToRest();
     ASSERT_TRUE(run.Dropped());
+    // Settling bodies must not keep waking their sleeping neighbours: the pile rests soon after
+    // the last piece lands (it took over ten seconds when they did).
+    EXPECT_EQ(engine::physics::PhysicsWorld::Current().awakeBodyCount(), 0);
+    EXPECT_LT(settling, 4.0) << "the pile took that long to fall asleep";
     GameManager& gm = *run.gm;
     const auto& objects = gm.dragableObjects;
     ASSERT_FALSE(objects.empty());

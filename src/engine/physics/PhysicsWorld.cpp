@@ -16,6 +16,12 @@ namespace engine::physics {
 namespace {
 
 PhysicsWorld* g_current = nullptr;
+// A neighbour faster than this share of its sleep thresholds keeps a body awake.
+constexpr btScalar KEEP_SHARE = 0.1f;
+// A neighbour slower than its thresholds for this long is settling: it no longer wakes a sleeper.
+constexpr btScalar SETTLING_SECONDS = 0.1f;
+// How far the broadphase's boxes reach beyond the bodies' own bounds.
+constexpr btScalar DBVT_MARGIN = 0.01f;
 
 }  // namespace
 
@@ -98,26 +104,36 @@ RestingWorld::RestingWorld(btDispatcher* dispatcher, btBroadphaseInterface* broa
 
 void RestingWorld::updateActivationState(btScalar timeStep)
 {
-    // Moving, for its neighbours: driven, or faster than a tenth of the sleep thresholds. A body
-    // just woken but still in place does not count, so waking does not run through a whole pile.
-    auto moving = [](const btCollisionObject* o) {
+    // How a neighbour moves. Faster than a tenth of its sleep thresholds, it keeps the bodies it
+    // touches awake (one riding on it is never left asleep in mid-air); it wakes a sleeping one
+    // only when it is also past the thresholds or was until a moment ago (pushed, driven, thrown).
+    // Waking on any tenth let the jitter of settling bodies wake their sleeping neighbours in turn,
+    // which kept a fresh pile awake ten seconds instead of under two. A body just woken but still
+    // in place wakes nothing, so waking does not run through a whole pile.
+    enum : char { KEEPS_AWAKE = 1, WAKES = 2 };
+    auto motion = [](const btCollisionObject* o) -> char {
         const int state = o->getActivationState();
-        if (state == ISLAND_SLEEPING || state == DISABLE_SIMULATION) return false;
-        if (o->isKinematicObject()) return true;
-        if (o->isStaticObject()) return false;
+        if (state == ISLAND_SLEEPING || state == DISABLE_SIMULATION) return 0;
+        if (o->isKinematicObject()) return KEEPS_AWAKE | WAKES;
+        if (o->isStaticObject()) return 0;
         const btRigidBody* rb = btRigidBody::upcast(o);
-        if (!rb) return false;
-        const btScalar lin = 0.1f * rb->getLinearSleepingThreshold(), ang = 0.1f * rb->getAngularSleepingThreshold();
-        return state == DISABLE_DEACTIVATION || rb->getLinearVelocity().length2() > lin * lin ||
-               rb->getAngularVelocity().length2() > ang * ang;
+        if (!rb) return 0;
+        if (state == DISABLE_DEACTIVATION) return KEEPS_AWAKE | WAKES;
+        const btScalar lin2 = rb->getLinearSleepingThreshold() * rb->getLinearSleepingThreshold();
+        const btScalar ang2 = rb->getAngularSleepingThreshold() * rb->getAngularSleepingThreshold();
+        const btScalar v2 = rb->getLinearVelocity().length2(), w2 = rb->getAngularVelocity().length2();
+        char out = 0;
+        if (v2 > KEEP_SHARE * KEEP_SHARE * lin2 || w2 > KEEP_SHARE * KEEP_SHARE * ang2) out |= KEEPS_AWAKE;
+        if (out && (rb->getDeactivationTime() < SETTLING_SECONDS || v2 > lin2 || w2 > ang2)) out |= WAKES;
+        return out;
     };
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setCompanionId(i);
     _touchesMoving.resize(m_nonStaticRigidBodies.size());
     for (int i = 0; i < _touchesMoving.size(); ++i) _touchesMoving[i] = 0;
-    auto mark = [&](const btCollisionObject* o) {
-        if (o->isStaticOrKinematicObject()) return;
+    auto mark = [&](const btCollisionObject* o, char how) {
+        if (!how || o->isStaticOrKinematicObject()) return;
         const int id = o->getCompanionId();
-        if (id >= 0 && id < _touchesMoving.size() && m_nonStaticRigidBodies[id] == o) _touchesMoving[id] = 1;
+        if (id >= 0 && id < _touchesMoving.size() && m_nonStaticRigidBodies[id] == o) _touchesMoving[id] |= how;
     };
     btDispatcher* dispatcher = getDispatcher();
     for (int m = 0; m < dispatcher->getNumManifolds(); ++m) {
@@ -125,15 +141,15 @@ void RestingWorld::updateActivationState(btScalar timeStep)
         if (manifold->getNumContacts() == 0) continue;
         const btCollisionObject* a = manifold->getBody0();
         const btCollisionObject* b = manifold->getBody1();
-        if (moving(a)) mark(b);
-        if (moving(b)) mark(a);
+        mark(b, motion(a));
+        mark(a, motion(b));
     }
     // Asleep but touched by something on the move, or pushed past the thresholds: awake again.
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
         if (body->getActivationState() != ISLAND_SLEEPING || body->isStaticOrKinematicObject()) continue;
         const btScalar lin = body->getLinearSleepingThreshold(), ang = body->getAngularSleepingThreshold();
-        if (_touchesMoving[i] || body->getLinearVelocity().length2() > lin * lin ||
+        if ((_touchesMoving[i] & WAKES) || body->getLinearVelocity().length2() > lin * lin ||
             body->getAngularVelocity().length2() > ang * ang)
             body->activate(true);
     }
@@ -142,7 +158,7 @@ void RestingWorld::updateActivationState(btScalar timeStep)
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
         body->setCompanionId(-1);
-        if (body->getActivationState() != WANTS_DEACTIVATION || _touchesMoving[i]) continue;
+        if (body->getActivationState() != WANTS_DEACTIVATION || (_touchesMoving[i] & KEEPS_AWAKE)) continue;
         body->setActivationState(ISLAND_SLEEPING);
         body->setLinearVelocity(btVector3(0, 0, 0));
         body->setAngularVelocity(btVector3(0, 0, 0));
@@ -160,6 +176,10 @@ WorldImpl::WorldImpl(PhysicsWorld* o) : owner(o)
         dispatcher.registerCollisionCreateFunc(STATIC_PLANE_PROXYTYPE, convex, &planeUnderHull);
     }
     world.setGravity(gravity);
+    // The broadphase grows each moving body's box by this much so it need not refit every step;
+    // Bullet's 0.05 is wide for pieces of about a unit packed in a pile and made a pair of many
+    // bodies that do not touch, each tested every step (8 % of a big level's work).
+    gDbvtMargin = DBVT_MARGIN;
     // Sleeping bodies keep their bounds; only moving ones need new ones each step.
     world.setForceUpdateAllAabbs(false);
     solver.setRandSeed(0);
