@@ -9,9 +9,9 @@
 
 namespace layout {
 
-GameState* BuildAdbreak(Scene& scene, const PopupSpec& spec)
+GameState* BuildAdbreak(Scene& scene, const PopupEntry& entry)
 {
-    GameObject* layer = MakePopupLayer(scene, spec);
+    GameObject* layer = MakePopupLayer(scene, entry);
     auto* state = layer->AddComponent<StateAdbreak>();
     RectTransform* panel = AddPopupPanel(scene, state, layer, {0.12f, 0.4f}, {0.88f, 0.6f});
     GameObject* box = panel->gameObject();

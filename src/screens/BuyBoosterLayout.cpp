@@ -10,9 +10,9 @@
 
 namespace layout {
 
-GameState* BuildBuyBooster(Scene& scene, const PopupSpec& spec)
+GameState* BuildBuyBooster(Scene& scene, const PopupEntry& entry)
 {
-    GameObject* layer = MakePopupLayer(scene, spec);
+    GameObject* layer = MakePopupLayer(scene, entry);
     auto* state = layer->AddComponent<StateBuyBooster>();
     state->durationIn = 0.4f;
     state->durationOut = 0.4f;

@@ -12,9 +12,9 @@
 
 namespace layout {
 
-GameState* BuildChestDetails(Scene& scene, const PopupSpec& spec)
+GameState* BuildChestDetails(Scene& scene, const PopupEntry& entry)
 {
-    GameObject* layer = MakePopupLayer(scene, spec);
+    GameObject* layer = MakePopupLayer(scene, entry);
     auto* state = layer->AddComponent<StateChestDetails>();
     RectTransform* panel = AddPopupPanel(scene, state, layer, {0.08f, 0.25f}, {0.92f, 0.75f});
     GameObject* p = panel->gameObject();

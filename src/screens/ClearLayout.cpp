@@ -10,9 +10,9 @@
 
 namespace layout {
 
-GameState* BuildClear(Scene& scene, const PopupSpec& spec)
+GameState* BuildClear(Scene& scene, const PopupEntry& entry)
 {
-    GameObject* layer = MakePopupLayer(scene, spec);
+    GameObject* layer = MakePopupLayer(scene, entry);
     auto* state = layer->AddComponent<StateClear>();
     RectTransform* panel = AddPopupPanel(scene, state, layer, {0.07f, 0.3f}, {0.93f, 0.69f});
     GameObject* p = panel->gameObject();

@@ -10,9 +10,9 @@
 
 namespace layout {
 
-GameState* BuildFail(Scene& scene, const PopupSpec& spec)
+GameState* BuildFail(Scene& scene, const PopupEntry& entry)
 {
-    GameObject* layer = MakePopupLayer(scene, spec);
+    GameObject* layer = MakePopupLayer(scene, entry);
     auto* state = layer->AddComponent<StateFail>();
     RectTransform* panel = AddPopupPanel(scene, state, layer, {0.07f, 0.33f}, {0.93f, 0.67f});
     GameObject* p = panel->gameObject();

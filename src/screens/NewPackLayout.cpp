@@ -26,9 +26,9 @@ constexpr float PREVIEW_PITCH = 50;
 constexpr float PREVIEW_FOV = 30;
 }  // namespace
 
-GameState* BuildNewPack(Scene& scene, const PopupSpec& spec)
+GameState* BuildNewPack(Scene& scene, const PopupEntry& entry)
 {
-    auto popup = BuildRibbonPopup<StateNewPack>(scene, spec, {0.05f, 0.25f}, {0.95f, 0.75f}, {0.34f, 0.78f, 0.4f},
+    auto popup = BuildRibbonPopup<StateNewPack>(scene, entry, {0.05f, 0.25f}, {0.95f, 0.75f}, {0.34f, 0.78f, 0.4f},
                                                 900, 60);
     StateNewPack* state = popup.state;
     GameObject* content = popup.content;
@@ -74,7 +74,7 @@ GameState* BuildNewPack(Scene& scene, const PopupSpec& spec)
     camera->SetNearClipPlane(0.3f);
     camera->SetFarClipPlane(40);
     camera->SetCullingMask(1 << DragableObject::DRAGABLE_LAYER);
-    eye->AddComponent<engine::OverlayCamera>()->aboveSortingOrder = spec.sortingOrder;
+    eye->AddComponent<engine::OverlayCamera>()->aboveSortingOrder = entry.sortingOrder;
     state->CameraPreview = camera;
     return state;
 }

@@ -10,9 +10,9 @@
 
 namespace layout {
 
-GameState* BuildNewPackProgress(Scene& scene, const PopupSpec& spec)
+GameState* BuildNewPackProgress(Scene& scene, const PopupEntry& entry)
 {
-    auto popup = BuildRibbonPopup<StateNewPackProgress>(scene, spec, {0.08f, 0.34f}, {0.92f, 0.66f},
+    auto popup = BuildRibbonPopup<StateNewPackProgress>(scene, entry, {0.08f, 0.34f}, {0.92f, 0.66f},
                                                         {0.58f, 0.42f, 0.98f}, 760, 72);
     StateNewPackProgress* state = popup.state;
     GameObject* content = popup.content;

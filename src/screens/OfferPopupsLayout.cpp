@@ -64,15 +64,15 @@ Text* AddCountdown(Scene& scene, GameObject* parent, Vec2 anchor, float width, c
 }
 }  // namespace
 
-GameState* BuildSpecialOffer(Scene& scene, const PopupSpec& spec)
+GameState* BuildSpecialOffer(Scene& scene, const PopupEntry& entry)
 {
     using namespace small_popup;
     StateSpecialOffer::RegisterProducts();
-    GameObject* layer = MakePopupLayer(scene, spec);
+    GameObject* layer = MakePopupLayer(scene, entry);
     auto* state = layer->AddComponent<StateSpecialOffer>();
     RectTransform* panel = AddPopupPanel(scene, state, layer, {0.07f, 0.27f}, {0.93f, 0.71f});
     GameObject* box = panel->gameObject();
-    AddRibbonTitleBesideClose(scene, box, spec.title, RIBBON_PURPLE);
+    AddRibbonTitleBesideClose(scene, box, entry.title, RIBBON_PURPLE);
     MakeCloseButton(scene, box)->onClick += [state] { state->OnCloseClicked(); };
     state->TimeLeft = AddCountdown(scene, box, {0.5f, 0.83f}, 560, "ENDS IN");
 
@@ -111,15 +111,15 @@ GameState* BuildSpecialOffer(Scene& scene, const PopupSpec& spec)
     return state;
 }
 
-GameState* BuildEventOffer(Scene& scene, const PopupSpec& spec)
+GameState* BuildEventOffer(Scene& scene, const PopupEntry& entry)
 {
     using namespace small_popup;
     StateEventOffer::RegisterProducts();
-    GameObject* layer = MakePopupLayer(scene, spec);
+    GameObject* layer = MakePopupLayer(scene, entry);
     auto* state = layer->AddComponent<StateEventOffer>();
     RectTransform* panel = AddPopupPanel(scene, state, layer, {0.05f, 0.16f}, {0.95f, 0.8f});
     GameObject* box = panel->gameObject();
-    AddRibbonTitleBesideClose(scene, box, spec.title, RIBBON_EVENT);
+    AddRibbonTitleBesideClose(scene, box, entry.title, RIBBON_EVENT);
     MakeCloseButton(scene, box)->onClick += [state] { state->OnCloseClicked(); };
 
     // Its own coin counter: the balance, and the coins of a purchase flying into the icon.

@@ -64,13 +64,13 @@ RewardElementOpenChest* BuildRewardElement(Scene& scene, GameObject* row, const 
 
 }  // namespace
 
-GameState* BuildOpenChest(Scene& scene, const PopupSpec& spec)
+GameState* BuildOpenChest(Scene& scene, const PopupEntry& entry)
 {
-    GameObject* layer = MakePopupLayer(scene, spec);
+    GameObject* layer = MakePopupLayer(scene, entry);
     auto* state = layer->AddComponent<StateOpenChest>();
     RectTransform* panel = AddPopupPanel(scene, state, layer, {0.06f, 0.22f}, {0.94f, 0.78f});
     GameObject* p = panel->gameObject();
-    state->title = AddRibbonTitle(scene, p, spec.title, RIBBON_BLUE);
+    state->title = AddRibbonTitle(scene, p, entry.title, RIBBON_BLUE);
 
     // The chest in its light.
     auto* stage = MakePinned(scene, "ChestStage", p, {0.5f, 1}, {0, -320}, {380, 380});

@@ -11,14 +11,14 @@
 
 namespace layout {
 
-GameState* BuildPause(Scene& scene, const PopupSpec& spec)
+GameState* BuildPause(Scene& scene, const PopupEntry& entry)
 {
     using namespace small_popup;
-    GameObject* layer = MakePopupLayer(scene, spec);
+    GameObject* layer = MakePopupLayer(scene, entry);
     auto* state = layer->AddComponent<StatePause>();
     RectTransform* panel = AddPopupPanel(scene, state, layer, {0.07f, 0.3f}, {0.93f, 0.68f});
     GameObject* box = panel->gameObject();
-    AddRibbonTitleBesideClose(scene, box, spec.title, RIBBON_BLUE);
+    AddRibbonTitleBesideClose(scene, box, entry.title, RIBBON_BLUE);
     MakeCloseButton(scene, box)->onClick += [state] { state->OnCloseClicked(); };
 
     AddSwitchRow(scene, box, state, 0.62f);

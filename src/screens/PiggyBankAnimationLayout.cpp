@@ -18,9 +18,9 @@ constexpr float PIG_SIZE = 500;
 constexpr Vec2 SLOT{0.44f, 0.69f};
 }  // namespace
 
-GameState* BuildPiggyBankAnimation(Scene& scene, const PopupSpec& spec)
+GameState* BuildPiggyBankAnimation(Scene& scene, const PopupEntry& entry)
 {
-    auto popup = BuildRibbonPopup<StatePiggyBankAnimation>(scene, spec, {0.07f, 0.28f}, {0.93f, 0.72f},
+    auto popup = BuildRibbonPopup<StatePiggyBankAnimation>(scene, entry, {0.07f, 0.28f}, {0.93f, 0.72f},
                                                            {1.0f, 0.45f, 0.62f}, 780, 72);
     GameObject* layer = popup.layer;
     StatePiggyBankAnimation* state = popup.state;

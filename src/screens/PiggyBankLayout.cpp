@@ -16,15 +16,15 @@ namespace {
 constexpr Color RIBBON_PINK{0.95f, 0.45f, 0.6f};
 }
 
-GameState* BuildPiggyBank(Scene& scene, const PopupSpec& spec)
+GameState* BuildPiggyBank(Scene& scene, const PopupEntry& entry)
 {
     using namespace small_popup;
     StatePiggyBank::RegisterProduct();
-    GameObject* layer = MakePopupLayer(scene, spec);
+    GameObject* layer = MakePopupLayer(scene, entry);
     auto* state = layer->AddComponent<StatePiggyBank>();
     RectTransform* panel = AddPopupPanel(scene, state, layer, {0.07f, 0.28f}, {0.93f, 0.72f});
     GameObject* box = panel->gameObject();
-    AddRibbonTitleBesideClose(scene, box, spec.title, RIBBON_PINK);
+    AddRibbonTitleBesideClose(scene, box, entry.title, RIBBON_PINK);
     MakeCloseButton(scene, box)->onClick += [state] { state->OnCloseClicked(); };
 
     auto* pig = MakePinned(scene, "Pig", box, {0.5f, 0.7f}, {0, 0}, {260, 260});

@@ -12,7 +12,7 @@
 
 namespace layout {
 
-void BuildPlainPopupFrame(Scene& scene, const PopupSpec& popup, GameState* state)
+void BuildPlainPopupFrame(Scene& scene, const PopupEntry& popup, GameState* state)
 {
     GameObject* layer = state->gameObject();
     RectTransform* panel = AddBackdropAndPanel(scene, state, layer, "popup_dim", DIM, {0.07f, 0.3f}, {0.93f, 0.7f},
@@ -24,7 +24,7 @@ void BuildPlainPopupFrame(Scene& scene, const PopupSpec& popup, GameState* state
     close->onClick += [] { StateManager::instance()->ExitPopUp(true, true, true); };
 }
 
-GameState* BuildPlainPopup(Scene& scene, const PopupSpec& popup)
+GameState* BuildPlainPopup(Scene& scene, const PopupEntry& popup)
 {
     GameObject* layer = MakeLayer(scene, popup.name, popup.sortingOrder);
     auto* state = layer->AddComponent<PlainPopup>();

@@ -16,9 +16,9 @@ namespace {
 constexpr Color LABEL_EDGE{0.1f, 0.1f, 0.2f, 0.45f};
 }  // namespace
 
-GameObject* MakePopupLayer(Scene& scene, const PopupSpec& spec)
+GameObject* MakePopupLayer(Scene& scene, const PopupEntry& entry)
 {
-    GameObject* layer = MakeLayer(scene, spec.name, spec.sortingOrder);
+    GameObject* layer = MakeLayer(scene, entry.name, entry.sortingOrder);
     layer->AddComponent<engine::ui::CanvasGroup>();
     return layer;
 }

@@ -21,7 +21,7 @@ inline constexpr Color TRACK{0.12f, 0.16f, 0.35f, 0.25f};
 inline constexpr Color COIN_GOLD{0.96f, 0.63f, 0.08f};
 
 /// A popup's layer: the state's object with its Canvas, and a CanvasGroup so the whole popup fades.
-GameObject* MakePopupLayer(Scene& scene, const PopupSpec& spec);
+GameObject* MakePopupLayer(Scene& scene, const PopupEntry& entry);
 
 /// The dimmed backdrop and the panel between the given anchors.
 RectTransform* AddPopupPanel(Scene& scene, GameState* state, GameObject* layer, Vec2 panelMin, Vec2 panelMax);

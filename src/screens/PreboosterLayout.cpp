@@ -15,9 +15,9 @@ namespace layout {
 
 using Project::Scripts::Manager::HardLevelSpriteData;
 
-GameState* BuildPrebooster(Scene& scene, const PopupSpec& spec)
+GameState* BuildPrebooster(Scene& scene, const PopupEntry& entry)
 {
-    GameObject* layer = MakePopupLayer(scene, spec);
+    GameObject* layer = MakePopupLayer(scene, entry);
     auto* state = layer->AddComponent<StatePrebooster>();
     RectTransform* panel = AddPopupPanel(scene, state, layer, {0.08f, 0.30f}, {0.92f, 0.66f});
     GameObject* p = panel->gameObject();

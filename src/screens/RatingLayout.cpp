@@ -15,14 +15,14 @@ namespace {
 constexpr Color RIBBON_ORANGE{1.0f, 0.6f, 0.2f};
 }
 
-GameState* BuildRating(Scene& scene, const PopupSpec& spec)
+GameState* BuildRating(Scene& scene, const PopupEntry& entry)
 {
     using namespace small_popup;
-    GameObject* layer = MakePopupLayer(scene, spec);
+    GameObject* layer = MakePopupLayer(scene, entry);
     auto* state = layer->AddComponent<StateRating>();
     RectTransform* panel = AddPopupPanel(scene, state, layer, {0.07f, 0.33f}, {0.93f, 0.67f});
     GameObject* box = panel->gameObject();
-    AddRibbonTitleBesideClose(scene, box, spec.title, RIBBON_ORANGE);
+    AddRibbonTitleBesideClose(scene, box, entry.title, RIBBON_ORANGE);
     MakeCloseButton(scene, box)->onClick += [state] { state->OnCloseClicked(); };
 
     // Five gold stars, the middle one raised.

@@ -20,17 +20,17 @@ struct RibbonPopup {
 
 /// The panel spans panelMin–panelMax of the screen; the ribbon is ribbonWidth wide in its colour.
 template <class State>
-RibbonPopup<State> BuildRibbonPopup(Scene& scene, const PopupSpec& spec, Vec2 panelMin, Vec2 panelMax, Color ribbon,
+RibbonPopup<State> BuildRibbonPopup(Scene& scene, const PopupEntry& entry, Vec2 panelMin, Vec2 panelMax, Color ribbon,
                                     float ribbonWidth, float titleSize)
 {
-    GameObject* layer = MakeLayer(scene, spec.name, spec.sortingOrder);
+    GameObject* layer = MakeLayer(scene, entry.name, entry.sortingOrder);
     layer->AddComponent<engine::ui::CanvasGroup>();
     State* state = layer->AddComponent<State>();
     RectTransform* panel =
         AddBackdropAndPanel(scene, state, layer, "popup_dim", DIM, panelMin, panelMax, "panel_rounded", PANEL);
     auto* band = MakePinned(scene, "Ribbon", panel->gameObject(), {0.5f, 1}, {0, 10}, {ribbonWidth, 180});
     AddImage(band, "ribbon", ribbon);
-    MakeLabel(scene, "Title", band->gameObject(), {0.08f, 0.28f}, {0.92f, 0.9f}, spec.title, titleSize, WHITE);
+    MakeLabel(scene, "Title", band->gameObject(), {0.08f, 0.28f}, {0.92f, 0.9f}, entry.title, titleSize, WHITE);
     return {state, layer, panel->gameObject()};
 }
 

@@ -78,11 +78,11 @@ RectTransform* AddBackdropAndPanel(Scene& scene, GameState* state, GameObject* l
 
 /// One popup of the state table: its name, the title a plain popup shows, its layer's sorting
 /// order and the function that lays it out.
-struct PopupSpec {
+struct PopupEntry {
     const char* name;
     const char* title;
     int sortingOrder;
-    GameState* (*build)(Scene& scene, const PopupSpec& spec);
+    GameState* (*build)(Scene& scene, const PopupEntry& entry);
 };
 
 StateLoading* BuildLoading(Scene& scene);
@@ -98,35 +98,35 @@ void BuildSplash(Scene& scene, SceneLoader& loader);
 StateHome* BuildHome(Scene& scene);
 ::StateGame* BuildGame(Scene& scene, ScreenStatesParts& parts);
 /// A popup whose own content comes with a later part of the game: its title and a close button.
-GameState* BuildPlainPopup(Scene& scene, const PopupSpec& spec);
+GameState* BuildPlainPopup(Scene& scene, const PopupEntry& entry);
 /// The plain popup's backdrop, panel, title and close button around a state already on its layer.
-void BuildPlainPopupFrame(Scene& scene, const PopupSpec& spec, GameState* state);
+void BuildPlainPopupFrame(Scene& scene, const PopupEntry& entry, GameState* state);
 // The level's result popups, the pre-level popup and the booster offer.
-GameState* BuildClear(Scene& scene, const PopupSpec& spec);
-GameState* BuildTimeUp(Scene& scene, const PopupSpec& spec);
-GameState* BuildFail(Scene& scene, const PopupSpec& spec);
-GameState* BuildPrebooster(Scene& scene, const PopupSpec& spec);
+GameState* BuildClear(Scene& scene, const PopupEntry& entry);
+GameState* BuildTimeUp(Scene& scene, const PopupEntry& entry);
+GameState* BuildFail(Scene& scene, const PopupEntry& entry);
+GameState* BuildPrebooster(Scene& scene, const PopupEntry& entry);
 /// The booster lessons' pieces under `parent`, lifting buttons out of `inner` (BoosterTutorialLayout.cpp).
 BoosterTutorialParts BuildBoosterTutorial(Scene& scene, GameObject* parent, RectTransform* inner, Vec2 descMin,
                                           Vec2 descMax, Vec2 glowOffset);
-GameState* BuildBuyBooster(Scene& scene, const PopupSpec& spec);
+GameState* BuildBuyBooster(Scene& scene, const PopupEntry& entry);
 // The popups after a won level.
-GameState* BuildStarMultiple(Scene& scene, const PopupSpec& spec);
-GameState* BuildPiggyBankAnimation(Scene& scene, const PopupSpec& spec);
-GameState* BuildNewPackProgress(Scene& scene, const PopupSpec& spec);
-GameState* BuildNewPack(Scene& scene, const PopupSpec& spec);
+GameState* BuildStarMultiple(Scene& scene, const PopupEntry& entry);
+GameState* BuildPiggyBankAnimation(Scene& scene, const PopupEntry& entry);
+GameState* BuildNewPackProgress(Scene& scene, const PopupEntry& entry);
+GameState* BuildNewPack(Scene& scene, const PopupEntry& entry);
 // The pause, settings and small popups.
-GameState* BuildPause(Scene& scene, const PopupSpec& spec);
-GameState* BuildSetting(Scene& scene, const PopupSpec& spec);
-GameState* BuildRating(Scene& scene, const PopupSpec& spec);
-GameState* BuildAdbreak(Scene& scene, const PopupSpec& spec);
-GameState* BuildStarter(Scene& scene, const PopupSpec& spec);
+GameState* BuildPause(Scene& scene, const PopupEntry& entry);
+GameState* BuildSetting(Scene& scene, const PopupEntry& entry);
+GameState* BuildRating(Scene& scene, const PopupEntry& entry);
+GameState* BuildAdbreak(Scene& scene, const PopupEntry& entry);
+GameState* BuildStarter(Scene& scene, const PopupEntry& entry);
 // The chests, and the offer popups on the plain frame.
-GameState* BuildOpenChest(Scene& scene, const PopupSpec& spec);
-GameState* BuildChestDetails(Scene& scene, const PopupSpec& spec);
-GameState* BuildPiggyBank(Scene& scene, const PopupSpec& spec);
-GameState* BuildShop(Scene& scene, const PopupSpec& spec);
-GameState* BuildSpecialOffer(Scene& scene, const PopupSpec& spec);
-GameState* BuildEventOffer(Scene& scene, const PopupSpec& spec);
+GameState* BuildOpenChest(Scene& scene, const PopupEntry& entry);
+GameState* BuildChestDetails(Scene& scene, const PopupEntry& entry);
+GameState* BuildPiggyBank(Scene& scene, const PopupEntry& entry);
+GameState* BuildShop(Scene& scene, const PopupEntry& entry);
+GameState* BuildSpecialOffer(Scene& scene, const PopupEntry& entry);
+GameState* BuildEventOffer(Scene& scene, const PopupEntry& entry);
 
 }  // namespace layout

@@ -23,7 +23,7 @@ namespace {
 
 // Popups sort in the order the flows stack them (the pre-level popup opens over the pause popup,
 // and the buy offer and the shop over it).
-const PopupSpec POPUPS[] = {
+const PopupEntry POPUPS[] = {
     {"Prebooster", "LEVEL", 27, BuildPrebooster},
     {"Shop", "SHOP", 31, BuildShop},
     {"BuyBooster", "BOOSTER", 30, BuildBuyBooster},
@@ -58,7 +58,7 @@ const std::vector<std::string>& PopupStateNames()
 {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> v;
-        for (const PopupSpec& p : POPUPS) v.push_back(p.name);
+        for (const PopupEntry& p : POPUPS) v.push_back(p.name);
         return v;
     }();
     return names;
@@ -76,7 +76,7 @@ ScreenStatesParts BuildScreenStates(Scene& scene, StateManager& manager)
     manager.StateGame = game;
 
     manager.popups.clear();
-    for (const PopupSpec& popup : POPUPS) manager.popups.push_back(popup.build(scene, popup));
+    for (const PopupEntry& popup : POPUPS) manager.popups.push_back(popup.build(scene, popup));
     manager.StatePrebooster = dynamic_cast<::StatePrebooster*>(manager.FindPopupByName("Prebooster"));
     manager.StateShop = manager.FindPopupByName("Shop");
     manager.StateTimeUp = dynamic_cast<::StateTimeUp*>(manager.FindPopupByName("TimeUp"));

@@ -15,16 +15,16 @@ namespace {
 constexpr Color RIBBON_PURPLE{0.55f, 0.42f, 0.96f};
 }
 
-GameState* BuildSetting(Scene& scene, const PopupSpec& spec)
+GameState* BuildSetting(Scene& scene, const PopupEntry& entry)
 {
     using namespace small_popup;
-    GameObject* layer = MakePopupLayer(scene, spec);
+    GameObject* layer = MakePopupLayer(scene, entry);
     auto* state = layer->AddComponent<StateSetting>();
     // The dialog spans the width; its place and height are set when the popup is first enabled.
     RectTransform* panel = AddPopupPanel(scene, state, layer, {0.07f, 0.5f}, {0.93f, 0.5f});
     state->popupBox = panel;
     GameObject* box = panel->gameObject();
-    AddRibbonTitleBesideClose(scene, box, spec.title, RIBBON_PURPLE);
+    AddRibbonTitleBesideClose(scene, box, entry.title, RIBBON_PURPLE);
     MakeCloseButton(scene, box)->onClick += [state] { state->OnCloseClicked(); };
 
     AddSwitchRow(scene, box, state, 0.6f);

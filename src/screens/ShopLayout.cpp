@@ -41,15 +41,15 @@ void AddCard(Scene& scene, StateShop* state, GameObject* box, const char* name, 
 }
 }  // namespace
 
-GameState* BuildShop(Scene& scene, const PopupSpec& spec)
+GameState* BuildShop(Scene& scene, const PopupEntry& entry)
 {
     using namespace small_popup;
     StateShop::RegisterProducts();
-    GameObject* layer = MakePopupLayer(scene, spec);
+    GameObject* layer = MakePopupLayer(scene, entry);
     auto* state = layer->AddComponent<StateShop>();
     RectTransform* panel = AddPopupPanel(scene, state, layer, {0.06f, 0.03f}, {0.94f, 0.86f});
     GameObject* box = panel->gameObject();
-    AddRibbonTitleBesideClose(scene, box, spec.title, RIBBON_GREEN);
+    AddRibbonTitleBesideClose(scene, box, entry.title, RIBBON_GREEN);
     MakeCloseButton(scene, box)->onClick += [state] { state->OnCloseClicked(); };
     state->CoinValue = AddCoinPrice(scene, box, {0.5f, 0.91f}, {0, 0}, 70, "0", INK);
 

@@ -81,10 +81,10 @@ RectTransform* BuildZoneBar(Scene& scene, GameObject* panel, StateStarMultiple* 
 
 }  // namespace
 
-GameState* BuildStarMultiple(Scene& scene, const PopupSpec& spec)
+GameState* BuildStarMultiple(Scene& scene, const PopupEntry& entry)
 {
     // 880 units tall, in the middle of the reference height.
-    auto popup = BuildRibbonPopup<StateStarMultiple>(scene, spec, {0.06f, 0.27f}, {0.94f, 0.73f}, {1.0f, 0.62f, 0.2f},
+    auto popup = BuildRibbonPopup<StateStarMultiple>(scene, entry, {0.06f, 0.27f}, {0.94f, 0.73f}, {1.0f, 0.62f, 0.2f},
                                                      800, 72);
     GameObject* layer = popup.layer;
     StateStarMultiple* state = popup.state;

@@ -28,15 +28,15 @@ void AddGood(Scene& scene, GameObject* parent, const char* name, Vec2 anchor, co
 }
 }  // namespace
 
-GameState* BuildStarter(Scene& scene, const PopupSpec& spec)
+GameState* BuildStarter(Scene& scene, const PopupEntry& entry)
 {
     using namespace small_popup;
-    GameObject* layer = MakePopupLayer(scene, spec);
+    GameObject* layer = MakePopupLayer(scene, entry);
     auto* state = layer->AddComponent<StateStarter>();
     state->gameServiceHub = &GameServiceHub::Shared();
     RectTransform* panel = AddPopupPanel(scene, state, layer, {0.06f, 0.3f}, {0.94f, 0.7f});
     GameObject* box = panel->gameObject();
-    AddRibbonTitleBesideClose(scene, box, spec.title, RIBBON_GREEN);
+    AddRibbonTitleBesideClose(scene, box, entry.title, RIBBON_GREEN);
     MakeCloseButton(scene, box)->onClick += [state] { state->OnCloseClicked(); };
 
     const std::string boosters = "x" + std::to_string(StateStarter::PACK_BOOSTERS);

@@ -41,9 +41,9 @@ PiggyBannerController* BuildPiggyBanner(Scene& scene, GameObject* layer)
 }
 }
 
-GameState* BuildTimeUp(Scene& scene, const PopupSpec& spec)
+GameState* BuildTimeUp(Scene& scene, const PopupEntry& entry)
 {
-    GameObject* layer = MakePopupLayer(scene, spec);
+    GameObject* layer = MakePopupLayer(scene, entry);
     auto* state = layer->AddComponent<StateTimeUp>();
     RectTransform* panel = AddPopupPanel(scene, state, layer, {0.07f, 0.285f}, {0.93f, 0.705f});
     GameObject* p = panel->gameObject();
