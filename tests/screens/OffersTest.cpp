@@ -21,6 +21,7 @@
 #include "sdk/store/Store.h"
 #include "services/FirebaseRemoteConfigMgr.h"
 #include "services/NotificationCenter.h"
+#include "screens/StoreStandIn.h"
 
 namespace screens_tests {
 namespace {
@@ -44,18 +45,11 @@ protected:
         sdk::store::Store::Flush();
         HomeTest::TearDown();
     }
-    static void WriteStore(nlohmann::json store)
-    {
-        store["delaySeconds"] = 0;
-        ASSERT_TRUE(engine::Files::Write(engine::DataFolder::File("services.json"), nlohmann::json{{"store", store}}.dump()));
-    }
+    static void WriteStore(nlohmann::json store) { screens_tests::WriteStoreSettings(std::move(store)); }
     /// Lets the store's answers reach the frame loop.
     void Settle()
     {
-        for (int i = 0; i < 5; ++i) {
-            sdk::store::Store::Flush();
-            RunFrames(2);
-        }
+        screens_tests::SettleStore([this](int n) { RunFrames(n); });
     }
     /// Taps a buy button under `card` of `state` (the popup's only one without a card) and lets
     /// the store ask.

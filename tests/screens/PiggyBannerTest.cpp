@@ -16,6 +16,7 @@
 #include "screens/StateTimeUp.h"
 #include "sdk/store/Store.h"
 #include "services/FirebaseRemoteConfigMgr.h"
+#include "screens/StoreStandIn.h"
 
 namespace screens_tests {
 namespace {
@@ -32,17 +33,10 @@ protected:
         sdk::store::Store::Flush();
         ResultFlow::TearDown();
     }
-    static void WriteStore(nlohmann::json store)
-    {
-        store["delaySeconds"] = 0;
-        ASSERT_TRUE(engine::Files::Write(engine::DataFolder::File("services.json"), nlohmann::json{{"store", store}}.dump()));
-    }
+    static void WriteStore(nlohmann::json store) { screens_tests::WriteStoreSettings(std::move(store)); }
     void Settle()
     {
-        for (int i = 0; i < 5; ++i) {
-            sdk::store::Store::Flush();
-            RunFrames(2);
-        }
+        screens_tests::SettleStore([this](int n) { RunFrames(n); });
     }
     PiggyBannerController* Banner() const { return manager->StateTimeUp->piggyBannerController; }
 };

@@ -14,6 +14,7 @@
 #include "harness/UiTap.h"
 #include "HomeFixture.h"
 #include "sdk/store/Store.h"
+#include "screens/StoreStandIn.h"
 
 using engine::DeviceClock;
 using screens_tests::HomeTest;
@@ -35,11 +36,7 @@ protected:
         sdk::store::Store::Flush();
         HomeTest::TearDown();
     }
-    static void WriteStore(nlohmann::json store)
-    {
-        store["delaySeconds"] = 0;
-        ASSERT_TRUE(engine::Files::Write(engine::DataFolder::File("services.json"), nlohmann::json{{"store", store}}.dump()));
-    }
+    static void WriteStore(nlohmann::json store) { screens_tests::WriteStoreSettings(std::move(store)); }
     void OpenShop()
     {
         Tap("Home", "Shop");
@@ -57,10 +54,7 @@ protected:
     }
     void Settle()
     {
-        for (int i = 0; i < 5; ++i) {
-            sdk::store::Store::Flush();
-            RunFrames(2);
-        }
+        screens_tests::SettleStore([this](int n) { RunFrames(n); });
     }
     StateShop* shop = nullptr;
 };
