@@ -65,6 +65,7 @@ struct FrameCost {
     double uiCpuMs = 0;      ///< the main thread, the interface's share of the drawing
     int drawCalls = 0;       ///< 3D and interface
     int layerBuilds = 0;
+    int layerAdded = 0;  ///< copies drawn onto the still layer as they joined
     engine::render::FrameStats scene;  ///< what the 3D pass drew
 };
 
@@ -84,10 +85,10 @@ void Trace(const char* kind, const FrameCost& c)
     const auto& s = c.scene;
     std::fprintf(stderr,
                  "%s: cpu %.2f render %.2f (prepare %.2f layer %.2f moving %.2f outlines %.2f ui %.2f) | calls %d | copies %d "
-                 "still %d crowd %d outlines %d | tris moving %d layer %d | layer rects %d redrawn %d crept %d\n",
+                 "still %d crowd %d outlines %d | tris moving %d layer %d | layer rects %d redrawn %d crept %d added %d\n",
                  kind, c.cpuMs, c.renderCpuMs, s.prepareMs, s.layerMs, s.movingMs, s.outlineMs, c.uiCpuMs, c.drawCalls,
                  s.instances, s.stillInstances, s.crowdInstances, s.outlines, s.movingTriangles, s.layerTriangles,
-                 s.layerRects, s.layerRedrawn, s.layerCrept);
+                 s.layerRects, s.layerRedrawn, s.layerCrept, s.layerAdded);
 }
 
 /// The game at level 75 with a GL context, drawing every frame it runs into an offscreen target.
@@ -151,6 +152,7 @@ struct Game {
             last.renderCpuMs = ThreadCpuMs() - t0;
             last.drawCalls = renderer->stats().drawCalls + renderer->uiStats().drawCalls;
             last.layerBuilds = renderer->stats().layerBuilds;
+            last.layerAdded = renderer->stats().layerAdded;
             last.scene = renderer->stats();
         };
         gm = engine->scene().FindObjectOfType<GameManager>();
@@ -247,7 +249,7 @@ struct Tally {
     const char* name = nullptr;  ///< the frames' kind, for the trace
     int frames = 0;
     double cpuSum = 0, renderSum = 0, worstCpu = 0, worstRender = 0, worstUi = 0;
-    int worstDrawCalls = 0, layerBuilds = 0;
+    int worstDrawCalls = 0, layerBuilds = 0, layerAdded = 0;
     void Add(const FrameCost& c)
     {
         if (name) Trace(name, c);
@@ -259,6 +261,7 @@ struct Tally {
         worstUi = std::max(worstUi, c.uiCpuMs);
         worstDrawCalls = std::max(worstDrawCalls, c.drawCalls);
         layerBuilds += c.layerBuilds;
+        layerAdded += c.layerAdded;
     }
     void Report(benchmark::State& state, const std::string& prefix = "") const
     {
@@ -271,6 +274,7 @@ struct Tally {
         state.counters[prefix + "worst_ui_cpu_ms"] = worstUi;
         state.counters[prefix + "worst_draw_calls"] = worstDrawCalls;
         state.counters[prefix + "layer_builds"] = layerBuilds;
+        state.counters[prefix + "layer_added"] = layerAdded;
     }
 };
 

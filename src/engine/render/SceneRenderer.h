@@ -31,6 +31,7 @@ struct FrameStats {
     int layerRects = 0;      ///< the rectangles of it drawn again (the whole layer is one)
     int layerRedrawn = 0;    ///< copies drawn into the still layer this frame
     int layerCrept = 0;      ///< of them, copies in the layer drawn again where they crept to
+    int layerAdded = 0;      ///< copies drawn onto the still layer as they joined, nothing redrawn round them
     int crowdInstances = 0;  ///< moving copies drawn with their lighter mesh
     int movingTriangles = 0; ///< of triangles, those of the moving copies (lit and shadow casting)
     int layerTriangles = 0;  ///< of triangles, those drawn into the still layer and its shadow map

@@ -54,6 +54,9 @@ constexpr float CASTER_HEIGHT = 14;  ///< objects up to this high above the floo
 /// Frames a copy must keep its pose before it may join the still layer: a held object the finger
 /// rests on for a moment stays out.
 constexpr int STILL_FRAMES = 30;
+/// A copy whose pose has not changed at all for this many frames lies asleep (a body the physics
+/// put to rest): unless it is looked at (outlined), it joins without waiting STILL_FRAMES.
+constexpr int ASLEEP_FRAMES = 8;
 /// How far (pixels on screen) a copy in the still layer may creep before it is drawn where it is:
 /// a pile settles for seconds by fractions of a pixel a frame.
 constexpr float POSE_TOLERANCE_PX = 0.6f;
@@ -69,6 +72,14 @@ constexpr float CREEP_LAG_PX = 1.5f;
 /// while what the frame draws into the layer stays under this many triangles.
 constexpr int JOINS_PER_FRAME = 12;
 constexpr int JOIN_TRIANGLE_BUDGET = 20000;
+/// A copy that joins is drawn onto the layer as it is, with its shadow and contact shadow laid
+/// over what lies there (as they were laid while it moved), instead of drawing again all that its
+/// rectangle touches. The shadow it casts on other copies is then drawn again properly later, a
+/// piece at a time, in frames that draw nothing else into the layer, each piece under this many
+/// triangles; a copy creeping in the layer that came to rest is drawn again where it lies in such
+/// a frame too.
+constexpr int REFINE_TRIANGLE_BUDGET = 9000;
+constexpr int MAX_PENDING_RECTS = 32;
 /// Past this share of the picture, the layer is drawn again whole rather than by parts.
 constexpr float WHOLE_LAYER_SHARE = 0.7f;
 constexpr int MAX_DIRTY_RECTS = 6;
@@ -111,6 +122,7 @@ struct Track {
     Color tint;
     const GpuMesh* mesh = nullptr;
     int stillFrames = 0;
+    int unchangedFrames = 0;  // of them, frames with the very same pose as the frame before
     int seenFrame = 0;
     float speed = 1e9f;  // how far (pixels on screen) it moved since the frame before
 };
@@ -121,6 +133,7 @@ struct PixelRect {
     bool Empty() const { return x1 <= x0 || y1 <= y0; }
     long long Area() const { return Empty() ? 0 : static_cast<long long>(x1 - x0) * (y1 - y0); }
     bool Overlaps(const PixelRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    bool Inside(const PixelRect& o) const { return x0 >= o.x0 && y0 >= o.y0 && x1 <= o.x1 && y1 <= o.y1; }
     PixelRect Union(const PixelRect& o) const
     {
         if (Empty()) return o;
@@ -146,6 +159,7 @@ struct LayerMember {
     Vec3 lo, hi;
     bool castShadows;
     PixelRect screen, footprint, light;
+    int joinedFrame = 0;
 };
 
 inline bool SameMatrix(const Mat4& a, const Mat4& b) { return std::memcmp(a.m, b.m, sizeof(a.m)) == 0; }
@@ -252,6 +266,10 @@ struct SceneRenderer::Impl {
     std::unordered_map<const MeshRenderer*, internal::LayerMember> layerMembers;
     std::unordered_map<const MeshRenderer*, internal::Track> tracks;
     internal::DirtyRects dirty, dirtyLight;
+    std::vector<size_t> joining;                // items drawn onto the layer this frame as they are
+    gl::GlProgram joinShadow;                   // their shadows laid onto it; made when first needed
+    bool joinShadowTried = false;
+    std::vector<internal::PixelRect> unrefined; // where joined copies' shadows are only laid over
 
     GLuint maskTex = 0, maskFbo = 0, rowsTex = 0, rowsFbo = 0;
     int maskW = 0, maskH = 0;
@@ -307,6 +325,13 @@ struct SceneRenderer::Impl {
     // The still layer (SceneRendererStillLayer.cpp).
     void Classify(bool useLayer, bool keyChanged);
     void UpdateLayer(const RenderSettings& rs);
+    /// Draws this frame's joining copies onto the layer, without drawing again what lies there.
+    void AddJoiningToLayer(const RenderSettings& rs);
+    /// Drops from the batch's triangles from firstIndex on those whose screen box misses r.
+    void KeepTrianglesOver(internal::Batch& b, size_t firstVertex, size_t firstIndex, const internal::PixelRect& r);
+    std::vector<float> screenScratch;
+    /// Picks the next rectangle of the layer to draw properly again, cut down to the budget.
+    bool NextRefinement(internal::PixelRect& out);
     void CompositeLayer();
     void LayMovingShadows(const RenderSettings& rs);
     internal::LayerMember MemberOf(const internal::Item& it) const;

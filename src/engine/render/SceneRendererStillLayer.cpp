@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/SceneRendererInternal.h"
+#include "engine/render/gl/Shaders.h"
 
 namespace engine::render {
 
@@ -91,12 +92,14 @@ void LayerTarget::Release()
 void DirtyRects::Add(const PixelRect& r)
 {
     if (r.Empty()) return;
-    // Rectangles that overlap become one, and past a handful the pair that wastes least merges.
+    // Rectangles that overlap become one unless their union would take in much that neither
+    // covers (each is drawn again whole, so overlapping ones stay right), and past a handful the
+    // pair that wastes least merges.
     PixelRect next = r;
     for (bool merged = true; merged;) {
         merged = false;
         for (size_t i = 0; i < rects.size(); ++i)
-            if (rects[i].Overlaps(next)) {
+            if (rects[i].Overlaps(next) && next.Union(rects[i]).Area() <= next.Area() + rects[i].Area()) {
                 next = next.Union(rects[i]);
                 rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(i));
                 merged = true;
@@ -152,10 +155,12 @@ void SceneRenderer::Impl::Classify(bool useLayer, bool keyChanged)
 {
     dirty.rects.clear();
     dirtyLight.rects.clear();
+    joining.clear();
     if (keyChanged || !layerValid) {
         // Drawn with something else (camera, size, settings): start again from the bare floor;
         // what lies still joins again over the next frames.
         layerMembers.clear();
+        unrefined.clear();
         dirty.Add({0, 0, width, height});
         dirtyLight.Add({0, 0, shadowSize, shadowSize});
     }
@@ -214,6 +219,11 @@ void SceneRenderer::Impl::Classify(bool useLayer, bool keyChanged)
     if (useLayer) {
         // A creeper that has come to rest again is drawn again where it lies, as if it joined:
         // drawing it on every step of its creep would cost more than drawing it as it moves.
+        for (Item& it : items) {
+            Track& t = tracks.at(it.renderer);
+            t.unchangedFrames = t.speed == 0 ? t.unchangedFrames + 1 : 0;
+            if (!it.blended && !it.outlined && t.unchangedFrames >= ASLEEP_FRAMES) it.settled = true;
+        }
         std::vector<size_t> waiting;
         for (size_t i = 0; i < items.size(); ++i)
             if (items[i].settled && !layerMembers.count(items[i].renderer)) waiting.push_back(i);
@@ -230,7 +240,23 @@ void SceneRenderer::Impl::Classify(bool useLayer, bool keyChanged)
                 return (centre(a) - c0).SqrLength() < (centre(b) - c0).SqrLength();
             });
             if (waiting.size() > static_cast<size_t>(JOINS_PER_FRAME)) waiting.resize(JOINS_PER_FRAME);
+            // A copy joins by being drawn onto the layer as it is when the layer can be read while
+            // it is drawn (a multisampled layer resolves into the textures the frame reads) and
+            // nothing drawn again this frame touches it; else it joins by drawing again what its
+            // rectangle touches. A creeper is drawn again where it lies only in a frame where no
+            // copy left, and never where a copy joins by being drawn onto the layer: what is laid
+            // over a rectangle must not be laid again over its new drawing.
+            const bool additive = layer.msFbo != 0 && !whole;
+            const bool quiet = dirty.rects.empty();
+            auto touchesDirty = [&](const PixelRect& r) {
+                return std::any_of(dirty.rects.begin(), dirty.rects.end(), [&](const PixelRect& d) { return d.Overlaps(r); });
+            };
+            auto touchesJoining = [&](const PixelRect& r) {
+                return std::any_of(joining.begin(), joining.end(),
+                                   [&](size_t j) { return layerMembers.at(items[j].renderer).footprint.Overlaps(r); });
+            };
             int joined = 0, crept = 0;
+            long long addedTriangles = 0;
             for (size_t i : waiting) {
                 Item& it = items[i];
                 // The pose it has kept, so that creeping within the tolerance changes nothing.
@@ -238,13 +264,24 @@ void SceneRenderer::Impl::Classify(bool useLayer, bool keyChanged)
                 at.model = tracks.at(it.renderer).anchor;
                 WorldBounds(*at.mesh, at.model, at.lo, at.hi);
                 LayerMember m = MemberOf(at);
+                m.joinedFrame = frame;
+                const auto own = static_cast<long long>(m.mesh->indices.size() / 3);
+                auto was = layerMembers.find(it.renderer);  // a creeper: where the layer shows it now
+                if (was == layerMembers.end() && additive && !touchesDirty(m.footprint)) {
+                    if (joined > 0 && addedTriangles + own > JOIN_TRIANGLE_BUDGET) break;
+                    it = at;
+                    layerMembers.emplace(it.renderer, m);
+                    joining.push_back(i);
+                    addedTriangles += own;
+                    ++joined;
+                    continue;
+                }
+                if (was != layerMembers.end() && (!quiet || touchesJoining(was->second.footprint))) continue;
+                if (touchesJoining(m.footprint)) continue;
                 DirtyRects next = dirty;
                 next.Add(m.footprint);
-                auto was = layerMembers.find(it.renderer);  // a creeper: where the layer shows it now
                 if (was != layerMembers.end()) next.Add(was->second.footprint);
-                if (!whole && joined > 0 &&
-                    cost(next) + static_cast<long long>(m.mesh->indices.size() / 3) > JOIN_TRIANGLE_BUDGET)
-                    break;
+                if (!whole && joined > 0 && cost(next) + own > JOIN_TRIANGLE_BUDGET) break;
                 it = at;
                 dirty = std::move(next);
                 if (m.castShadows) dirtyLight.Add(m.light);
@@ -258,7 +295,26 @@ void SceneRenderer::Impl::Classify(bool useLayer, bool keyChanged)
                 ++joined;
             }
             stats.layerCrept = crept;
+            stats.layerAdded = static_cast<int>(joining.size());
         }
+    }
+
+    // The shadows of copies drawn onto the layer are drawn properly again later, in frames that
+    // draw nothing else into it.
+    for (size_t i : joining) {
+        const PixelRect& f = layerMembers.at(items[i].renderer).footprint;
+        const bool inside = std::any_of(unrefined.begin(), unrefined.end(), [&](const PixelRect& u) {
+            return u.x0 <= f.x0 && u.y0 <= f.y0 && u.x1 >= f.x1 && u.y1 >= f.y1;
+        });
+        if (!inside) unrefined.push_back(f);
+    }
+    while (unrefined.size() > static_cast<size_t>(MAX_PENDING_RECTS)) {
+        unrefined[0] = unrefined[0].Union(unrefined[1]);
+        unrefined.erase(unrefined.begin() + 1);
+    }
+    if (useLayer && dirty.rects.empty() && dirtyLight.rects.empty() && joining.empty()) {
+        PixelRect r;
+        if (NextRefinement(r)) dirty.Add(r);
     }
 
     // What the layer shows is drawn as it was drawn there.
@@ -273,15 +329,64 @@ void SceneRenderer::Impl::Classify(bool useLayer, bool keyChanged)
     }
 }
 
+void SceneRenderer::Impl::KeepTrianglesOver(Batch& b, size_t firstVertex, size_t firstIndex, const PixelRect& r)
+{
+    // A software driver pays for every triangle it is given, the scissor's rejects too: of a copy
+    // partly in the rectangle, only the triangles whose screen box reaches it are handed over.
+    const size_t count = b.vertices.size() / LIT_FLOATS - firstVertex;
+    screenScratch.resize(count * 2);
+    const float x0 = static_cast<float>(r.x0) - 1, y0 = static_cast<float>(r.y0) - 1;
+    const float x1 = static_cast<float>(r.x1) + 1, y1 = static_cast<float>(r.y1) + 1;
+    for (size_t i = 0; i < count; ++i) {
+        const float* v = &b.vertices[(firstVertex + i) * LIT_FLOATS];
+        const Vec4 clip = viewProj * Vec4{v[0], v[1], v[2], 1};
+        if (clip.w <= 1e-4f) {
+            // Behind the eye: counts as everywhere.
+            screenScratch[i * 2] = std::nanf("");
+            screenScratch[i * 2 + 1] = 0;
+            continue;
+        }
+        screenScratch[i * 2] = static_cast<float>(vx) + (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(vw);
+        screenScratch[i * 2 + 1] = static_cast<float>(vy) + (clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(vh);
+    }
+    const auto base = static_cast<std::uint32_t>(firstVertex);
+    size_t out = firstIndex;
+    for (size_t t = firstIndex; t + 2 < b.indices.size(); t += 3) {
+        float lx = 1e30f, ly = 1e30f, hx = -1e30f, hy = -1e30f;
+        bool everywhere = false;
+        for (size_t k = 0; k < 3; ++k) {
+            const float* p = &screenScratch[(b.indices[t + k] - base) * 2];
+            if (std::isnan(p[0])) everywhere = true;
+            lx = std::min(lx, p[0]), ly = std::min(ly, p[1]), hx = std::max(hx, p[0]), hy = std::max(hy, p[1]);
+        }
+        if (!everywhere && (hx < x0 || lx > x1 || hy < y0 || ly > y1)) continue;
+        b.indices[out++] = b.indices[t];
+        b.indices[out++] = b.indices[t + 1];
+        b.indices[out++] = b.indices[t + 2];
+    }
+    b.indices.resize(out);
+}
+
 void SceneRenderer::Impl::UpdateLayer(const RenderSettings& rs)
 {
     layerValid = true;
-    if (dirty.rects.empty() && dirtyLight.rects.empty()) return;
+    if (dirty.rects.empty() && dirtyLight.rects.empty()) {
+        AddJoiningToLayer(rs);
+        return;
+    }
     const long long whole = static_cast<long long>(width) * height;
     if (dirty.Area() > static_cast<long long>(WHOLE_LAYER_SHARE * static_cast<float>(whole))) {
         dirty.rects.clear();
         dirty.rects.push_back({0, 0, width, height});
     }
+    // What is drawn again now needs no drawing again later.
+    unrefined.erase(std::remove_if(unrefined.begin(), unrefined.end(),
+                                   [&](const PixelRect& u) {
+                                       return std::any_of(dirty.rects.begin(), dirty.rects.end(), [&](const PixelRect& d) {
+                                           return d.x0 <= u.x0 && d.y0 <= u.y0 && d.x1 >= u.x1 && d.y1 >= u.y1;
+                                       });
+                                   }),
+                    unrefined.end());
     const long long wholeMap = static_cast<long long>(shadowSize) * shadowSize;
     if (dirtyLight.Area() > static_cast<long long>(WHOLE_LAYER_SHARE * static_cast<float>(wholeMap))) {
         dirtyLight.rects.clear();
@@ -317,7 +422,9 @@ void SceneRenderer::Impl::UpdateLayer(const RenderSettings& rs)
             if (!it.still) continue;
             auto m = layerMembers.find(it.renderer);
             if (!m->second.screen.Overlaps(r)) continue;
+            const size_t base = layerLit.vertices.size() / LIT_FLOATS;
             GLsizei first = layerLit.AddLit(*it.mesh, it.model, it.tint, false);
+            if (!m->second.screen.Inside(r)) KeepTrianglesOver(layerLit, base, static_cast<size_t>(first), r);
             tris += static_cast<int>(layerLit.indices.size() - static_cast<size_t>(first)) / 3;
             redrawn.insert(it.renderer);
         }
@@ -332,6 +439,160 @@ void SceneRenderer::Impl::UpdateLayer(const RenderSettings& rs)
     stats.layerBuilds = dirty.rects.empty() ? 0 : 1;
     stats.layerRects = static_cast<int>(dirty.rects.size());
     stats.layerRedrawn = static_cast<int>(redrawn.size());
+    AddJoiningToLayer(rs);
+}
+
+bool SceneRenderer::Impl::NextRefinement(PixelRect& out)
+{
+    auto cost = [&](const PixelRect& r) {
+        long long tris = 0;
+        for (const auto& [renderer, m] : layerMembers)
+            if (m.screen.Overlaps(r)) tris += static_cast<long long>(m.mesh->indices.size() / 3);
+        return tris;
+    };
+    while (!unrefined.empty()) {
+        PixelRect r = unrefined.back();
+        unrefined.pop_back();
+        r = {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, width), std::min(r.y1, height)};
+        if (r.Empty()) continue;
+        // Halved along its longer side until what it touches fits the budget: the other half
+        // waits its turn.
+        while (cost(r) > REFINE_TRIANGLE_BUDGET && (r.x1 - r.x0 > 24 || r.y1 - r.y0 > 24)) {
+            PixelRect rest = r;
+            if (r.x1 - r.x0 >= r.y1 - r.y0) {
+                r.x1 = rest.x0 = (r.x0 + r.x1) / 2;
+            } else {
+                r.y1 = rest.y0 = (r.y0 + r.y1) / 2;
+            }
+            unrefined.push_back(rest);
+        }
+        out = r;
+        return true;
+    }
+    return false;
+}
+
+
+void SceneRenderer::Impl::AddJoiningToLayer(const RenderSettings& rs)
+{
+    if (joining.empty()) return;
+    PixelRect touched;
+    std::vector<Item> alone;
+    alone.reserve(joining.size());
+    bool casts = false;
+    for (size_t i : joining) {
+        touched = touched.Union(layerMembers.at(items[i].renderer).footprint);
+        Item it = items[i];
+        it.still = false;
+        casts = casts || (rs.shadows && it.castShadows && InLight(it));
+        alone.push_back(it);
+    }
+    // Their shadows are laid over the layer where they add to the still map's, as they were laid
+    // over it while they moved (the moving map is drawn again for the frame after this, so it
+    // holds them alone here); their contact shadows go onto the floor it shows.
+    if (!joinShadowTried) {
+        joinShadowTried = true;
+        if (joinShadow.Build("joining shadows", gl::shaders::FullScreenVertex, gl::shaders::JoinShadowFragment)) {
+            joinShadow.Use();
+            for (auto [name, unit] : {std::pair{"uStillShadow", STILL_SHADOW_UNIT}, std::pair{"uMovingShadow", MOVING_SHADOW_UNIT},
+                                      std::pair{"uDepth", LAYER_DEPTH_UNIT}}) {
+                GLint loc = joinShadow.Uniform(name);
+                if (loc >= 0) glUniform1i(loc, static_cast<GLint>(unit));
+            }
+        }
+    }
+    if (casts) stillShadow.Ensure(shadowSize);
+    const int movingTriangles = stats.movingTriangles;
+    std::swap(items, alone);
+    if (casts) DrawShadowMap(movingShadow, false, nullptr);
+    glBindFramebuffer(GL_FRAMEBUFFER, layer.DrawFbo());
+    glViewport(vx, vy, vw, vh);
+    glActiveTexture(GL_TEXTURE0 + STILL_SHADOW_UNIT);
+    glBindTexture(GL_TEXTURE_2D, rs.shadows ? stillShadow.tex : 0);
+    glActiveTexture(GL_TEXTURE0 + MOVING_SHADOW_UNIT);
+    glBindTexture(GL_TEXTURE_2D, casts ? movingShadow.tex : 0);
+    glActiveTexture(GL_TEXTURE0 + LAYER_DEPTH_UNIT);
+    glBindTexture(GL_TEXTURE_2D, layer.depth);
+    glActiveTexture(GL_TEXTURE0);
+    if (casts && joinShadow.valid()) {
+        glEnable(GL_SCISSOR_TEST);
+        touched.Scissor();
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_DST_COLOR, GL_ZERO);
+        joinShadow.Use();
+        SetShadowUniforms(joinShadow, !layerMembers.empty(), true);
+        SetUniform(joinShadow.Uniform("uInvViewProj"), viewProj.Inverse());
+        glUniform4f(joinShadow.Uniform("uViewport"), static_cast<float>(vx), static_cast<float>(vy), static_cast<float>(vw),
+                    static_cast<float>(vh));
+        SetUniform(joinShadow.Uniform("uShadowTint"), rs.shadowColor);
+        SetUniform(joinShadow.Uniform("uToLight"), toLight);
+        SetUniform(joinShadow.Uniform("uFloorY"), floorY);
+        glBindVertexArray(emptyVao);
+        ++stats.drawCalls;
+        ++stats.triangles;
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDisable(GL_BLEND);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+    } else if (casts) {
+        LayMovingShadows(rs);
+    }
+    if (rs.floor && rs.contactShadows) DrawBlobs(rs, false, nullptr);
+    std::swap(items, alone);
+    stats.layerTriangles += stats.movingTriangles - movingTriangles;
+    stats.movingTriangles = movingTriangles;
+
+    if (casts) {
+        // Their casters go into the still map over what is there: the map keeps the nearest depth,
+        // so this is what drawing it again with them gives.
+        glBindFramebuffer(GL_FRAMEBUFFER, stillShadow.fbo);
+        glViewport(0, 0, shadowSize, shadowSize);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CCW);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        depth.Use();
+        SetUniform(depth.Uniform("uLightViewProj"), lightViewProj);
+        layerDepth.Clear();
+        int tris = 0;
+        for (const Item& it : alone) {
+            if (!it.castShadows || !InLight(it)) continue;
+            GLsizei first = layerDepth.AddPositions(*it.mesh, it.model, false);
+            tris += static_cast<int>(layerDepth.indices.size() - static_cast<size_t>(first)) / 3;
+        }
+        stats.layerTriangles += tris;
+        DrawBatch(layerDepth, tris);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, layer.DrawFbo());
+        glViewport(vx, vy, vw, vh);
+    }
+
+    // Then the copies themselves, lit by the still map alone (it holds them now).
+    glActiveTexture(GL_TEXTURE0 + MOVING_SHADOW_UNIT);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    layerLit.Clear();
+    int tris = 0;
+    for (size_t i : joining) {
+        const Item& it = items[i];
+        GLsizei first = layerLit.AddLit(*it.mesh, it.model, it.tint, false);
+        tris += static_cast<int>(layerLit.indices.size() - static_cast<size_t>(first)) / 3;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    touched.Scissor();
+    stats.layerTriangles += tris;
+    UseLit(rs, rs.shadows, false);
+    DrawBatch(layerLit, tris);
+    glDisable(GL_SCISSOR_TEST);
+    layer.Resolve(touched);
 }
 
 void SceneRenderer::Impl::CompositeLayer()

@@ -328,6 +328,109 @@ TEST_F(SceneRendererTest, ACopyCreepingInTheStillLayerStaysThereUntilItRestsOrFa
     EXPECT_EQ(renderer->stats().stillInstances, 1) << "a copy that moves leaves the layer at once";
 }
 
+/// How two pictures differ: pixels off by a visible step, pixels that show something else, and
+/// the mean difference of a channel.
+struct PictureDiff {
+    int off = 0, far = 0;
+    double mean = 0;
+};
+
+PictureDiff Compare(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b)
+{
+    PictureDiff d;
+    double sum = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c) {
+            int v = std::abs(static_cast<int>(a[i + c]) - static_cast<int>(b[i + c]));
+            sum += v;
+            d.off += v > 12;
+            d.far += v > 48;
+        }
+    d.mean = sum / (W * H * 3);
+    return d;
+}
+
+TEST_F(SceneRendererTest, ACopyThatJoinsIsDrawnOntoTheLayerOnceAndLaterAsAWholeRedrawWouldDrawIt)
+{
+    // The multisampled layer (as the game has it): a copy coming to rest is drawn onto it with its
+    // shadows, nothing round it drawn again; the shadow it casts on its neighbour is drawn properly
+    // in later frames. A copy drawn twice would darken its shadows twice, one left out would leave
+    // floor where it lies: either shows against the layer drawn again whole.
+    ASSERT_GT(renderer->settings.stillLayerSamples, 1);
+    Place("red", Box({0.9f, 0.1f, 0.1f}), {-3, 1, 4});
+    Place("green", Box({0.1f, 0.85f, 0.15f}, 1.2f), {2, 0.6f, -2});
+    for (int i = 0; i < 40; ++i) Draw();
+    ASSERT_EQ(renderer->stats().stillInstances, 2);
+
+    GameObject* blue = Place("blue", Box({0.1f, 0.2f, 0.95f}), {-1.5f, 2.5f, 3});  // on the red one's edge, shadowing it
+    Place("yellow", Box({0.95f, 0.85f, 0.1f}), {2.5f, 1, 4});                       // on the floor, its contact shadow round it
+    int added = 0, builds = 0;
+    for (int i = 0; i < 40 && renderer->stats().stillInstances < 4; ++i) {
+        Draw();
+        added += renderer->stats().layerAdded;
+        builds += renderer->stats().layerBuilds;
+    }
+    ASSERT_EQ(renderer->stats().stillInstances, 4);
+    EXPECT_EQ(added, 2) << "drawn onto the layer as they joined";
+    EXPECT_EQ(builds, 0) << "nothing drawn again round it";
+    const std::vector<std::uint8_t> joined = pixels;
+
+    auto wholeRedraw = [&](int still) {
+        renderer->InvalidateStillLayer();
+        Draw();
+        EXPECT_EQ(renderer->stats().stillInstances, still);
+        EXPECT_EQ(renderer->stats().layerAdded, 0);
+        std::vector<std::uint8_t> whole = pixels;
+        Draw();  // the layer as the next frames show it
+        return whole;
+    };
+    // Its shadow on the red one is only laid over it for now, as it was while it moved; on the
+    // floor, shadows and contact shadows are as a whole redraw draws them.
+    const std::vector<std::uint8_t> whole = wholeRedraw(4);
+    PictureDiff d = Compare(joined, whole);
+    int floorOff = 0;
+    for (size_t i = 0; i < whole.size(); i += 4) {
+        if (!IsFloor({whole[i], whole[i + 1], whole[i + 2]})) continue;
+        int most = 0;
+        for (size_t c = 0; c < 3; ++c) most = std::max(most, std::abs(static_cast<int>(joined[i + c]) - static_cast<int>(whole[i + c])));
+        floorOff += most > 3;
+    }
+    EXPECT_LT(floorOff, W * H / 2000) << "floor pixels off, shadows laid twice where they overlap";
+    EXPECT_EQ(d.far, 0) << "pixels that show something else";
+    EXPECT_LT(d.off, W * H / 100) << "pixels that differ by a visible step";
+    EXPECT_LT(d.mean, 1.0);
+
+    // Again, and this time the frames after the join draw its shadow properly.
+    blue->SetActive(false);
+    for (int i = 0; i < 40; ++i) Draw();
+    blue->SetActive(true);
+    for (int i = 0; i < 40 && renderer->stats().stillInstances < 4; ++i) Draw();
+    ASSERT_EQ(renderer->stats().layerAdded, 1);
+    builds = 0;
+    for (int i = 0; i < 30; ++i) {
+        Draw();
+        builds += renderer->stats().layerBuilds;
+        EXPECT_EQ(renderer->stats().stillInstances, 4);
+    }
+    EXPECT_GT(builds, 0) << "the shadow drawn properly";
+    const std::vector<std::uint8_t> refined = pixels;
+    d = Compare(refined, wholeRedraw(4));
+    EXPECT_EQ(d.far, 0);
+    EXPECT_LT(d.off, W * H / 2000);
+    EXPECT_LT(d.mean, 0.1);
+
+    // A copy that joined so and leaves takes its shadows along.
+    for (int i = 0; i < 40; ++i) Draw();
+    blue->SetActive(false);
+    Draw();
+    EXPECT_EQ(renderer->stats().stillInstances, 3);
+    EXPECT_TRUE(Dominant(AtWorld({-3, 2, 4}), 0)) << "the red one shows where the blue one lay";
+    const std::vector<std::uint8_t> left = pixels;
+    d = Compare(left, wholeRedraw(3));
+    EXPECT_EQ(d.far, 0);
+    EXPECT_LT(d.off, W * H / 2000);
+}
+
 TEST_F(SceneRendererTest, AMovingCopyShadowsTheCopiesAtRestBelowIt)
 {
     Place("base", Box({0.95f, 0.95f, 0.95f}, 4), {1.5f, 0, 1.5f});  // its top at y = 2

@@ -344,6 +344,43 @@ const char* const MovingShadowFragment =
     "    fragColor = vec4(mix(uShadowTint, vec3(1.0), sh), 1.0);\n"
     "}\n";
 
+// Shadows of copies joining the still layer, laid onto it: each pixel's point looked up in the
+// joining copies' map (the moving one, holding only them) and in the still map (which does not hold
+// them yet); only the shade they add is laid, so a floor already in shade darkens no further.
+const char* const JoinShadowFragment =
+    "#version 300 es\n"
+    "precision highp float;\n" DUO_SHADOW
+    "uniform highp sampler2D uDepth;\n"
+    "uniform mat4 uInvViewProj;\n"
+    "uniform vec4 uViewport;\n"
+    "uniform vec3 uShadowTint;\n"
+    "uniform vec3 uToLight;\n"
+    "uniform float uFloorY;\n"
+    "out vec4 fragColor;\n"
+    "void main() {\n"
+    "    float d = texelFetch(uDepth, ivec2(gl_FragCoord.xy), 0).r;\n"
+    "    if (d >= 1.0) discard;\n"
+    "    vec3 ndc = vec3((gl_FragCoord.xy - uViewport.xy) / uViewport.zw * 2.0 - 1.0, d * 2.0 - 1.0);\n"
+    "    vec4 w = uInvViewProj * vec4(ndc, 1.0);\n"
+    // The floor's points are offset along its normal, as the floor is drawn.
+    "    vec3 world = w.xyz / w.w;\n"
+    "    vec3 n = abs(world.y - uFloorY) < 0.02 ? vec3(0.0, 1.0, 0.0) : normalize(uToLight);\n"
+    "    vec3 p = ShadowCoord(world, n);\n"
+    "    if (!InMap(p)) discard;\n"
+    // Tap by tap, lit where both maps let the light through: what one map holding both gives.
+    "    float before = 0.0, after = 0.0;\n"
+    "    for (int i = 0; i < 8; ++i) {\n"
+    "        vec3 q = vec3(p.xy + kDisc[i] * uShadowTexel * 2.2, p.z);\n"
+    "        float s = uShadowMaps.x > 0.5 ? texture(uStillShadow, q) : 1.0;\n"
+    "        before += s;\n"
+    "        after += s * texture(uMovingShadow, q);\n"
+    "    }\n"
+    "    before *= 0.125;\n"
+    "    after *= 0.125;\n"
+    "    if (after > before - 0.002) discard;\n"
+    "    fragColor = vec4(mix(uShadowTint, vec3(1.0), after) / mix(uShadowTint, vec3(1.0), before), 1.0);\n"
+    "}\n";
+
 // [SECTION] Sparkles
 
 const char* const SparkleVertex =

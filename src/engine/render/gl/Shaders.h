@@ -25,6 +25,7 @@ extern const char* const OutlineFragment;     ///< distance over columns, drawn 
 
 extern const char* const StillCompositeFragment;  ///< with FullScreenVertex
 extern const char* const MovingShadowFragment;    ///< with FullScreenVertex
+extern const char* const JoinShadowFragment;      ///< with FullScreenVertex
 
 extern const char* const SparkleVertex;
 extern const char* const SparkleFragment;
