@@ -325,9 +325,18 @@ struct SceneRenderer::Impl {
     // The still layer (SceneRendererStillLayer.cpp).
     void Classify(bool useLayer, bool keyChanged);
     void UpdateLayer(const RenderSettings& rs);
-    /// Draws this frame's joining copies onto the layer, without drawing again what lies there.
-    void AddJoiningToLayer(const RenderSettings& rs);
-    /// Drops from the batch's triangles from firstIndex on those whose screen box misses r.
+    /// This frame's joining copies, drawn onto the layer without drawing again what lies there:
+    /// their own shadow map and the rectangle they touch (true when they cast shadows), their
+    /// shadows, contact shadows and themselves on the bound layer, then their casters in the
+    /// still map.
+    bool PrepareJoining(const RenderSettings& rs, internal::PixelRect& touched);
+    void DrawJoining(const RenderSettings& rs, const internal::PixelRect& touched, bool casts);
+    void AddJoiningCasters();
+    std::vector<internal::Item> joinAlone;
+    /// The still shadow map drawn again inside the rectangles.
+    void RedrawStillMap(const std::vector<internal::PixelRect>& rects);
+    /// Drops from the batch's triangles from firstIndex on those facing away or whose screen box
+    /// misses r.
     void KeepTrianglesOver(internal::Batch& b, size_t firstVertex, size_t firstIndex, const internal::PixelRect& r);
     std::vector<float> screenScratch;
     /// Picks the next rectangle of the layer to draw properly again, cut down to the budget.

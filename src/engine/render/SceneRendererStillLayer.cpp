@@ -331,8 +331,9 @@ void SceneRenderer::Impl::Classify(bool useLayer, bool keyChanged)
 
 void SceneRenderer::Impl::KeepTrianglesOver(Batch& b, size_t firstVertex, size_t firstIndex, const PixelRect& r)
 {
-    // A software driver pays for every triangle it is given, the scissor's rejects too: of a copy
-    // partly in the rectangle, only the triangles whose screen box reaches it are handed over.
+    // A software driver pays on this thread for every triangle it is given, those the scissor or
+    // the culling of back faces then throw away too: only the triangles that face the eye and
+    // whose screen box reaches the rectangle are handed over.
     const size_t count = b.vertices.size() / LIT_FLOATS - firstVertex;
     screenScratch.resize(count * 2);
     const float x0 = static_cast<float>(r.x0) - 1, y0 = static_cast<float>(r.y0) - 1;
@@ -341,7 +342,7 @@ void SceneRenderer::Impl::KeepTrianglesOver(Batch& b, size_t firstVertex, size_t
         const float* v = &b.vertices[(firstVertex + i) * LIT_FLOATS];
         const Vec4 clip = viewProj * Vec4{v[0], v[1], v[2], 1};
         if (clip.w <= 1e-4f) {
-            // Behind the eye: counts as everywhere.
+            // Behind the eye: the triangle is kept whole.
             screenScratch[i * 2] = std::nanf("");
             screenScratch[i * 2 + 1] = 0;
             continue;
@@ -352,14 +353,17 @@ void SceneRenderer::Impl::KeepTrianglesOver(Batch& b, size_t firstVertex, size_t
     const auto base = static_cast<std::uint32_t>(firstVertex);
     size_t out = firstIndex;
     for (size_t t = firstIndex; t + 2 < b.indices.size(); t += 3) {
-        float lx = 1e30f, ly = 1e30f, hx = -1e30f, hy = -1e30f;
-        bool everywhere = false;
-        for (size_t k = 0; k < 3; ++k) {
-            const float* p = &screenScratch[(b.indices[t + k] - base) * 2];
-            if (std::isnan(p[0])) everywhere = true;
-            lx = std::min(lx, p[0]), ly = std::min(ly, p[1]), hx = std::max(hx, p[0]), hy = std::max(hy, p[1]);
+        const float* p0 = &screenScratch[(b.indices[t] - base) * 2];
+        const float* p1 = &screenScratch[(b.indices[t + 1] - base) * 2];
+        const float* p2 = &screenScratch[(b.indices[t + 2] - base) * 2];
+        if (!std::isnan(p0[0]) && !std::isnan(p1[0]) && !std::isnan(p2[0])) {
+            if (std::max({p0[0], p1[0], p2[0]}) < x0 || std::min({p0[0], p1[0], p2[0]}) > x1 ||
+                std::max({p0[1], p1[1], p2[1]}) < y0 || std::min({p0[1], p1[1], p2[1]}) > y1)
+                continue;
+            // Front faces run clockwise on screen (see UseLit): counter-clockwise ones are culled.
+            const float area = (p1[0] - p0[0]) * (p2[1] - p0[1]) - (p2[0] - p0[0]) * (p1[1] - p0[1]);
+            if (area > 0.01f) continue;
         }
-        if (!everywhere && (hx < x0 || lx > x1 || hy < y0 || ly > y1)) continue;
         b.indices[out++] = b.indices[t];
         b.indices[out++] = b.indices[t + 1];
         b.indices[out++] = b.indices[t + 2];
@@ -367,13 +371,81 @@ void SceneRenderer::Impl::KeepTrianglesOver(Batch& b, size_t firstVertex, size_t
     b.indices.resize(out);
 }
 
+void SceneRenderer::Impl::RedrawStillMap(const std::vector<PixelRect>& rects)
+{
+    // The rectangles are cleared, then the casters that reach them drawn once for all: the map
+    // keeps the nearest depth, so drawing a caster again where nothing was cleared changes
+    // nothing. Of each caster only the triangles that face the light and reach a rectangle are
+    // handed over (the driver pays for the rest too).
+    stillShadow.Ensure(shadowSize);
+    glBindFramebuffer(GL_FRAMEBUFFER, stillShadow.fbo);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_SCISSOR_TEST);
+    PixelRect all;
+    for (const PixelRect& r : rects) {
+        r.Scissor();
+        glClear(GL_DEPTH_BUFFER_BIT);
+        all = all.Union(r);
+    }
+    all.Scissor();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    depth.Use();
+    SetUniform(depth.Uniform("uLightViewProj"), lightViewProj);
+    layerDepth.Clear();
+    const float size = static_cast<float>(shadowSize);
+    int tris = 0;
+    for (const Item& it : items) {
+        if (!it.still || !it.castShadows || !InLight(it)) continue;
+        const PixelRect lr = LightRect(it.lo, it.hi);
+        if (std::none_of(rects.begin(), rects.end(), [&](const PixelRect& r) { return r.Overlaps(lr); })) continue;
+        const size_t base = layerDepth.vertices.size() / DEPTH_FLOATS;
+        const auto first = static_cast<size_t>(layerDepth.AddPositions(*it.mesh, it.model, false));
+        const size_t count = layerDepth.vertices.size() / DEPTH_FLOATS - base;
+        screenScratch.resize(count * 2);
+        for (size_t i = 0; i < count; ++i) {
+            const float* v = &layerDepth.vertices[(base + i) * DEPTH_FLOATS];
+            const Vec4 q = lightViewProj * Vec4{v[0], v[1], v[2], 1};  // orthographic: w is 1
+            screenScratch[i * 2] = (q.x * 0.5f + 0.5f) * size;
+            screenScratch[i * 2 + 1] = (q.y * 0.5f + 0.5f) * size;
+        }
+        size_t out = first;
+        for (size_t t = first; t + 2 < layerDepth.indices.size(); t += 3) {
+            const float* p0 = &screenScratch[(layerDepth.indices[t] - base) * 2];
+            const float* p1 = &screenScratch[(layerDepth.indices[t + 1] - base) * 2];
+            const float* p2 = &screenScratch[(layerDepth.indices[t + 2] - base) * 2];
+            // Faces turned to the light run counter-clockwise in its view.
+            if ((p1[0] - p0[0]) * (p2[1] - p0[1]) - (p2[0] - p0[0]) * (p1[1] - p0[1]) < -0.01f) continue;
+            const float lx = std::min({p0[0], p1[0], p2[0]}) - 1, hx = std::max({p0[0], p1[0], p2[0]}) + 1;
+            const float ly = std::min({p0[1], p1[1], p2[1]}) - 1, hy = std::max({p0[1], p1[1], p2[1]}) + 1;
+            if (std::none_of(rects.begin(), rects.end(), [&](const PixelRect& r) {
+                    return hx >= static_cast<float>(r.x0) && lx <= static_cast<float>(r.x1) && hy >= static_cast<float>(r.y0) &&
+                           ly <= static_cast<float>(r.y1);
+                }))
+                continue;
+            layerDepth.indices[out++] = layerDepth.indices[t];
+            layerDepth.indices[out++] = layerDepth.indices[t + 1];
+            layerDepth.indices[out++] = layerDepth.indices[t + 2];
+        }
+        layerDepth.indices.resize(out);
+        tris += static_cast<int>(out - first) / 3;
+    }
+    stats.layerTriangles += tris;
+    DrawBatch(layerDepth, tris);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SCISSOR_TEST);
+}
+
 void SceneRenderer::Impl::UpdateLayer(const RenderSettings& rs)
 {
     layerValid = true;
-    if (dirty.rects.empty() && dirtyLight.rects.empty()) {
-        AddJoiningToLayer(rs);
-        return;
-    }
+    if (dirty.rects.empty() && dirtyLight.rects.empty() && joining.empty()) return;
     const long long whole = static_cast<long long>(width) * height;
     if (dirty.Area() > static_cast<long long>(WHOLE_LAYER_SHARE * static_cast<float>(whole))) {
         dirty.rects.clear();
@@ -392,8 +464,14 @@ void SceneRenderer::Impl::UpdateLayer(const RenderSettings& rs)
         dirtyLight.rects.clear();
         dirtyLight.rects.push_back({0, 0, shadowSize, shadowSize});
     }
+    // A software driver pays on this thread for each switch between targets and each resolve:
+    // the still map first, then the joining copies' own map, the layer once, one resolve, and
+    // last the joining casters into the still map (their shadows on the layer need it without
+    // them). What is drawn again never touches what joins, so the order changes nothing else.
     const bool stillMap = rs.shadows && !layerMembers.empty();
-    if (rs.shadows && !dirtyLight.rects.empty()) DrawShadowMap(stillShadow, true, &dirtyLight.rects);
+    if (rs.shadows && !dirtyLight.rects.empty()) RedrawStillMap(dirtyLight.rects);
+    PixelRect joinRect;
+    const bool joinCasts = PrepareJoining(rs, joinRect);
 
     glBindFramebuffer(GL_FRAMEBUFFER, layer.DrawFbo());
     glViewport(vx, vy, vw, vh);
@@ -406,7 +484,9 @@ void SceneRenderer::Impl::UpdateLayer(const RenderSettings& rs)
     glActiveTexture(GL_TEXTURE0);
     const Color& clear = rs.floorEdgeColor;
     std::unordered_set<const MeshRenderer*> redrawn;
+    PixelRect resolve = joinRect;
     for (const PixelRect& r : dirty.rects) {
+        resolve = resolve.Union(r);
         glEnable(GL_SCISSOR_TEST);
         r.Scissor();
         glClearColor(clear.r, clear.g, clear.b, 1);
@@ -424,7 +504,7 @@ void SceneRenderer::Impl::UpdateLayer(const RenderSettings& rs)
             if (!m->second.screen.Overlaps(r)) continue;
             const size_t base = layerLit.vertices.size() / LIT_FLOATS;
             GLsizei first = layerLit.AddLit(*it.mesh, it.model, it.tint, false);
-            if (!m->second.screen.Inside(r)) KeepTrianglesOver(layerLit, base, static_cast<size_t>(first), r);
+            KeepTrianglesOver(layerLit, base, static_cast<size_t>(first), r);
             tris += static_cast<int>(layerLit.indices.size() - static_cast<size_t>(first)) / 3;
             redrawn.insert(it.renderer);
         }
@@ -435,11 +515,13 @@ void SceneRenderer::Impl::UpdateLayer(const RenderSettings& rs)
         }
     }
     glDisable(GL_SCISSOR_TEST);
-    for (const PixelRect& r : dirty.rects) layer.Resolve(r);
+    DrawJoining(rs, joinRect, joinCasts);
+    // The pixels in between are resolved again unchanged: one resolve costs less than several.
+    layer.Resolve(resolve);
+    if (joinCasts) AddJoiningCasters();
     stats.layerBuilds = dirty.rects.empty() ? 0 : 1;
     stats.layerRects = static_cast<int>(dirty.rects.size());
     stats.layerRedrawn = static_cast<int>(redrawn.size());
-    AddJoiningToLayer(rs);
 }
 
 bool SceneRenderer::Impl::NextRefinement(PixelRect& out)
@@ -473,23 +555,19 @@ bool SceneRenderer::Impl::NextRefinement(PixelRect& out)
 }
 
 
-void SceneRenderer::Impl::AddJoiningToLayer(const RenderSettings& rs)
+bool SceneRenderer::Impl::PrepareJoining(const RenderSettings& rs, PixelRect& touched)
 {
-    if (joining.empty()) return;
-    PixelRect touched;
-    std::vector<Item> alone;
-    alone.reserve(joining.size());
+    touched = {};
+    joinAlone.clear();
+    if (joining.empty()) return false;
     bool casts = false;
     for (size_t i : joining) {
         touched = touched.Union(layerMembers.at(items[i].renderer).footprint);
         Item it = items[i];
         it.still = false;
         casts = casts || (rs.shadows && it.castShadows && InLight(it));
-        alone.push_back(it);
+        joinAlone.push_back(it);
     }
-    // Their shadows are laid over the layer where they add to the still map's, as they were laid
-    // over it while they moved (the moving map is drawn again for the frame after this, so it
-    // holds them alone here); their contact shadows go onto the floor it shows.
     if (!joinShadowTried) {
         joinShadowTried = true;
         if (joinShadow.Build("joining shadows", gl::shaders::FullScreenVertex, gl::shaders::JoinShadowFragment)) {
@@ -501,12 +579,25 @@ void SceneRenderer::Impl::AddJoiningToLayer(const RenderSettings& rs)
             }
         }
     }
-    if (casts) stillShadow.Ensure(shadowSize);
-    const int movingTriangles = stats.movingTriangles;
-    std::swap(items, alone);
-    if (casts) DrawShadowMap(movingShadow, false, nullptr);
-    glBindFramebuffer(GL_FRAMEBUFFER, layer.DrawFbo());
-    glViewport(vx, vy, vw, vh);
+    if (casts) {
+        // Their own map, in the moving one (drawn again for the frame after this).
+        stillShadow.Ensure(shadowSize);
+        const int movingTriangles = stats.movingTriangles;
+        std::swap(items, joinAlone);
+        DrawShadowMap(movingShadow, false, nullptr);
+        std::swap(items, joinAlone);
+        stats.layerTriangles += stats.movingTriangles - movingTriangles;
+        stats.movingTriangles = movingTriangles;
+    }
+    return casts;
+}
+
+void SceneRenderer::Impl::DrawJoining(const RenderSettings& rs, const PixelRect& touched, bool casts)
+{
+    if (joining.empty()) return;
+    // Their shadows are laid over the layer where they add to the still map's, as they were laid
+    // over it while they moved; their contact shadows go onto the floor it shows. The passes that
+    // lay what moves draw `items` that are not still: they are given only these.
     glActiveTexture(GL_TEXTURE0 + STILL_SHADOW_UNIT);
     glBindTexture(GL_TEXTURE_2D, rs.shadows ? stillShadow.tex : 0);
     glActiveTexture(GL_TEXTURE0 + MOVING_SHADOW_UNIT);
@@ -514,6 +605,7 @@ void SceneRenderer::Impl::AddJoiningToLayer(const RenderSettings& rs)
     glActiveTexture(GL_TEXTURE0 + LAYER_DEPTH_UNIT);
     glBindTexture(GL_TEXTURE_2D, layer.depth);
     glActiveTexture(GL_TEXTURE0);
+    std::swap(items, joinAlone);
     if (casts && joinShadow.valid()) {
         glEnable(GL_SCISSOR_TEST);
         touched.Scissor();
@@ -523,7 +615,7 @@ void SceneRenderer::Impl::AddJoiningToLayer(const RenderSettings& rs)
         glEnable(GL_BLEND);
         glBlendFunc(GL_DST_COLOR, GL_ZERO);
         joinShadow.Use();
-        SetShadowUniforms(joinShadow, !layerMembers.empty(), true);
+        SetShadowUniforms(joinShadow, true, true);
         SetUniform(joinShadow.Uniform("uInvViewProj"), viewProj.Inverse());
         glUniform4f(joinShadow.Uniform("uViewport"), static_cast<float>(vx), static_cast<float>(vy), static_cast<float>(vw),
                     static_cast<float>(vh));
@@ -541,43 +633,12 @@ void SceneRenderer::Impl::AddJoiningToLayer(const RenderSettings& rs)
         LayMovingShadows(rs);
     }
     if (rs.floor && rs.contactShadows) DrawBlobs(rs, false, nullptr);
-    std::swap(items, alone);
-    stats.layerTriangles += stats.movingTriangles - movingTriangles;
-    stats.movingTriangles = movingTriangles;
+    std::swap(items, joinAlone);
 
-    if (casts) {
-        // Their casters go into the still map over what is there: the map keeps the nearest depth,
-        // so this is what drawing it again with them gives.
-        glBindFramebuffer(GL_FRAMEBUFFER, stillShadow.fbo);
-        glViewport(0, 0, shadowSize, shadowSize);
-        glDisable(GL_SCISSOR_TEST);
-        glDepthMask(GL_TRUE);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glFrontFace(GL_CCW);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 2.0f);
-        depth.Use();
-        SetUniform(depth.Uniform("uLightViewProj"), lightViewProj);
-        layerDepth.Clear();
-        int tris = 0;
-        for (const Item& it : alone) {
-            if (!it.castShadows || !InLight(it)) continue;
-            GLsizei first = layerDepth.AddPositions(*it.mesh, it.model, false);
-            tris += static_cast<int>(layerDepth.indices.size() - static_cast<size_t>(first)) / 3;
-        }
-        stats.layerTriangles += tris;
-        DrawBatch(layerDepth, tris);
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, layer.DrawFbo());
-        glViewport(vx, vy, vw, vh);
-    }
-
-    // Then the copies themselves, lit by the still map alone (it holds them now).
+    // Then the copies themselves, lit by the still map (it holds them once the frame is drawn,
+    // and their own shade the moving map gives the same).
     glActiveTexture(GL_TEXTURE0 + MOVING_SHADOW_UNIT);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindTexture(GL_TEXTURE_2D, casts ? movingShadow.tex : 0);
     glActiveTexture(GL_TEXTURE0);
     layerLit.Clear();
     int tris = 0;
@@ -589,10 +650,38 @@ void SceneRenderer::Impl::AddJoiningToLayer(const RenderSettings& rs)
     glEnable(GL_SCISSOR_TEST);
     touched.Scissor();
     stats.layerTriangles += tris;
-    UseLit(rs, rs.shadows, false);
+    UseLit(rs, rs.shadows, casts);
     DrawBatch(layerLit, tris);
     glDisable(GL_SCISSOR_TEST);
-    layer.Resolve(touched);
+}
+
+void SceneRenderer::Impl::AddJoiningCasters()
+{
+    // Into the still map over what is there: the map keeps the nearest depth, so this is what
+    // drawing it again with them gives.
+    glBindFramebuffer(GL_FRAMEBUFFER, stillShadow.fbo);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    depth.Use();
+    SetUniform(depth.Uniform("uLightViewProj"), lightViewProj);
+    layerDepth.Clear();
+    int tris = 0;
+    for (const Item& it : joinAlone) {
+        if (!it.castShadows || !InLight(it)) continue;
+        GLsizei first = layerDepth.AddPositions(*it.mesh, it.model, false);
+        tris += static_cast<int>(layerDepth.indices.size() - static_cast<size_t>(first)) / 3;
+    }
+    stats.layerTriangles += tris;
+    DrawBatch(layerDepth, tris);
+    glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void SceneRenderer::Impl::CompositeLayer()
