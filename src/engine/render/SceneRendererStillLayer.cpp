@@ -485,8 +485,10 @@ void SceneRenderer::Impl::UpdateLayer(const RenderSettings& rs)
     const Color& clear = rs.floorEdgeColor;
     std::unordered_set<const MeshRenderer*> redrawn;
     PixelRect resolve = joinRect;
+    long long resolveArea = joinRect.Area();
     for (const PixelRect& r : dirty.rects) {
         resolve = resolve.Union(r);
+        resolveArea += r.Area();
         glEnable(GL_SCISSOR_TEST);
         r.Scissor();
         glClearColor(clear.r, clear.g, clear.b, 1);
@@ -516,8 +518,14 @@ void SceneRenderer::Impl::UpdateLayer(const RenderSettings& rs)
     }
     glDisable(GL_SCISSOR_TEST);
     DrawJoining(rs, joinRect, joinCasts);
-    // The pixels in between are resolved again unchanged: one resolve costs less than several.
-    layer.Resolve(resolve);
+    // One resolve costs less than several unless the pixels in between, resolved again unchanged,
+    // are many.
+    if (resolve.Area() * 2 <= resolveArea * 3) {
+        layer.Resolve(resolve);
+    } else {
+        layer.Resolve(joinRect);
+        for (const PixelRect& r : dirty.rects) layer.Resolve(r);
+    }
     if (joinCasts) AddJoiningCasters();
     stats.layerBuilds = dirty.rects.empty() ? 0 : 1;
     stats.layerRects = static_cast<int>(dirty.rects.size());
