@@ -217,13 +217,15 @@ void SceneRenderer::Impl::Classify(bool useLayer, bool keyChanged)
     // Copies that came to rest join a few at a time, those nearest the first together so that
     // their rectangles merge.
     if (useLayer) {
-        // A creeper that has come to rest again is drawn again where it lies, as if it joined:
-        // drawing it on every step of its creep would cost more than drawing it as it moves.
+        // A copy whose pose has not changed at all for a few frames lies asleep: it joins without
+        // waiting out STILL_FRAMES, unless it is looked at (a held object under a finger at rest).
         for (Item& it : items) {
             Track& t = tracks.at(it.renderer);
             t.unchangedFrames = t.speed == 0 ? t.unchangedFrames + 1 : 0;
             if (!it.blended && !it.outlined && t.unchangedFrames >= ASLEEP_FRAMES) it.settled = true;
         }
+        // A creeper that has come to rest again is drawn again where it lies, as if it joined:
+        // drawing it on every step of its creep would cost more than drawing it as it moves.
         std::vector<size_t> waiting;
         for (size_t i = 0; i < items.size(); ++i)
             if (items[i].settled && !layerMembers.count(items[i].renderer)) waiting.push_back(i);

@@ -328,6 +328,28 @@ TEST_F(SceneRendererTest, ACopyCreepingInTheStillLayerStaysThereUntilItRestsOrFa
     EXPECT_EQ(renderer->stats().stillInstances, 1) << "a copy that moves leaves the layer at once";
 }
 
+TEST_F(SceneRendererTest, ACopyThatDoesNotMoveAtAllJoinsSoonerUnlessItIsLookedAt)
+{
+    // A body the physics put to sleep keeps the very same pose: it joins after ASLEEP frames. One
+    // outlined (held under a resting finger) or creeping within the tolerance waits the full time.
+    Place("asleep", Box({0.9f, 0.1f, 0.1f}), {-3, 1, 4});
+    GameObject* held = Place("held", Box({0.1f, 0.85f, 0.15f}), {3, 1, -4});
+    GameObject* creeping = Place("creeping", Box({0.1f, 0.2f, 0.95f}), {3, 1, 4});
+    auto* o = held->AddComponent<Outline>();
+    o->OutlineColor = {1, 1, 1};
+    o->OutlineWidth = 4;
+    o->SetEnabled(true);
+    auto stillOf = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            creeping->transform().SetPosition({3 + 0.0002f * static_cast<float>(i % 2), 1, 4});  // far under a pixel
+            Draw();
+        }
+        return renderer->stats().stillInstances;
+    };
+    EXPECT_EQ(stillOf(12), 1) << "only the one that does not move at all";
+    EXPECT_EQ(stillOf(25), 3) << "the others once they kept their pose long enough";
+}
+
 /// How two pictures differ: pixels off by a visible step, pixels that show something else, and
 /// the mean difference of a channel.
 struct PictureDiff {
