@@ -159,7 +159,6 @@ struct LayerMember {
     Vec3 lo, hi;
     bool castShadows;
     PixelRect screen, footprint, light;
-    int joinedFrame = 0;
 };
 
 inline bool SameMatrix(const Mat4& a, const Mat4& b) { return std::memcmp(a.m, b.m, sizeof(a.m)) == 0; }

@@ -266,7 +266,6 @@ void SceneRenderer::Impl::Classify(bool useLayer, bool keyChanged)
                 at.model = tracks.at(it.renderer).anchor;
                 WorldBounds(*at.mesh, at.model, at.lo, at.hi);
                 LayerMember m = MemberOf(at);
-                m.joinedFrame = frame;
                 const auto own = static_cast<long long>(m.mesh->indices.size() / 3);
                 auto was = layerMembers.find(it.renderer);  // a creeper: where the layer shows it now
                 if (was == layerMembers.end() && additive && !touchesDirty(m.footprint)) {
@@ -305,9 +304,7 @@ void SceneRenderer::Impl::Classify(bool useLayer, bool keyChanged)
     // draw nothing else into it.
     for (size_t i : joining) {
         const PixelRect& f = layerMembers.at(items[i].renderer).footprint;
-        const bool inside = std::any_of(unrefined.begin(), unrefined.end(), [&](const PixelRect& u) {
-            return u.x0 <= f.x0 && u.y0 <= f.y0 && u.x1 >= f.x1 && u.y1 >= f.y1;
-        });
+        const bool inside = std::any_of(unrefined.begin(), unrefined.end(), [&](const PixelRect& u) { return f.Inside(u); });
         if (!inside) unrefined.push_back(f);
     }
     while (unrefined.size() > static_cast<size_t>(MAX_PENDING_RECTS)) {
@@ -456,9 +453,8 @@ void SceneRenderer::Impl::UpdateLayer(const RenderSettings& rs)
     // What is drawn again now needs no drawing again later.
     unrefined.erase(std::remove_if(unrefined.begin(), unrefined.end(),
                                    [&](const PixelRect& u) {
-                                       return std::any_of(dirty.rects.begin(), dirty.rects.end(), [&](const PixelRect& d) {
-                                           return d.x0 <= u.x0 && d.y0 <= u.y0 && d.x1 >= u.x1 && d.y1 >= u.y1;
-                                       });
+                                       return std::any_of(dirty.rects.begin(), dirty.rects.end(),
+                                                          [&](const PixelRect& d) { return u.Inside(d); });
                                    }),
                     unrefined.end());
     const long long wholeMap = static_cast<long long>(shadowSize) * shadowSize;
