@@ -1,6 +1,7 @@
 // The still layer: which copies lie still, their picture (floor, still shadows, copies) drawn into
-// a layer each frame copies, kept up to date by drawing again only the rectangles that a copy
-// leaving or joining touches, and the moving casters' shadows laid onto it.
+// a layer each frame copies, kept up to date by drawing copies that join onto it as they are and
+// drawing again only the rectangles that a copy leaving touches, and the moving casters' shadows
+// laid onto it.
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
