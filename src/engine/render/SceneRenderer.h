@@ -32,6 +32,7 @@ struct FrameStats {
     int layerRedrawn = 0;    ///< copies drawn into the still layer this frame
     int layerCrept = 0;      ///< of them, copies in the layer drawn again where they crept to
     int crowdInstances = 0;  ///< moving copies drawn with their lighter mesh
+    int fastInstances = 0;   ///< of them, the fast movers drawn with their lightest
     int movingTriangles = 0; ///< of triangles, those of the moving copies (lit and shadow casting)
     int layerTriangles = 0;  ///< of triangles, those drawn into the still layer and its shadow map
     // The main thread's CPU time of the passes (ms); a software driver's vertex work is in them.

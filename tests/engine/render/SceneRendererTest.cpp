@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/camera/Camera.h"
@@ -219,6 +221,104 @@ TEST_F(SceneRendererTest, InactiveAndRemovedRenderersAreNotDrawn)
     hidden->SetActive(true);
     Draw();
     EXPECT_TRUE(Dominant(AtWorld({-3, 2, 3}), 0)) << "shown again once active";
+}
+
+TEST_F(SceneRendererTest, TurnedAndMirroredCopiesShowTheFacesTheyTurnToTheCamera)
+{
+    // Faces turned away are left out before the GPU sees them; a mirroring pose turns the winding
+    // over, and its copy must still show its outside.
+    const Color green{0.1f, 0.8f, 0.2f}, red{0.85f, 0.1f, 0.1f};
+    MeshPtr cube = TwoToneCube(green, red);
+    Place("plain", cube, {-4, 1, 0});
+    Place("mirrored", cube, {0, 1, 0})->transform().SetLocalScale({-1, 1, 1});
+    Place("upside down", cube, {4, 1, 0})->transform().SetEulerAngles({180, 0, 0});
+    Draw();
+    EXPECT_TRUE(Dominant(AtWorld({-4, 2, 0}), 1)) << "plain: " << Show(AtWorld({-4, 2, 0}));
+    EXPECT_TRUE(Dominant(AtWorld({0, 2, 0}), 1)) << "mirrored: " << Show(AtWorld({0, 2, 0}));
+    EXPECT_TRUE(Dominant(AtWorld({4, 2, 0}), 0)) << "upside down shows its bottom: " << Show(AtWorld({4, 2, 0}));
+    // Seen from above and from the light, a cube turns at most three of its six faces each way.
+    EXPECT_LE(renderer->stats().movingTriangles, 3 * (6 + 6));
+}
+
+// [SECTION] Crowds in motion
+
+TEST_F(SceneRendererTest, InACrowdFastMoversDrawTheirLightestMeshAndOutlinedOnesTheirOwn)
+{
+    // Thirty copies on the move: ten fast (some 9 px a frame), twenty slowly (under 2 px), one
+    // of the slow ones outlined.
+    MeshPart ball;
+    ball.shape = MeshShape::Sphere;
+    ball.size = {0.8f, 0.8f, 0.8f};
+    ball.segments = 10;
+    ball.color = {0.9f, 0.3f, 0.2f};
+    MeshPtr mesh = std::make_shared<const Mesh>(BuildPart(ball));
+    ASSERT_LT(mesh->indices.size() / 3, 200u) << "small enough to be simplified on the frame loop";
+    std::vector<GameObject*> copies;
+    for (int i = 0; i < 30; ++i)
+        copies.push_back(Place("ball", mesh, {-4 + static_cast<float>(i % 5) * 1.5f, 0.4f, -6 + static_cast<float>(i / 5) * 2.2f}));
+    auto* o = copies[15]->AddComponent<Outline>();
+    o->OutlineColor = {0.1f, 0.45f, 1.0f, 1};
+    o->OutlineWidth = 4;
+    o->SetEnabled(true);
+    auto step = [&](int active) {
+        for (int i = 0; i < active; ++i) {
+            Transform& t = copies[static_cast<size_t>(i)]->transform();
+            t.SetPosition(t.position() + Vec3{i < 10 ? 0.5f : 0.1f, 0, 0});
+        }
+        Draw();
+    };
+    for (int f = 0; f < 3; ++f) step(30);
+    EXPECT_EQ(renderer->stats().fastInstances, 10);
+    EXPECT_EQ(renderer->stats().crowdInstances, 29) << "all but the outlined one";
+    EXPECT_TRUE(Dominant(AtWorld(copies[0]->transform().position() + Vec3{0, 0.4f, 0}), 0)) << "a fast one still shows";
+
+    // Fewer than a crowd: every copy draws its own mesh.
+    for (size_t i = 20; i < copies.size(); ++i) copies[i]->SetActive(false);
+    step(20);
+    EXPECT_EQ(renderer->stats().crowdInstances, 0);
+    EXPECT_EQ(renderer->stats().fastInstances, 0);
+}
+
+TEST_F(SceneRendererTest, LargeMeshesGetTheirLighterVersionsOverLaterFrames)
+{
+    // A dense mesh is simplified away from the frame loop: the crowd first draws the mesh
+    // itself, then, once its lighter versions are back, fewer triangles.
+    MeshPart ball;
+    ball.shape = MeshShape::Sphere;
+    ball.size = {1.2f, 1.2f, 1.2f};
+    ball.segments = 48;
+    ball.color = {0.2f, 0.5f, 0.9f};
+    MeshPtr mesh = std::make_shared<const Mesh>(BuildPart(ball));
+    ASSERT_GT(mesh->indices.size() / 3, 1000u);
+    std::vector<GameObject*> copies;
+    for (int i = 0; i < 30; ++i)
+        copies.push_back(Place("ball", mesh, {-5 + static_cast<float>(i % 6) * 2, 0.6f, -5 + static_cast<float>(i / 6) * 2}));
+    float dx = 0.05f;
+    auto step = [&] {
+        dx = -dx;  // to and fro, never at rest
+        for (GameObject* g : copies) g->transform().SetPosition(g->transform().position() + Vec3{dx, 0, 0});
+        Draw();
+    };
+    step();
+    const int whole = renderer->stats().movingTriangles;
+    bool lighter = false;
+    for (int i = 0; i < 400 && !lighter; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        step();
+        lighter = renderer->stats().movingTriangles < whole * 3 / 4;
+    }
+    EXPECT_TRUE(lighter) << "still " << renderer->stats().movingTriangles << " triangles of " << whole;
+    EXPECT_TRUE(Dominant(AtWorld(copies[0]->transform().position() + Vec3{0, 0.6f, 0}), 2));
+
+    // A renderer that goes while meshes are still being simplified waits for none of them.
+    auto other = std::make_unique<SceneRenderer>();
+    ASSERT_TRUE(other->Init());
+    MeshPart egg = ball;
+    egg.shape = MeshShape::Egg;
+    Place("egg", std::make_shared<const Mesh>(BuildPart(egg)), {0, 1, 0});
+    target->Bind();
+    other->Render(scene, camera, W, H);
+    other.reset();
 }
 
 // [SECTION] The still layer
