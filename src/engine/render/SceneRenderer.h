@@ -96,6 +96,11 @@ public:
     /// height) in pixels, then calls uiPass. Without a camera it clears to the floor colour.
     void Render(int width, int height);
     void Render(Scene& scene, Camera* camera, int width, int height);
+    /// Draws a small made-up board a few dozen times into the bound framebuffer (width × height,
+    /// as the frames to come): a software driver then builds the code of every pass ahead, while
+    /// the game loads, instead of in the first frames of a level. What it leaves there is
+    /// overdrawn by the next frame; the interface pass is not called.
+    void WarmUp(int width, int height);
 
     RenderSettings settings;
     /// The interface, drawn over the 3D picture into the same framebuffer. It starts with depth

@@ -649,6 +649,43 @@ TEST_F(SceneRendererTest, AnOutlineOfNoWidthOrNoAlphaDrawsNothing)
     EXPECT_EQ(renderer->stats().outlines, 0);
 }
 
+// [SECTION] Warm-up
+
+TEST_F(SceneRendererTest, AWarmUpLeavesNothingOfItsOwnInTheFramesThatFollow)
+{
+    Place("red", Box({0.9f, 0.1f, 0.1f}), {-3, 1, 4});
+    GameObject* blue = Place("blue", Box({0.1f, 0.2f, 0.95f}), {2, 1, -3});
+    auto frames = [&](SceneRenderer& r, int n) {
+        for (int i = 0; i < n; ++i) {
+            if (i == n - 1) blue->transform().SetPosition({2, 1, -2});  // one leaves the still layer
+            target->Bind();
+            r.Render(scene, camera, W, H);
+        }
+        std::vector<std::uint8_t> out;
+        EXPECT_TRUE(target->ReadPixels(out));
+        return out;
+    };
+    std::vector<std::uint8_t> cold = frames(*renderer, 40);
+    const render::FrameStats coldStats = renderer->stats();
+
+    blue->transform().SetPosition({2, 1, -3});
+    auto warm = std::make_unique<SceneRenderer>();
+    ASSERT_TRUE(warm->Init());
+    int uiCalls = 0;
+    warm->uiPass = [&](int, int) { ++uiCalls; };
+    target->Bind();
+    warm->WarmUp(W, H);
+    EXPECT_EQ(uiCalls, 0) << "the warm-up draws no interface";
+    pixels = frames(*warm, 40);
+    EXPECT_EQ(uiCalls, 40);
+    EXPECT_EQ(warm->stats().instances, coldStats.instances);
+    EXPECT_EQ(warm->stats().stillInstances, coldStats.stillInstances);
+    ASSERT_EQ(pixels.size(), cold.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) differ += pixels[i] != cold[i] ? 1 : 0;
+    EXPECT_EQ(differ, 0u) << "the same frames as without a warm-up";
+}
+
 // [SECTION] Batching, sparkles and bad input
 
 TEST_F(SceneRendererTest, CopiesOfOneMeshShareTheirDraws)
