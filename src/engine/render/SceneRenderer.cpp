@@ -259,7 +259,7 @@ SceneRenderer::Impl::~Impl()
     glDeleteBuffers(5, buffers);
     GLuint vaos[] = {floorVao, blobVao, raisedVao, sparkleVao, emptyVao};
     glDeleteVertexArrays(5, vaos);
-    for (Batch* b : {&litBatch, &blendBatch, &depthBatch, &layerLit, &layerDepth, &maskBatch}) b->Release();
+    for (Batch* b : {&litBatch, &crowdBatch, &blendBatch, &depthBatch, &layerLit, &layerDepth, &maskBatch}) b->Release();
     GLuint fbos[] = {maskFbo, rowsFbo};
     glDeleteFramebuffers(2, fbos);
     GLuint textures[] = {maskTex, rowsTex};
@@ -272,7 +272,8 @@ SceneRenderer::Impl::~Impl()
 bool SceneRenderer::Impl::Build()
 {
     namespace s = gl::shaders;
-    bool ok = mesh.Build("mesh", s::MeshVertex, s::MeshFragment) && depth.Build("depth", s::DepthVertex, s::DepthFragment) &&
+    bool ok = mesh.Build("mesh", s::MeshVertex, s::MeshFragment) &&
+              movingMesh.Build("moving mesh", s::MeshVertex, s::MovingMeshFragment) && depth.Build("depth", s::DepthVertex, s::DepthFragment) &&
               mask.Build("mask", s::MaskVertex, s::MaskFragment) && floor.Build("floor", s::FloorVertex, s::FloorFragment) &&
               blob.Build("blob", s::BlobVertex, s::BlobFragment) &&
               raisedBlob.Build("raised blob", s::RaisedBlobVertex, s::RaisedBlobFragment) &&
@@ -285,6 +286,7 @@ bool SceneRenderer::Impl::Build()
 
     glGenVertexArrays(1, &emptyVao);
     litBatch.Init(LIT_FLOATS);
+    crowdBatch.Init(LIT_FLOATS);
     blendBatch.Init(LIT_FLOATS);
     layerLit.Init(LIT_FLOATS);
     depthBatch.Init(DEPTH_FLOATS);
@@ -354,7 +356,7 @@ bool SceneRenderer::Impl::Build()
         GLint loc = p.Uniform(name);
         if (loc >= 0) glUniform1i(loc, static_cast<GLint>(unit));
     };
-    for (const GlProgram* p : {&mesh, &floor, &shadowOverlay}) {
+    for (const GlProgram* p : {&mesh, &movingMesh, &floor, &shadowOverlay}) {
         bindUnit(*p, "uStillShadow", STILL_SHADOW_UNIT);
         bindUnit(*p, "uMovingShadow", MOVING_SHADOW_UNIT);
     }
@@ -736,8 +738,9 @@ void SceneRenderer::Impl::DrawFloor(const RenderSettings& rs, bool stillMap, boo
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
-void SceneRenderer::Impl::UseLit(const RenderSettings& rs, bool stillMap, bool movingMap)
+void SceneRenderer::Impl::UseLit(const RenderSettings& rs, bool stillMap, bool movingMap, bool crowd)
 {
+    const GlProgram& p = crowd ? movingMesh : mesh;
     // The camera's view mirrors z, so triangles wound counter-clockwise from outside reach the
     // screen clockwise.
     glEnable(GL_DEPTH_TEST);
@@ -746,15 +749,15 @@ void SceneRenderer::Impl::UseLit(const RenderSettings& rs, bool stillMap, bool m
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    mesh.Use();
-    SetUniform(mesh.Uniform("uViewProj"), viewProj);
-    SetShadowUniforms(mesh, stillMap, movingMap);
-    SetUniform(mesh.Uniform("uToLight"), toLight);
-    SetUniform(mesh.Uniform("uLight"), ToLinear(rs.lightColor) * rs.lightIntensity);
-    SetUniform(mesh.Uniform("uSky"), ToLinear(rs.skyColor) * rs.ambientIntensity);
-    SetUniform(mesh.Uniform("uGround"), ToLinear(rs.groundColor) * rs.ambientIntensity);
-    SetUniform(mesh.Uniform("uCameraPos"), camPos);
-    SetUniform(mesh.Uniform("uFloorY"), floorY);
+    p.Use();
+    SetUniform(p.Uniform("uViewProj"), viewProj);
+    SetShadowUniforms(p, stillMap, movingMap);
+    SetUniform(p.Uniform("uToLight"), toLight);
+    SetUniform(p.Uniform("uLight"), ToLinear(rs.lightColor) * rs.lightIntensity);
+    SetUniform(p.Uniform("uSky"), ToLinear(rs.skyColor) * rs.ambientIntensity);
+    SetUniform(p.Uniform("uGround"), ToLinear(rs.groundColor) * rs.ambientIntensity);
+    SetUniform(p.Uniform("uCameraPos"), camPos);
+    SetUniform(p.Uniform("uFloorY"), floorY);
 }
 
 void SceneRenderer::Impl::DrawMoving(const RenderSettings& rs, bool stillMap, bool movingMap)
@@ -773,16 +776,18 @@ void SceneRenderer::Impl::DrawMoving(const RenderSettings& rs, bool stillMap, bo
     };
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return nearness(items[a]) < nearness(items[b]); });
     litBatch.Clear();
+    crowdBatch.Clear();
     // Faces turned away from the camera are culled (the camera is always a perspective one).
     const Facing eye{true, camPos};
-    int tris = 0;
+    int tris = 0, crowdTris = 0;
     for (size_t i : order) {
         const Item& it = items[i];
         const MeshLevel level = !crowd || it.outlined ? MeshLevel::Own
                                 : it.speed > FAST_PX_PER_FRAME ? MeshLevel::Fast
                                                                : MeshLevel::Crowd;
-        GLsizei first = litBatch.AddLit(*it.mesh, it.model, it.tint, level, &eye);
-        tris += static_cast<int>(litBatch.indices.size() - static_cast<size_t>(first)) / 3;
+        Batch& b = level == MeshLevel::Own ? litBatch : crowdBatch;
+        GLsizei first = b.AddLit(*it.mesh, it.model, it.tint, level, &eye);
+        (level == MeshLevel::Own ? tris : crowdTris) += static_cast<int>(b.indices.size() - static_cast<size_t>(first)) / 3;
         stats.crowdInstances += level != MeshLevel::Own ? 1 : 0;
         stats.fastInstances += level == MeshLevel::Fast ? 1 : 0;
     }
@@ -797,10 +802,15 @@ void SceneRenderer::Impl::DrawMoving(const RenderSettings& rs, bool stillMap, bo
         GLsizei first = blendBatch.AddLit(*items[i].mesh, items[i].model, items[i].tint, MeshLevel::Own, &eye);
         blendTris += static_cast<int>(blendBatch.indices.size() - static_cast<size_t>(first)) / 3;
     }
-    if (litBatch.Empty() && blendBatch.Empty()) return;
-    stats.movingTriangles += tris + blendTris;
+    if (litBatch.Empty() && crowdBatch.Empty() && blendBatch.Empty()) return;
+    stats.movingTriangles += tris + crowdTris + blendTris;
     UseLit(rs, stillMap, movingMap);
     DrawBatch(litBatch, tris);
+    if (!crowdBatch.Empty()) {
+        // The crowd's copies in motion with fewer shadow taps: motion hides the coarser filter.
+        UseLit(rs, stillMap, movingMap, true);
+        DrawBatch(crowdBatch, crowdTris);
+    }
     if (!blendBatch.Empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -257,7 +257,7 @@ class LighterMeshWorker;
 struct SceneRenderer::Impl {
     bool ready = false;
     FrameStats stats;
-    gl::GlProgram mesh, depth, mask, floor, blob, raisedBlob, outlineRows, outline, sparkle, composite, shadowOverlay;
+    gl::GlProgram mesh, movingMesh, depth, mask, floor, blob, raisedBlob, outlineRows, outline, sparkle, composite, shadowOverlay;
 
     std::unordered_map<const Mesh*, internal::GpuMesh> meshes;
     std::vector<const Mesh*> pendingLighter;  // meshes whose lighter versions are still to be made
@@ -269,7 +269,7 @@ struct SceneRenderer::Impl {
     GLuint blobVao = 0, blobVbo = 0, raisedVao = 0, raisedVbo = 0;
     GLuint sparkleVao = 0, sparkleVbo = 0;
     GLuint emptyVao = 0;
-    internal::Batch litBatch, blendBatch, depthBatch, layerLit, layerDepth, maskBatch;
+    internal::Batch litBatch, crowdBatch, blendBatch, depthBatch, layerLit, layerDepth, maskBatch;
 
     internal::ShadowMap stillShadow, movingShadow;
     internal::LayerTarget layer;
@@ -311,7 +311,8 @@ struct SceneRenderer::Impl {
     /// Screen rect of a world box (the whole target when part of it is behind the eye).
     internal::PixelRect ScreenRect(const Vec3& lo, const Vec3& hi) const;
     bool InView(const internal::Item& it) const;
-    void UseLit(const RenderSettings& rs, bool stillMap, bool movingMap);
+    /// The lit program set up for this frame: the one with fewer shadow taps for a crowd in motion.
+    void UseLit(const RenderSettings& rs, bool stillMap, bool movingMap, bool crowd = false);
     void DrawFloor(const RenderSettings& rs, bool stillMap, bool movingMap);
     /// Every copy drawn straight into the frame (no still layer).
     void DrawDirect(const RenderSettings& rs);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Scene.h"
@@ -45,9 +46,9 @@ void SceneRenderer::WarmUp(int width, int height)
 {
     Impl& im = *_impl;
     if (!im.ready) return;
-    // Every pass a level draws: the still layer built whole and by parts, moving copies and their
-    // shadows on it, contact shadows on the floor and under a raised copy, a blended copy, an
-    // outline and sparkles — each with the state and into the target a level uses.
+    // Every pass a level draws: the still layer built whole and by parts, moving copies (alone and
+    // in a crowd) and their shadows on it, contact shadows on the floor and under a raised copy, a
+    // blended copy, an outline and sparkles — each with the state and into the target a level uses.
     {
         Scene scene;
         GameObject* eye = scene.CreateGameObject("warm-up camera");
@@ -70,6 +71,10 @@ void SceneRenderer::WarmUp(int width, int height)
         GameObject* falling = place("falling", {0.9f, 0.8f, 0.2f}, {1, 0.8f, 2});
         GameObject* faded = place("faded", {0.8f, 0.4f, 0.9f}, {-1, 0.6f, -2});
         faded->GetComponent<MeshRenderer>()->tint = {1, 1, 1, 0.5f};
+        // A crowd on the move, as in a drop.
+        std::vector<GameObject*> crowd;
+        for (int i = 0; i <= CROWD; ++i)
+            crowd.push_back(place("crowd", {0.5f, 0.7f, 0.9f}, {-3 + static_cast<float>(i % 5) * 1.5f, 1.5f, -4 + static_cast<float>(i / 5) * 1.5f}));
         GameObject* sparks = scene.CreateGameObject("warm-up sparkles");
         sparks->AddComponent<ParticleBurst>()->Play();
 
@@ -78,6 +83,7 @@ void SceneRenderer::WarmUp(int width, int height)
         for (int f = 0; f < frames; ++f) {
             const float wobble = (f % 2 == 0 ? 0.05f : -0.05f);
             for (GameObject* g : {held, falling, faded}) g->transform().SetPosition(g->transform().position() + Vec3{wobble, 0, 0});
+            for (GameObject* g : crowd) g->transform().SetPosition(g->transform().position() + Vec3{0, wobble, 0});
             if (f == frames - 2) leaving->transform().SetPosition({-2, 0.5f, 2});  // one leaves the layer
             Render(scene, camera, width, height);
         }

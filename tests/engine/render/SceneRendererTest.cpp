@@ -279,6 +279,49 @@ TEST_F(SceneRendererTest, InACrowdFastMoversDrawTheirLightestMeshAndOutlinedOnes
     EXPECT_EQ(renderer->stats().fastInstances, 0);
 }
 
+TEST_F(SceneRendererTest, ACrowdInMotionLooksAsItDoesAtRest)
+{
+    // Thirty balls heaped two deep, shadowing each other: drawn in motion (lighter meshes, fewer
+    // shadow taps) and, at the same poses, at rest in the still layer.
+    renderer->settings.stillLayerSamples = 1;
+    MeshPart ball;
+    ball.shape = MeshShape::Sphere;
+    ball.size = {1.4f, 1.4f, 1.4f};
+    ball.segments = 10;
+    ball.color = {0.9f, 0.6f, 0.2f};
+    MeshPtr mesh = std::make_shared<const Mesh>(BuildPart(ball));
+    std::vector<GameObject*> copies;
+    for (int i = 0; i < 30; ++i) {
+        const bool top = i >= 20;
+        const int k = top ? i - 20 : i;
+        copies.push_back(Place("ball", mesh, {-3.5f + static_cast<float>(k % 5) * 1.5f + (top ? 0.75f : 0), top ? 1.9f : 0.7f,
+                                              -5 + static_cast<float>(k / 5) * 2.2f + (top ? 1.1f : 0)}));
+    }
+    float dx = 0.04f;
+    for (int f = 0; f < 4; ++f) {
+        dx = -dx;
+        for (GameObject* g : copies) g->transform().SetPosition(g->transform().position() + Vec3{dx, 0, 0});
+        Draw();
+    }
+    ASSERT_EQ(renderer->stats().crowdInstances, 30);
+    std::vector<std::uint8_t> moving = pixels;
+    for (int i = 0; i < 45; ++i) Draw();
+    ASSERT_EQ(renderer->stats().stillInstances, 30);
+    int off = 0, far = 0;
+    double sum = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c) {
+            int d = std::abs(static_cast<int>(pixels[i + c]) - static_cast<int>(moving[i + c]));
+            sum += d;
+            if (d > 12) ++off;
+            if (d > 48) ++far;
+        }
+    // The still layer lays shadows from its depth, a texel off at an edge: what differs, by little.
+    EXPECT_LT(sum / (W * H * 3), 0.5);
+    EXPECT_LT(off, W * H * 3 / 100) << "colour values that differ by a visible step";
+    EXPECT_EQ(far, 0) << "pixels that show something else";
+}
+
 TEST_F(SceneRendererTest, LargeMeshesGetTheirLighterVersionsOverLaterFrames)
 {
     // A dense mesh is simplified away from the frame loop: the crowd first draws the mesh
