@@ -117,6 +117,8 @@ struct Game {
             return;
         }
         std::fprintf(stderr, "renderer: %s, %d samples\n", context->rendererName().c_str(), target->samples());
+        target->Bind();
+        renderer->WarmUp(W, H);  // as the game does while it loads
 
         char tmpl[] = "/tmp/duomira-bench-XXXXXX";
         dir = mkdtemp(tmpl);

@@ -24,8 +24,15 @@ bool GameRenderer::Init()
     return scene && ui;
 }
 
+void GameRenderer::WarmUp(int width, int height)
+{
+    _warmedUp = true;
+    _scene.WarmUp(width, height);
+}
+
 void GameRenderer::Render(int width, int height)
 {
+    if (!_warmedUp && _framesDrawn++ == 1) WarmUp(width, height);
     // The look is tuned at 540×960; a larger window keeps the outline as thick to the eye.
     _scene.settings.outlineScale = std::clamp(static_cast<float>(std::min(width, height)) / 540.0f, 1.0f, 3.0f);
     _uiStats = {};

@@ -25,8 +25,12 @@ public:
 
     /// False (logged) when the 3D passes or the interface cannot be built; what can be is drawn.
     bool Init();
-    /// Draws the active scene at `width` × `height` pixels (engine::Screen's size).
+    /// Draws the active scene at `width` × `height` pixels (engine::Screen's size). The second
+    /// frame first warms the 3D passes up (see WarmUp), with the first one, the loading screen,
+    /// on show meanwhile.
     void Render(int width, int height);
+    /// Warms the 3D passes up now, into the bound framebuffer (as the frames to come).
+    void WarmUp(int width, int height);
 
     engine::render::SceneRenderer& scene() { return _scene; }
     const engine::render::FrameStats& stats() const { return _scene.stats(); }
@@ -41,6 +45,8 @@ private:
     /// Draws overlay cameras' pictures; built the first time one is seen.
     std::unique_ptr<engine::render::SceneRenderer> _overlay;
     bool _overlayFailed = false;
+    int _framesDrawn = 0;
+    bool _warmedUp = false;
     engine::render::UiRenderer::Stats _uiStats;
 };
 

@@ -11,11 +11,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstddef>
 #include <cstring>
 #include <ctime>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/camera/Camera.h"
@@ -38,9 +43,10 @@
 //
 // A software driver (llvmpipe) does its vertex work and triangle set-up on the calling thread, so
 // the main thread pays for every triangle: copies are batched (one draw, whatever their meshes),
-// shadows are cast by welded, lighter meshes, copies out of view are left out, and when a crowd
-// moves at once (the drop) its copies draw a lighter mesh that differs from theirs by a fraction of a
-// pixel.
+// faces turned away from the eye (or the light) are left out of the batches, shadows are cast by
+// welded, lighter meshes, copies out of view are left out, and when a crowd moves at once (the
+// drop) its copies draw a lighter mesh that differs from theirs by a fraction of a pixel (the fast
+// movers among them one lighter still). The lighter meshes are made on a worker thread.
 
 namespace engine::render {
 
@@ -128,6 +134,123 @@ bool ProjectBox(const Mat4& viewProj, const Mat4& model, const Vec3& bmin, const
 
 }  // namespace
 
+namespace internal {
+
+/// Meshes under this many triangles are simplified on the frame loop: in well under a millisecond.
+constexpr size_t SIMPLIFY_AT_ONCE_TRIANGLES = 200;
+
+/// A mesh's lighter versions, as GpuMesh keeps them.
+struct LighterMeshes {
+    std::vector<float> crowdLit, fastLit, caster;
+    std::vector<std::uint32_t> crowdIndices, fastIndices, casterIndices;
+};
+
+namespace {
+
+/// Bounded by a share of the mesh's size: the crowd's by about half a pixel at the board's scale
+/// (a piece is some 50 px across), the fast movers' by about two (they move more than that every
+/// frame), the caster's by a texel or two of the shadow map, which its soft filter hides.
+LighterMeshes MakeLighter(const Mesh& mesh, float size)
+{
+    LighterMeshes out;
+    Mesh crowd = SimplifyMesh(mesh, {0.01f * size, true, 0.1f});
+    LitVertices(crowd, out.crowdLit);
+    out.crowdIndices = std::move(crowd.indices);
+    Mesh fast = SimplifyMesh(mesh, {0.04f * size, true, 0.05f});
+    LitVertices(fast, out.fastLit);
+    out.fastIndices = std::move(fast.indices);
+    Mesh caster = SimplifyMesh(mesh, {0.03f * size, false, 0.05f});
+    out.caster.resize(caster.positions.size() * DEPTH_FLOATS);
+    for (size_t i = 0; i < caster.positions.size(); ++i) {
+        out.caster[i * 3] = caster.positions[i].x;
+        out.caster[i * 3 + 1] = caster.positions[i].y;
+        out.caster[i * 3 + 2] = caster.positions[i].z;
+    }
+    out.casterIndices = std::move(caster.indices);
+    return out;
+}
+
+void Apply(GpuMesh& g, LighterMeshes&& l)
+{
+    g.crowdLit = std::move(l.crowdLit);
+    g.crowdIndices = std::move(l.crowdIndices);
+    g.fastLit = std::move(l.fastLit);
+    g.fastIndices = std::move(l.fastIndices);
+    g.caster = std::move(l.caster);
+    g.casterIndices = std::move(l.casterIndices);
+}
+
+}  // namespace
+
+/// One thread that simplifies copies of meshes: a game mesh takes milliseconds, and a new level
+/// brings dozens at once, in the frames of its drop.
+class LighterMeshWorker {
+public:
+    struct Job {
+        const Mesh* key;
+        std::weak_ptr<const Mesh> source;
+        Mesh mesh;  // a copy: the original may change on the frame loop meanwhile
+        float size;
+    };
+    struct Done {
+        const Mesh* key;
+        std::weak_ptr<const Mesh> source;
+        LighterMeshes lighter;
+    };
+
+    LighterMeshWorker() : _thread([this] { Run(); }) {}
+    ~LighterMeshWorker()
+    {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _stop = true;
+        }
+        _wake.notify_all();
+        _thread.join();
+    }
+    LighterMeshWorker(const LighterMeshWorker&) = delete;
+    LighterMeshWorker& operator=(const LighterMeshWorker&) = delete;
+
+    void Add(Job job)
+    {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _jobs.push_back(std::move(job));
+        }
+        _wake.notify_one();
+    }
+    std::vector<Done> Take()
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        return std::exchange(_done, {});
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(_mutex);
+        for (;;) {
+            _wake.wait(lock, [this] { return _stop || !_jobs.empty(); });
+            if (_stop) return;
+            Job job = std::move(_jobs.front());
+            _jobs.pop_front();
+            lock.unlock();
+            Done done{job.key, job.source, MakeLighter(job.mesh, job.size)};
+            lock.lock();
+            _done.push_back(std::move(done));
+        }
+    }
+
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::deque<Job> _jobs;
+    std::vector<Done> _done;
+    bool _stop = false;
+    std::thread _thread;  // last: it starts once the rest is made
+};
+
+}  // namespace internal
+
 // [SECTION] Resources
 
 SceneRenderer::Impl::~Impl()
@@ -136,7 +259,7 @@ SceneRenderer::Impl::~Impl()
     glDeleteBuffers(5, buffers);
     GLuint vaos[] = {floorVao, blobVao, raisedVao, sparkleVao, emptyVao};
     glDeleteVertexArrays(5, vaos);
-    for (Batch* b : {&litBatch, &blendBatch, &depthBatch, &layerLit, &layerDepth, &maskBatch}) b->Release();
+    for (Batch* b : {&litBatch, &crowdBatch, &blendBatch, &depthBatch, &layerLit, &layerDepth, &maskBatch}) b->Release();
     GLuint fbos[] = {maskFbo, rowsFbo};
     glDeleteFramebuffers(2, fbos);
     GLuint textures[] = {maskTex, rowsTex};
@@ -149,7 +272,8 @@ SceneRenderer::Impl::~Impl()
 bool SceneRenderer::Impl::Build()
 {
     namespace s = gl::shaders;
-    bool ok = mesh.Build("mesh", s::MeshVertex, s::MeshFragment) && depth.Build("depth", s::DepthVertex, s::DepthFragment) &&
+    bool ok = mesh.Build("mesh", s::MeshVertex, s::MeshFragment) &&
+              movingMesh.Build("moving mesh", s::MeshVertex, s::MovingMeshFragment) && depth.Build("depth", s::DepthVertex, s::DepthFragment) &&
               mask.Build("mask", s::MaskVertex, s::MaskFragment) && floor.Build("floor", s::FloorVertex, s::FloorFragment) &&
               blob.Build("blob", s::BlobVertex, s::BlobFragment) &&
               raisedBlob.Build("raised blob", s::RaisedBlobVertex, s::RaisedBlobFragment) &&
@@ -162,6 +286,7 @@ bool SceneRenderer::Impl::Build()
 
     glGenVertexArrays(1, &emptyVao);
     litBatch.Init(LIT_FLOATS);
+    crowdBatch.Init(LIT_FLOATS);
     blendBatch.Init(LIT_FLOATS);
     layerLit.Init(LIT_FLOATS);
     depthBatch.Init(DEPTH_FLOATS);
@@ -231,7 +356,7 @@ bool SceneRenderer::Impl::Build()
         GLint loc = p.Uniform(name);
         if (loc >= 0) glUniform1i(loc, static_cast<GLint>(unit));
     };
-    for (const GlProgram* p : {&mesh, &floor, &shadowOverlay}) {
+    for (const GlProgram* p : {&mesh, &movingMesh, &floor, &shadowOverlay}) {
         bindUnit(*p, "uStillShadow", STILL_SHADOW_UNIT);
         bindUnit(*p, "uMovingShadow", MOVING_SHADOW_UNIT);
     }
@@ -284,7 +409,16 @@ GpuMesh* SceneRenderer::Impl::Upload(const MeshPtr& m)
 
 void SceneRenderer::Impl::BuildLighterMeshes()
 {
-    // A few milliseconds a frame at most: a new level brings dozens of new meshes at once.
+    // What the worker has made since.
+    if (lighterWorker)
+        for (LighterMeshWorker::Done& d : lighterWorker->Take()) {
+            auto it = meshes.find(d.key);
+            MeshPtr now = it != meshes.end() ? it->second.source.lock() : nullptr;
+            MeshPtr then = d.source.lock();
+            if (now && now == then) Apply(it->second, std::move(d.lighter));
+        }
+    // Small meshes are made at once, a few milliseconds a frame at most; the rest go to the
+    // worker, and until they are back the mesh itself stands in.
     const auto start = std::chrono::steady_clock::now();
     while (!pendingLighter.empty() && std::chrono::steady_clock::now() - start < std::chrono::microseconds(1500)) {
         const Mesh* key = pendingLighter.front();
@@ -294,23 +428,15 @@ void SceneRenderer::Impl::BuildLighterMeshes()
         MeshPtr source = it->second.source.lock();
         if (!source) continue;
         GpuMesh& g = it->second;
-        // Bounded by a share of the mesh's size: the crowd's by about half a pixel at the board's
-        // scale (a piece is some 50 px across), the caster's by a texel or two of the shadow map,
-        // which its soft filter hides.
         const float size = std::max((g.boundsMax - g.boundsMin).Length(), 1e-4f);
         Mesh trimmed = *source;
         trimmed.indices = g.indices;
-        Mesh crowd = SimplifyMesh(trimmed, {0.01f * size, true, 0.1f});
-        LitVertices(crowd, g.crowdLit);
-        g.crowdIndices = crowd.indices;
-        Mesh caster = SimplifyMesh(trimmed, {0.03f * size, false, 0.05f});
-        g.caster.resize(caster.positions.size() * DEPTH_FLOATS);
-        for (size_t i = 0; i < caster.positions.size(); ++i) {
-            g.caster[i * 3] = caster.positions[i].x;
-            g.caster[i * 3 + 1] = caster.positions[i].y;
-            g.caster[i * 3 + 2] = caster.positions[i].z;
+        if (g.indices.size() / 3 < SIMPLIFY_AT_ONCE_TRIANGLES) {
+            Apply(g, MakeLighter(trimmed, size));
+            continue;
         }
-        g.casterIndices = caster.indices;
+        if (!lighterWorker) lighterWorker = std::make_unique<LighterMeshWorker>();
+        lighterWorker->Add({key, source, std::move(trimmed), size});
     }
 }
 
@@ -351,10 +477,68 @@ void Batch::Release()
     vao = vbo = ibo = 0;
 }
 
-GLsizei Batch::AddLit(const GpuMesh& m, const Mat4& model, const Color& tint, bool crowd)
+namespace {
+
+/// Appends the triangles of idx (over vertices of `stride` floats, their position first) that a
+/// copy under `model` shows from `facing`, each index moved by base; with no facing, all of them.
+void AppendFacing(std::vector<std::uint32_t>& out, const std::vector<float>& src, size_t stride,
+                  const std::vector<std::uint32_t>& idx, std::uint32_t base, const Mat4& model, const Facing* facing)
 {
-    const std::vector<float>& src = crowd && !m.crowdIndices.empty() ? m.crowdLit : m.lit;
-    const std::vector<std::uint32_t>& idx = crowd && !m.crowdIndices.empty() ? m.crowdIndices : m.indices;
+    // A mirroring pose turns the winding over: its triangles are wound back, so the GPU's culling
+    // keeps their outside.
+    const float det = model.At(0, 0) * (model.At(1, 1) * model.At(2, 2) - model.At(1, 2) * model.At(2, 1)) -
+                      model.At(0, 1) * (model.At(1, 0) * model.At(2, 2) - model.At(1, 2) * model.At(2, 0)) +
+                      model.At(0, 2) * (model.At(1, 0) * model.At(2, 1) - model.At(1, 1) * model.At(2, 0));
+    const bool mirrored = det < 0;
+    if (!facing || std::fabs(det) < 1e-12f) {
+        const size_t at = out.size();
+        out.resize(at + idx.size());
+        std::uint32_t* o = &out[at];
+        for (size_t t = 0; t + 2 < idx.size(); t += 3, o += 3) {
+            o[0] = base + idx[t];
+            o[1] = base + idx[t + (mirrored ? 2 : 1)];
+            o[2] = base + idx[t + (mirrored ? 1 : 2)];
+        }
+        return;
+    }
+    // The test runs in the mesh's own space, the eye (or the light's direction) taken there: a
+    // face turns to it there as it does in the world, mirrored or not.
+    float nm[9];
+    NormalMatrix(model, nm);
+    // The inverse of the upper 3×3 is the transpose of the normal matrix.
+    Vec3 w = facing->towards;
+    if (facing->towardsPoint) w = w - Vec3{model.At(0, 3), model.At(1, 3), model.At(2, 3)};
+    const Vec3 local{nm[0] * w.x + nm[3] * w.y + nm[6] * w.z, nm[1] * w.x + nm[4] * w.y + nm[7] * w.z,
+                     nm[2] * w.x + nm[5] * w.y + nm[8] * w.z};
+    const size_t tris = idx.size() / 3;
+    for (size_t t = 0; t < tris; ++t) {
+        const std::uint32_t ia = idx[t * 3], ib = idx[t * 3 + 1], ic = idx[t * 3 + 2];
+        const float* a = &src[ia * stride];
+        const float* b = &src[ib * stride];
+        const float* c = &src[ic * stride];
+        const float e1x = b[0] - a[0], e1y = b[1] - a[1], e1z = b[2] - a[2];
+        const float e2x = c[0] - a[0], e2y = c[1] - a[1], e2z = c[2] - a[2];
+        const float nx = e1y * e2z - e1z * e2y, ny = e1z * e2x - e1x * e2z, nz = e1x * e2y - e1y * e2x;
+        float vx = local.x, vy = local.y, vz = local.z;
+        if (facing->towardsPoint) vx -= a[0], vy -= a[1], vz -= a[2];
+        const float d = nx * vx + ny * vy + nz * vz;
+        // Only what faces clearly away goes: a face seen edge on stays, whatever the rounding.
+        if (d < 0 && d * d > 1e-8f * (nx * nx + ny * ny + nz * nz) * (vx * vx + vy * vy + vz * vz)) continue;
+        if (mirrored)
+            out.insert(out.end(), {base + ia, base + ic, base + ib});
+        else
+            out.insert(out.end(), {base + ia, base + ib, base + ic});
+    }
+}
+
+}  // namespace
+
+GLsizei Batch::AddLit(const GpuMesh& m, const Mat4& model, const Color& tint, MeshLevel level, const Facing* facing)
+{
+    const bool fast = level == MeshLevel::Fast && !m.fastIndices.empty();
+    const bool crowd = !fast && level != MeshLevel::Own && !m.crowdIndices.empty();
+    const std::vector<float>& src = fast ? m.fastLit : crowd ? m.crowdLit : m.lit;
+    const std::vector<std::uint32_t>& idx = fast ? m.fastIndices : crowd ? m.crowdIndices : m.indices;
     float nm[9];
     NormalMatrix(model, nm);
     float r[12];
@@ -376,13 +560,11 @@ GLsizei Batch::AddLit(const GpuMesh& m, const Mat4& model, const Color& tint, bo
         out[6] = v[6] * tint.r, out[7] = v[7] * tint.g, out[8] = v[8] * tint.b, out[9] = v[9] * tint.a;
     }
     const auto first = static_cast<GLsizei>(indices.size());
-    indices.resize(indices.size() + idx.size());
-    std::uint32_t* oi = &indices[static_cast<size_t>(first)];
-    for (std::uint32_t i : idx) *oi++ = base + i;
+    AppendFacing(indices, src, LIT_FLOATS, idx, base, model, facing);
     return first;
 }
 
-GLsizei Batch::AddPositions(const GpuMesh& m, const Mat4& model, bool full)
+GLsizei Batch::AddPositions(const GpuMesh& m, const Mat4& model, bool full, const Facing* facing)
 {
     const auto first = static_cast<GLsizei>(indices.size());
     const auto base = static_cast<std::uint32_t>(vertices.size() / DEPTH_FLOATS);
@@ -396,10 +578,10 @@ GLsizei Batch::AddPositions(const GpuMesh& m, const Mat4& model, bool full)
     };
     if (full || m.casterIndices.empty()) {
         for (size_t i = 0; i < m.lit.size(); i += LIT_FLOATS) put(&m.lit[i]);
-        for (std::uint32_t i : m.indices) indices.push_back(base + i);
+        AppendFacing(indices, m.lit, LIT_FLOATS, m.indices, base, model, facing);
     } else {
         for (size_t i = 0; i < m.caster.size(); i += DEPTH_FLOATS) put(&m.caster[i]);
-        for (std::uint32_t i : m.casterIndices) indices.push_back(base + i);
+        AppendFacing(indices, m.caster, DEPTH_FLOATS, m.casterIndices, base, model, facing);
     }
     return first;
 }
@@ -445,6 +627,7 @@ void SceneRenderer::Impl::Gather(Scene& scene, const Camera& camera)
         bool same = t.seenFrame == frame - 1 && t.mesh == it.mesh && t.tint == it.tint;
         t.speed = !same ? 1e9f : SameMatrix(t.last, it.model) ? 0.0f : ScreenDrift(*it.mesh, t.last, it.model);
         t.last = it.model;
+        it.speed = t.speed;
         if (same && !SameMatrix(t.anchor, it.model)) same = ScreenDrift(*it.mesh, t.anchor, it.model) <= POSE_TOLERANCE_PX;
         if (same) {
             ++t.stillFrames;
@@ -555,8 +738,9 @@ void SceneRenderer::Impl::DrawFloor(const RenderSettings& rs, bool stillMap, boo
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
-void SceneRenderer::Impl::UseLit(const RenderSettings& rs, bool stillMap, bool movingMap)
+void SceneRenderer::Impl::UseLit(const RenderSettings& rs, bool stillMap, bool movingMap, bool crowd)
 {
+    const GlProgram& p = crowd ? movingMesh : mesh;
     // The camera's view mirrors z, so triangles wound counter-clockwise from outside reach the
     // screen clockwise.
     glEnable(GL_DEPTH_TEST);
@@ -565,15 +749,15 @@ void SceneRenderer::Impl::UseLit(const RenderSettings& rs, bool stillMap, bool m
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    mesh.Use();
-    SetUniform(mesh.Uniform("uViewProj"), viewProj);
-    SetShadowUniforms(mesh, stillMap, movingMap);
-    SetUniform(mesh.Uniform("uToLight"), toLight);
-    SetUniform(mesh.Uniform("uLight"), ToLinear(rs.lightColor) * rs.lightIntensity);
-    SetUniform(mesh.Uniform("uSky"), ToLinear(rs.skyColor) * rs.ambientIntensity);
-    SetUniform(mesh.Uniform("uGround"), ToLinear(rs.groundColor) * rs.ambientIntensity);
-    SetUniform(mesh.Uniform("uCameraPos"), camPos);
-    SetUniform(mesh.Uniform("uFloorY"), floorY);
+    p.Use();
+    SetUniform(p.Uniform("uViewProj"), viewProj);
+    SetShadowUniforms(p, stillMap, movingMap);
+    SetUniform(p.Uniform("uToLight"), toLight);
+    SetUniform(p.Uniform("uLight"), ToLinear(rs.lightColor) * rs.lightIntensity);
+    SetUniform(p.Uniform("uSky"), ToLinear(rs.skyColor) * rs.ambientIntensity);
+    SetUniform(p.Uniform("uGround"), ToLinear(rs.groundColor) * rs.ambientIntensity);
+    SetUniform(p.Uniform("uCameraPos"), camPos);
+    SetUniform(p.Uniform("uFloorY"), floorY);
 }
 
 void SceneRenderer::Impl::DrawMoving(const RenderSettings& rs, bool stillMap, bool movingMap)
@@ -592,13 +776,20 @@ void SceneRenderer::Impl::DrawMoving(const RenderSettings& rs, bool stillMap, bo
     };
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return nearness(items[a]) < nearness(items[b]); });
     litBatch.Clear();
-    int tris = 0;
+    crowdBatch.Clear();
+    // Faces turned away from the camera are culled (the camera is always a perspective one).
+    const Facing eye{true, camPos};
+    int tris = 0, crowdTris = 0;
     for (size_t i : order) {
         const Item& it = items[i];
-        const bool light = crowd && !it.outlined;
-        GLsizei first = litBatch.AddLit(*it.mesh, it.model, it.tint, light);
-        tris += static_cast<int>(litBatch.indices.size() - static_cast<size_t>(first)) / 3;
-        stats.crowdInstances += light ? 1 : 0;
+        const MeshLevel level = !crowd || it.outlined ? MeshLevel::Own
+                                : it.speed > FAST_PX_PER_FRAME ? MeshLevel::Fast
+                                                               : MeshLevel::Crowd;
+        Batch& b = level == MeshLevel::Own ? litBatch : crowdBatch;
+        GLsizei first = b.AddLit(*it.mesh, it.model, it.tint, level, &eye);
+        (level == MeshLevel::Own ? tris : crowdTris) += static_cast<int>(b.indices.size() - static_cast<size_t>(first)) / 3;
+        stats.crowdInstances += level != MeshLevel::Own ? 1 : 0;
+        stats.fastInstances += level == MeshLevel::Fast ? 1 : 0;
     }
     // Blended copies back to front, in one batch: a draw keeps its triangles' order.
     order.clear();
@@ -608,13 +799,18 @@ void SceneRenderer::Impl::DrawMoving(const RenderSettings& rs, bool stillMap, bo
     blendBatch.Clear();
     int blendTris = 0;
     for (size_t i : order) {
-        GLsizei first = blendBatch.AddLit(*items[i].mesh, items[i].model, items[i].tint, false);
+        GLsizei first = blendBatch.AddLit(*items[i].mesh, items[i].model, items[i].tint, MeshLevel::Own, &eye);
         blendTris += static_cast<int>(blendBatch.indices.size() - static_cast<size_t>(first)) / 3;
     }
-    if (litBatch.Empty() && blendBatch.Empty()) return;
-    stats.movingTriangles += tris + blendTris;
+    if (litBatch.Empty() && crowdBatch.Empty() && blendBatch.Empty()) return;
+    stats.movingTriangles += tris + crowdTris + blendTris;
     UseLit(rs, stillMap, movingMap);
     DrawBatch(litBatch, tris);
+    if (!crowdBatch.Empty()) {
+        // The crowd's copies in motion with fewer shadow taps: motion hides the coarser filter.
+        UseLit(rs, stillMap, movingMap, true);
+        DrawBatch(crowdBatch, crowdTris);
+    }
     if (!blendBatch.Empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -33,6 +33,7 @@ struct FrameStats {
     int layerCrept = 0;      ///< of them, copies in the layer drawn again where they crept to
     int layerAdded = 0;      ///< copies drawn onto the still layer as they joined, nothing redrawn round them
     int crowdInstances = 0;  ///< moving copies drawn with their lighter mesh
+    int fastInstances = 0;   ///< of them, the fast movers drawn with their lightest
     int movingTriangles = 0; ///< of triangles, those of the moving copies (lit and shadow casting)
     int layerTriangles = 0;  ///< of triangles, those drawn into the still layer and its shadow map
     // The main thread's CPU time of the passes (ms); a software driver's vertex work is in them.
@@ -96,6 +97,11 @@ public:
     /// height) in pixels, then calls uiPass. Without a camera it clears to the floor colour.
     void Render(int width, int height);
     void Render(Scene& scene, Camera* camera, int width, int height);
+    /// Draws a small made-up board a few dozen times into the bound framebuffer (width × height,
+    /// as the frames to come): a software driver then builds the code of every pass ahead, while
+    /// the game loads, instead of in the first frames of a level. What it leaves there is
+    /// overdrawn by the next frame; the interface pass is not called.
+    void WarmUp(int width, int height);
 
     RenderSettings settings;
     /// The interface, drawn over the 3D picture into the same framebuffer. It starts with depth

@@ -87,13 +87,20 @@ constexpr int MAX_DIRTY_RECTS = 6;
 /// lighter mesh.
 constexpr int CROWD = 24;
 
+/// In a crowd, a copy moving faster than this (pixels on screen a frame) draws its lightest mesh:
+/// motion hides a pixel or two of shape.
+constexpr float FAST_PX_PER_FRAME = 3.0f;
+
+/// Which of a mesh's versions a copy draws.
+enum class MeshLevel { Own, Crowd, Fast };
+
 /// A mesh as the renderer keeps it: the vertices the batches transform (position, normal,
-/// colour), a lighter version for crowds in motion and a welded, lighter one for casting shadows
-/// (both empty until made: the mesh itself stands in).
+/// colour), lighter versions for crowds in motion (and for the fast movers among them) and a
+/// welded, lighter one for casting shadows (all empty until made: the mesh itself stands in).
 struct GpuMesh {
     std::weak_ptr<const Mesh> source;
-    std::vector<float> lit, crowdLit;               // LIT_FLOATS a vertex, in the mesh's space
-    std::vector<std::uint32_t> indices, crowdIndices;
+    std::vector<float> lit, crowdLit, fastLit;      // LIT_FLOATS a vertex, in the mesh's space
+    std::vector<std::uint32_t> indices, crowdIndices, fastIndices;
     std::vector<float> caster;                      // DEPTH_FLOATS a vertex
     std::vector<std::uint32_t> casterIndices;
     Vec3 boundsMin, boundsMax;
@@ -112,6 +119,7 @@ struct Item {
     bool settled;  // has kept its pose for STILL_FRAMES
     bool outlined; // an outline is drawn round it this frame
     float viewDepth;
+    float speed = 0;  // pixels on screen it moved since the frame before (huge when it is new)
 };
 
 /// What a copy looked like the frames before, to tell rest from motion: the pose it has kept
@@ -173,6 +181,15 @@ inline void SetUniform(GLint loc, const Color& c) { if (loc >= 0) glUniform3f(lo
 inline void SetUniform(GLint loc, float v) { if (loc >= 0) glUniform1f(loc, v); }
 inline void SetUniform(GLint loc, const Mat4& m) { if (loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, m.m); }
 
+/// Which way the triangles a batch draws face: towards an eye (a perspective view) or towards a
+/// light far away (a parallel view). Triangles facing the other way are left out of the batch, as
+/// the GPU's culling would drop them anyway: a software driver then neither shades what only they
+/// use nor sets them up.
+struct Facing {
+    bool towardsPoint = true;
+    Vec3 towards;  // the eye, or the direction towards the light (world space)
+};
+
 /// Copies in world space, one after another in one buffer: whatever their meshes, a batch draws in
 /// one call. A software driver pays per vertex and per triangle, not per call, so the CPU's
 /// transform costs what the driver's would have.
@@ -190,10 +207,15 @@ struct Batch {
         indices.clear();
     }
     bool Empty() const { return indices.empty(); }
-    /// Appends a copy of the mesh's lit (or crowd) vertices, tinted; returns its first index.
-    GLsizei AddLit(const GpuMesh& m, const Mat4& model, const Color& tint, bool crowd);
+    /// Appends a copy of the mesh's lit vertices at the level asked (its own when that one is not
+    /// made yet), tinted; returns its first index.
+    GLsizei AddLit(const GpuMesh& m, const Mat4& model, const Color& tint, MeshLevel level, const Facing* facing = nullptr);
+    GLsizei AddLit(const GpuMesh& m, const Mat4& model, const Color& tint, bool crowd)
+    {
+        return AddLit(m, model, tint, crowd ? MeshLevel::Crowd : MeshLevel::Own);
+    }
     /// Appends a copy of the mesh's caster (or, with full, its own triangles) positions.
-    GLsizei AddPositions(const GpuMesh& m, const Mat4& model, bool full);
+    GLsizei AddPositions(const GpuMesh& m, const Mat4& model, bool full, const Facing* facing = nullptr);
     /// Hands the data to the driver (in fresh storage, so frames in flight keep theirs) and binds it.
     void Upload();
     void Bind() const { glBindVertexArray(vao); }
@@ -240,15 +262,19 @@ struct LayerKey {
     }
 };
 
+/// Makes meshes' lighter versions away from the frame loop (SceneRenderer.cpp).
+class LighterMeshWorker;
+
 }  // namespace internal
 
 struct SceneRenderer::Impl {
     bool ready = false;
     FrameStats stats;
-    gl::GlProgram mesh, depth, mask, floor, blob, raisedBlob, outlineRows, outline, sparkle, composite, shadowOverlay;
+    gl::GlProgram mesh, movingMesh, depth, mask, floor, blob, raisedBlob, outlineRows, outline, sparkle, composite, shadowOverlay;
 
     std::unordered_map<const Mesh*, internal::GpuMesh> meshes;
     std::vector<const Mesh*> pendingLighter;  // meshes whose lighter versions are still to be made
+    std::unique_ptr<internal::LighterMeshWorker> lighterWorker;  // started with the first large mesh
     int frame = 0;
 
     GLuint floorVao = 0, floorVbo = 0;
@@ -256,7 +282,7 @@ struct SceneRenderer::Impl {
     GLuint blobVao = 0, blobVbo = 0, raisedVao = 0, raisedVbo = 0;
     GLuint sparkleVao = 0, sparkleVbo = 0;
     GLuint emptyVao = 0;
-    internal::Batch litBatch, blendBatch, depthBatch, layerLit, layerDepth, maskBatch;
+    internal::Batch litBatch, crowdBatch, blendBatch, depthBatch, layerLit, layerDepth, maskBatch;
 
     internal::ShadowMap stillShadow, movingShadow;
     internal::LayerTarget layer;
@@ -302,7 +328,8 @@ struct SceneRenderer::Impl {
     /// Screen rect of a world box (the whole target when part of it is behind the eye).
     internal::PixelRect ScreenRect(const Vec3& lo, const Vec3& hi) const;
     bool InView(const internal::Item& it) const;
-    void UseLit(const RenderSettings& rs, bool stillMap, bool movingMap);
+    /// The lit program set up for this frame: the one with fewer shadow taps for a crowd in motion.
+    void UseLit(const RenderSettings& rs, bool stillMap, bool movingMap, bool crowd = false);
     void DrawFloor(const RenderSettings& rs, bool stillMap, bool movingMap);
     /// Every copy drawn straight into the frame (no still layer).
     void DrawDirect(const RenderSettings& rs);

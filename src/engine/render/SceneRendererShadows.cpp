@@ -159,13 +159,14 @@ void SceneRenderer::Impl::DrawShadowMap(ShadowMap& map, bool still, const std::v
     depth.Use();
     SetUniform(depth.Uniform("uLightViewProj"), lightViewProj);
     Batch& b = still ? layerDepth : depthBatch;
+    const Facing towardsLight{false, toLight};
     auto draw = [&](const PixelRect* r) {
         b.Clear();
         int tris = 0;
         for (const Item& it : items) {
             if (it.still != still || !it.castShadows || !InLight(it)) continue;
             if (r && !LightRect(it.lo, it.hi).Overlaps(*r)) continue;
-            GLsizei first = b.AddPositions(*it.mesh, it.model, false);
+            GLsizei first = b.AddPositions(*it.mesh, it.model, false, &towardsLight);
             tris += static_cast<int>(b.indices.size() - static_cast<size_t>(first)) / 3;
         }
         (still ? stats.layerTriangles : stats.movingTriangles) += tris;

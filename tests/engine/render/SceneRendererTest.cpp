@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/camera/Camera.h"
@@ -219,6 +221,147 @@ TEST_F(SceneRendererTest, InactiveAndRemovedRenderersAreNotDrawn)
     hidden->SetActive(true);
     Draw();
     EXPECT_TRUE(Dominant(AtWorld({-3, 2, 3}), 0)) << "shown again once active";
+}
+
+TEST_F(SceneRendererTest, TurnedAndMirroredCopiesShowTheFacesTheyTurnToTheCamera)
+{
+    // Faces turned away are left out before the GPU sees them; a mirroring pose turns the winding
+    // over, and its copy must still show its outside.
+    const Color green{0.1f, 0.8f, 0.2f}, red{0.85f, 0.1f, 0.1f};
+    MeshPtr cube = TwoToneCube(green, red);
+    Place("plain", cube, {-4, 1, 0});
+    Place("mirrored", cube, {0, 1, 0})->transform().SetLocalScale({-1, 1, 1});
+    Place("upside down", cube, {4, 1, 0})->transform().SetEulerAngles({180, 0, 0});
+    Draw();
+    EXPECT_TRUE(Dominant(AtWorld({-4, 2, 0}), 1)) << "plain: " << Show(AtWorld({-4, 2, 0}));
+    EXPECT_TRUE(Dominant(AtWorld({0, 2, 0}), 1)) << "mirrored: " << Show(AtWorld({0, 2, 0}));
+    EXPECT_TRUE(Dominant(AtWorld({4, 2, 0}), 0)) << "upside down shows its bottom: " << Show(AtWorld({4, 2, 0}));
+    // Seen from above and from the light, a cube turns at most three of its six faces each way.
+    EXPECT_LE(renderer->stats().movingTriangles, 3 * (6 + 6));
+}
+
+// [SECTION] Crowds in motion
+
+TEST_F(SceneRendererTest, InACrowdFastMoversDrawTheirLightestMeshAndOutlinedOnesTheirOwn)
+{
+    // Thirty copies on the move: ten fast (some 9 px a frame), twenty slowly (under 2 px), one
+    // of the slow ones outlined.
+    MeshPart ball;
+    ball.shape = MeshShape::Sphere;
+    ball.size = {0.8f, 0.8f, 0.8f};
+    ball.segments = 10;
+    ball.color = {0.9f, 0.3f, 0.2f};
+    MeshPtr mesh = std::make_shared<const Mesh>(BuildPart(ball));
+    ASSERT_LT(mesh->indices.size() / 3, 200u) << "small enough to be simplified on the frame loop";
+    std::vector<GameObject*> copies;
+    for (int i = 0; i < 30; ++i)
+        copies.push_back(Place("ball", mesh, {-4 + static_cast<float>(i % 5) * 1.5f, 0.4f, -6 + static_cast<float>(i / 5) * 2.2f}));
+    auto* o = copies[15]->AddComponent<Outline>();
+    o->OutlineColor = {0.1f, 0.45f, 1.0f, 1};
+    o->OutlineWidth = 4;
+    o->SetEnabled(true);
+    auto step = [&](int active) {
+        for (int i = 0; i < active; ++i) {
+            Transform& t = copies[static_cast<size_t>(i)]->transform();
+            t.SetPosition(t.position() + Vec3{i < 10 ? 0.5f : 0.1f, 0, 0});
+        }
+        Draw();
+    };
+    for (int f = 0; f < 3; ++f) step(30);
+    EXPECT_EQ(renderer->stats().fastInstances, 10);
+    EXPECT_EQ(renderer->stats().crowdInstances, 29) << "all but the outlined one";
+    EXPECT_TRUE(Dominant(AtWorld(copies[0]->transform().position() + Vec3{0, 0.4f, 0}), 0)) << "a fast one still shows";
+
+    // Fewer than a crowd: every copy draws its own mesh.
+    for (size_t i = 20; i < copies.size(); ++i) copies[i]->SetActive(false);
+    step(20);
+    EXPECT_EQ(renderer->stats().crowdInstances, 0);
+    EXPECT_EQ(renderer->stats().fastInstances, 0);
+}
+
+TEST_F(SceneRendererTest, ACrowdInMotionLooksAsItDoesAtRest)
+{
+    // Thirty balls heaped two deep, shadowing each other: drawn in motion (lighter meshes, fewer
+    // shadow taps) and, at the same poses, at rest in the still layer.
+    renderer->settings.stillLayerSamples = 1;
+    MeshPart ball;
+    ball.shape = MeshShape::Sphere;
+    ball.size = {1.4f, 1.4f, 1.4f};
+    ball.segments = 10;
+    ball.color = {0.9f, 0.6f, 0.2f};
+    MeshPtr mesh = std::make_shared<const Mesh>(BuildPart(ball));
+    std::vector<GameObject*> copies;
+    for (int i = 0; i < 30; ++i) {
+        const bool top = i >= 20;
+        const int k = top ? i - 20 : i;
+        copies.push_back(Place("ball", mesh, {-3.5f + static_cast<float>(k % 5) * 1.5f + (top ? 0.75f : 0), top ? 1.9f : 0.7f,
+                                              -5 + static_cast<float>(k / 5) * 2.2f + (top ? 1.1f : 0)}));
+    }
+    float dx = 0.04f;
+    for (int f = 0; f < 4; ++f) {
+        dx = -dx;
+        for (GameObject* g : copies) g->transform().SetPosition(g->transform().position() + Vec3{dx, 0, 0});
+        Draw();
+    }
+    ASSERT_EQ(renderer->stats().crowdInstances, 30);
+    std::vector<std::uint8_t> moving = pixels;
+    for (int i = 0; i < 45; ++i) Draw();
+    ASSERT_EQ(renderer->stats().stillInstances, 30);
+    int off = 0, far = 0;
+    double sum = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c) {
+            int d = std::abs(static_cast<int>(pixels[i + c]) - static_cast<int>(moving[i + c]));
+            sum += d;
+            if (d > 12) ++off;
+            if (d > 48) ++far;
+        }
+    // The still layer lays shadows from its depth, a texel off at an edge: what differs, by little.
+    EXPECT_LT(sum / (W * H * 3), 0.5);
+    EXPECT_LT(off, W * H * 3 / 100) << "colour values that differ by a visible step";
+    EXPECT_EQ(far, 0) << "pixels that show something else";
+}
+
+TEST_F(SceneRendererTest, LargeMeshesGetTheirLighterVersionsOverLaterFrames)
+{
+    // A dense mesh is simplified away from the frame loop: the crowd first draws the mesh
+    // itself, then, once its lighter versions are back, fewer triangles.
+    MeshPart ball;
+    ball.shape = MeshShape::Sphere;
+    ball.size = {1.2f, 1.2f, 1.2f};
+    ball.segments = 48;
+    ball.color = {0.2f, 0.5f, 0.9f};
+    MeshPtr mesh = std::make_shared<const Mesh>(BuildPart(ball));
+    ASSERT_GT(mesh->indices.size() / 3, 1000u);
+    std::vector<GameObject*> copies;
+    for (int i = 0; i < 30; ++i)
+        copies.push_back(Place("ball", mesh, {-5 + static_cast<float>(i % 6) * 2, 0.6f, -5 + static_cast<float>(i / 6) * 2}));
+    float dx = 0.05f;
+    auto step = [&] {
+        dx = -dx;  // to and fro, never at rest
+        for (GameObject* g : copies) g->transform().SetPosition(g->transform().position() + Vec3{dx, 0, 0});
+        Draw();
+    };
+    step();
+    const int whole = renderer->stats().movingTriangles;
+    bool lighter = false;
+    for (int i = 0; i < 400 && !lighter; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        step();
+        lighter = renderer->stats().movingTriangles < whole * 3 / 4;
+    }
+    EXPECT_TRUE(lighter) << "still " << renderer->stats().movingTriangles << " triangles of " << whole;
+    EXPECT_TRUE(Dominant(AtWorld(copies[0]->transform().position() + Vec3{0, 0.6f, 0}), 2));
+
+    // A renderer that goes while meshes are still being simplified waits for none of them.
+    auto other = std::make_unique<SceneRenderer>();
+    ASSERT_TRUE(other->Init());
+    MeshPart egg = ball;
+    egg.shape = MeshShape::Egg;
+    Place("egg", std::make_shared<const Mesh>(BuildPart(egg)), {0, 1, 0});
+    target->Bind();
+    other->Render(scene, camera, W, H);
+    other.reset();
 }
 
 // [SECTION] The still layer
@@ -672,6 +815,43 @@ TEST_F(SceneRendererTest, AnOutlineOfNoWidthOrNoAlphaDrawsNothing)
     }
     Draw();
     EXPECT_EQ(renderer->stats().outlines, 0);
+}
+
+// [SECTION] Warm-up
+
+TEST_F(SceneRendererTest, AWarmUpLeavesNothingOfItsOwnInTheFramesThatFollow)
+{
+    Place("red", Box({0.9f, 0.1f, 0.1f}), {-3, 1, 4});
+    GameObject* blue = Place("blue", Box({0.1f, 0.2f, 0.95f}), {2, 1, -3});
+    auto frames = [&](SceneRenderer& r, int n) {
+        for (int i = 0; i < n; ++i) {
+            if (i == n - 1) blue->transform().SetPosition({2, 1, -2});  // one leaves the still layer
+            target->Bind();
+            r.Render(scene, camera, W, H);
+        }
+        std::vector<std::uint8_t> out;
+        EXPECT_TRUE(target->ReadPixels(out));
+        return out;
+    };
+    std::vector<std::uint8_t> cold = frames(*renderer, 40);
+    const render::FrameStats coldStats = renderer->stats();
+
+    blue->transform().SetPosition({2, 1, -3});
+    auto warm = std::make_unique<SceneRenderer>();
+    ASSERT_TRUE(warm->Init());
+    int uiCalls = 0;
+    warm->uiPass = [&](int, int) { ++uiCalls; };
+    target->Bind();
+    warm->WarmUp(W, H);
+    EXPECT_EQ(uiCalls, 0) << "the warm-up draws no interface";
+    pixels = frames(*warm, 40);
+    EXPECT_EQ(uiCalls, 40);
+    EXPECT_EQ(warm->stats().instances, coldStats.instances);
+    EXPECT_EQ(warm->stats().stillInstances, coldStats.stillInstances);
+    ASSERT_EQ(pixels.size(), cold.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) differ += pixels[i] != cold[i] ? 1 : 0;
+    EXPECT_EQ(differ, 0u) << "the same frames as without a warm-up";
 }
 
 // [SECTION] Batching, sparkles and bad input

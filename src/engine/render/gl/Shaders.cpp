@@ -21,6 +21,14 @@ namespace engine::render::gl::shaders {
     "uniform float uShadowTexel;\n"                                                                   \
     "uniform float uNormalOffset;\n"                                                                  \
     "uniform vec2 uShadowMaps;\n"  /* x: the still map is in use, y: the moving one */                \
+    "#ifdef DUO_FEW_TAPS\n"  /* copies in motion: four taps on the same disc, the same softness */   \
+    "const vec2 kDisc[4] = vec2[4](vec2(-0.94, -0.40), vec2(0.95, -0.77), vec2(-0.92, 0.46), vec2(0.78, 0.63));\n" \
+    "float Taps(highp sampler2DShadow map, vec3 p) {\n"                                               \
+    "    float sum = 0.0;\n"                                                                          \
+    "    for (int i = 0; i < 4; ++i) sum += texture(map, vec3(p.xy + kDisc[i] * uShadowTexel * 2.2, p.z));\n" \
+    "    return sum * 0.25;\n"                                                                        \
+    "}\n"                                                                                             \
+    "#else\n"                                                                                         \
     "const vec2 kDisc[8] = vec2[8](vec2(-0.94, -0.40), vec2(0.95, -0.77), vec2(-0.09, -0.93),\n"      \
     "    vec2(0.34, 0.29), vec2(-0.92, 0.46), vec2(0.78, 0.63), vec2(-0.25, 0.97), vec2(0.2, -0.28));\n" \
     "float Taps(highp sampler2DShadow map, vec3 p) {\n"                                               \
@@ -28,6 +36,7 @@ namespace engine::render::gl::shaders {
     "    for (int i = 0; i < 8; ++i) sum += texture(map, vec3(p.xy + kDisc[i] * uShadowTexel * 2.2, p.z));\n" \
     "    return sum * 0.125;\n"                                                                       \
     "}\n"                                                                                             \
+    "#endif\n"                                                                                        \
     "vec3 ShadowCoord(vec3 world, vec3 n) {\n"                                                        \
     "    vec4 s = uLightViewProj * vec4(world + n * uNormalOffset, 1.0);\n"                           \
     "    vec3 p = s.xyz / s.w * 0.5 + 0.5;\n"                                                         \
@@ -57,40 +66,44 @@ const char* const MeshVertex =
     "    gl_Position = uViewProj * vec4(aPosition, 1.0);\n"
     "}\n";
 
-const char* const MeshFragment =
-    "#version 300 es\n"
-    "precision highp float;\n"
-    "in vec3 vWorld;\n"
-    "in vec3 vNormal;\n"
-    "in vec4 vColor;\n" DUO_SHADOW
-    "uniform vec3 uToLight;\n"
-    "uniform vec3 uLight;\n"      // linear, intensity included
-    "uniform vec3 uSky;\n"
-    "uniform vec3 uGround;\n"
-    "uniform vec3 uCameraPos;\n"
-    "uniform float uFloorY;\n"
-    "out vec4 fragColor;\n"
-    "void main() {\n"
-    "    vec3 n = normalize(vNormal);\n"
-    "    if (!gl_FrontFacing) n = -n;\n"
-    "    vec3 v = normalize(uCameraPos - vWorld);\n"
-    "    vec3 l = normalize(uToLight);\n"
-    "    vec3 albedo = pow(vColor.rgb, vec3(2.2));\n"
-    "    float sh = Shadow(vWorld, n);\n"
-    "    float ndl = dot(n, l);\n"
-    // A little wrap keeps the shaded side soft and coloured, as toys look under studio light.
-    "    float diffuse = clamp((ndl + 0.25) / 1.25, 0.0, 1.0);\n"
-    // Low surfaces sit in the pile's own shade: a cheap stand-in for ambient occlusion.
-    "    float ao = mix(0.55, 1.0, smoothstep(0.0, 1.3, vWorld.y - uFloorY));\n"
-    "    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5) * ao;\n"
-    "    vec3 h = normalize(l + v);\n"
-    // A broad soft sheen and a small bright glint: glossy plastic, as toys are.
-    "    float ndh = max(dot(n, h), 0.0);\n"
-    "    float specular = (0.16 * pow(ndh, 14.0) + 0.4 * pow(ndh, 90.0)) * sh * smoothstep(0.0, 0.2, ndl);\n"
-    "    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.22 * ao;\n"
-    "    vec3 c = albedo * (ambient + uLight * diffuse * mix(0.3, 1.0, sh)) + uLight * specular + uSky * rim * albedo;\n"
-    "    fragColor = vec4(pow(c, vec3(1.0 / 2.2)), vColor.a);\n"
-    "}\n";
+// The lit copies' fragment shader, with all its shadow taps or (DUO_FEW_TAPS) half of them.
+#define DUO_MESH_FRAGMENT                                                                                 \
+    "precision highp float;\n" \
+    "in vec3 vWorld;\n" \
+    "in vec3 vNormal;\n" \
+    "in vec4 vColor;\n" DUO_SHADOW \
+    "uniform vec3 uToLight;\n" \
+    "uniform vec3 uLight;\n" /* linear, intensity included */ \
+    "uniform vec3 uSky;\n" \
+    "uniform vec3 uGround;\n" \
+    "uniform vec3 uCameraPos;\n" \
+    "uniform float uFloorY;\n" \
+    "out vec4 fragColor;\n" \
+    "void main() {\n" \
+    "    vec3 n = normalize(vNormal);\n" \
+    "    if (!gl_FrontFacing) n = -n;\n" \
+    "    vec3 v = normalize(uCameraPos - vWorld);\n" \
+    "    vec3 l = normalize(uToLight);\n" \
+    "    vec3 albedo = pow(vColor.rgb, vec3(2.2));\n" \
+    "    float sh = Shadow(vWorld, n);\n" \
+    "    float ndl = dot(n, l);\n" \
+    /* A little wrap keeps the shaded side soft and coloured, as toys look under studio light. */ \
+    "    float diffuse = clamp((ndl + 0.25) / 1.25, 0.0, 1.0);\n" \
+    /* Low surfaces sit in the pile's own shade: a cheap stand-in for ambient occlusion. */ \
+    "    float ao = mix(0.55, 1.0, smoothstep(0.0, 1.3, vWorld.y - uFloorY));\n" \
+    "    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5) * ao;\n" \
+    "    vec3 h = normalize(l + v);\n" \
+    /* A broad soft sheen and a small bright glint: glossy plastic, as toys are. */ \
+    "    float ndh = max(dot(n, h), 0.0);\n" \
+    "    float specular = (0.16 * pow(ndh, 14.0) + 0.4 * pow(ndh, 90.0)) * sh * smoothstep(0.0, 0.2, ndl);\n" \
+    "    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.22 * ao;\n" \
+    "    vec3 c = albedo * (ambient + uLight * diffuse * mix(0.3, 1.0, sh)) + uLight * specular + uSky * rim * albedo;\n" \
+    "    fragColor = vec4(pow(c, vec3(1.0 / 2.2)), vColor.a);\n" \
+    "}\n"
+
+const char* const MeshFragment = "#version 300 es\n" DUO_MESH_FRAGMENT;
+/// Copies moving in a crowd: fewer shadow taps, which motion hides.
+const char* const MovingMeshFragment = "#version 300 es\n#define DUO_FEW_TAPS\n" DUO_MESH_FRAGMENT;
 
 const char* const DepthVertex =
     "#version 300 es\n"

@@ -7,6 +7,7 @@ namespace engine::render::gl::shaders {
 // depth and silhouette passes read the position only.
 extern const char* const MeshVertex;
 extern const char* const MeshFragment;        ///< lit, shadowed, toy-like
+extern const char* const MovingMeshFragment;  ///< the same for copies moving in a crowd, fewer shadow taps
 extern const char* const DepthVertex;         ///< the shadow map
 extern const char* const DepthFragment;
 extern const char* const MaskVertex;          ///< an outlined object's silhouette
