@@ -343,6 +343,8 @@ struct SceneRenderer::Impl {
     /// The casters of items (still ones or moving ones), in the map; with rects, only there.
     void DrawShadowMap(internal::ShadowMap& map, bool still, const std::vector<internal::PixelRect>* rects);
     void SetShadowUniforms(const gl::GlProgram& p, bool stillMap, bool movingMap) const;
+    void BeginCasterPass(internal::ShadowMap& map);
+    void DrawShadowOverlay(const gl::GlProgram& p, const internal::PixelRect& r, bool stillMap, const Color& tint);
     /// Contact shadows on the floor: of the layer's copies (still) or of the moving ones.
     void DrawBlobs(const RenderSettings& rs, bool still, const internal::PixelRect* only);
     /// Contact shadows of raised moving copies, laid on what the still layer shows under them.

@@ -143,21 +143,7 @@ bool SceneRenderer::Impl::InLight(const Item& it) const
 void SceneRenderer::Impl::DrawShadowMap(ShadowMap& map, bool still, const std::vector<PixelRect>* rects)
 {
     map.Ensure(shadowSize);
-    glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
-    glViewport(0, 0, shadowSize, shadowSize);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    // Faces turned to the light: the receivers' normal offset and this slope offset keep lit
-    // surfaces from shadowing themselves. The light's view does not mirror, so they wind
-    // counter-clockwise here.
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.0f);
-    depth.Use();
-    SetUniform(depth.Uniform("uLightViewProj"), lightViewProj);
+    BeginCasterPass(map);
     Batch& b = still ? layerDepth : depthBatch;
     const Facing towardsLight{false, toLight};
     auto draw = [&](const PixelRect* r) {
@@ -186,6 +172,52 @@ void SceneRenderer::Impl::DrawShadowMap(ShadowMap& map, bool still, const std::v
         glDisable(GL_SCISSOR_TEST);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void SceneRenderer::Impl::BeginCasterPass(ShadowMap& map)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    // Faces turned to the light: the receivers' normal offset and this slope offset keep lit
+    // surfaces from shadowing themselves. The light's view does not mirror, so they wind
+    // counter-clockwise here.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    depth.Use();
+    SetUniform(depth.Uniform("uLightViewProj"), lightViewProj);
+}
+
+void SceneRenderer::Impl::DrawShadowOverlay(const GlProgram& p, const PixelRect& r, bool stillMap, const Color& tint)
+{
+    // A full-screen pass inside r that multiplies the shade of the map(s) over what is drawn.
+    glEnable(GL_SCISSOR_TEST);
+    r.Scissor();
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_DST_COLOR, GL_ZERO);
+    p.Use();
+    SetShadowUniforms(p, stillMap, true);
+    SetUniform(p.Uniform("uInvViewProj"), viewProj.Inverse());
+    glUniform4f(p.Uniform("uViewport"), static_cast<float>(vx), static_cast<float>(vy), static_cast<float>(vw),
+                static_cast<float>(vh));
+    SetUniform(p.Uniform("uShadowTint"), tint);
+    SetUniform(p.Uniform("uToLight"), toLight);
+    SetUniform(p.Uniform("uFloorY"), floorY);  // only the join's pass has it; -1 is ignored
+    glBindVertexArray(emptyVao);
+    ++stats.drawCalls;
+    ++stats.triangles;
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
 }
 
 void SceneRenderer::Impl::SetShadowUniforms(const GlProgram& p, bool stillMap, bool movingMap) const

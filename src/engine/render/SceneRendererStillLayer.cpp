@@ -614,28 +614,7 @@ void SceneRenderer::Impl::DrawJoining(const RenderSettings& rs, const PixelRect&
     glActiveTexture(GL_TEXTURE0);
     std::swap(items, joinAlone);
     if (casts && joinShadow.valid()) {
-        glEnable(GL_SCISSOR_TEST);
-        touched.Scissor();
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_DST_COLOR, GL_ZERO);
-        joinShadow.Use();
-        SetShadowUniforms(joinShadow, true, true);
-        SetUniform(joinShadow.Uniform("uInvViewProj"), viewProj.Inverse());
-        glUniform4f(joinShadow.Uniform("uViewport"), static_cast<float>(vx), static_cast<float>(vy), static_cast<float>(vw),
-                    static_cast<float>(vh));
-        SetUniform(joinShadow.Uniform("uShadowTint"), rs.shadowColor);
-        SetUniform(joinShadow.Uniform("uToLight"), toLight);
-        SetUniform(joinShadow.Uniform("uFloorY"), floorY);
-        glBindVertexArray(emptyVao);
-        ++stats.drawCalls;
-        ++stats.triangles;
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glDisable(GL_BLEND);
-        glDisable(GL_SCISSOR_TEST);
-        glDepthMask(GL_TRUE);
+        DrawShadowOverlay(joinShadow, touched, true, rs.shadowColor);
     } else if (casts) {
         LayMovingShadows(rs);
     }
@@ -666,19 +645,8 @@ void SceneRenderer::Impl::AddJoiningCasters()
 {
     // Into the still map over what is there: the map keeps the nearest depth, so this is what
     // drawing it again with them gives.
-    glBindFramebuffer(GL_FRAMEBUFFER, stillShadow.fbo);
-    glViewport(0, 0, shadowSize, shadowSize);
+    BeginCasterPass(stillShadow);
     glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.0f);
-    depth.Use();
-    SetUniform(depth.Uniform("uLightViewProj"), lightViewProj);
     layerDepth.Clear();
     int tris = 0;
     for (const Item& it : joinAlone) {
@@ -742,26 +710,7 @@ void SceneRenderer::Impl::LayMovingShadows(const RenderSettings& rs)
     PixelRect r{std::max(0, static_cast<int>(sx0 - grow)), std::max(0, static_cast<int>(sy0 - grow)),
                 std::min(width, static_cast<int>(sx1 + grow) + 1), std::min(height, static_cast<int>(sy1 + grow) + 1)};
     if (r.Empty()) return;
-    glEnable(GL_SCISSOR_TEST);
-    r.Scissor();
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_DST_COLOR, GL_ZERO);
-    shadowOverlay.Use();
-    SetShadowUniforms(shadowOverlay, false, true);
-    SetUniform(shadowOverlay.Uniform("uInvViewProj"), viewProj.Inverse());
-    glUniform4f(shadowOverlay.Uniform("uViewport"), static_cast<float>(vx), static_cast<float>(vy), static_cast<float>(vw),
-                static_cast<float>(vh));
-    SetUniform(shadowOverlay.Uniform("uShadowTint"), rs.shadowColor);
-    SetUniform(shadowOverlay.Uniform("uToLight"), toLight);
-    glBindVertexArray(emptyVao);
-    ++stats.drawCalls;
-    ++stats.triangles;
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glDisable(GL_BLEND);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
+    DrawShadowOverlay(shadowOverlay, r, false, rs.shadowColor);
 }
 
 }  // namespace engine::render
