@@ -41,10 +41,25 @@ inline unsigned ChainVersion(const Transform& t)
 /// A hull bounded by its extreme points in the current orientation. Bullet's hull bounds the
 /// rotated local box, which in a pile of small hulls gives about three candidate pairs per real
 /// contact; the exact box removes half of them.
+///
+/// Its support point (a fifth of a big level's work) is found four points at a time. Bullet's own
+/// loop for hull shapes is not virtual, so the shape reports Bullet's type for custom polyhedra,
+/// which Bullet treats as a hull everywhere else and asks the shape itself for support points.
+/// The answer is the very point Bullet's loop picks: the same dot products in the same order and,
+/// among equal ones, the first.
 class TightHullShape : public btConvexHullShape {
 public:
-    TightHullShape(const btVector3* points, int count) : btConvexHullShape(&points[0].x(), count, sizeof(btVector3)) {}
+    /// The shape type every TightHullShape reports (contact algorithms are registered for it).
+    static constexpr int SHAPE_TYPE = CUSTOM_POLYHEDRAL_SHAPE_TYPE;
+
+    TightHullShape(const btVector3* points, int count);
     void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override;
+    btVector3 localGetSupportingVertexWithoutMargin(const btVector3& dir) const override;
+    const char* getName() const override { return "TightHull"; }
+
+private:
+    /// The points by coordinate, padded with copies of the last point to a multiple of four.
+    std::vector<float> _x, _y, _z;
 };
 
 /// The convex hull of one mesh, shared by every collider built from it.

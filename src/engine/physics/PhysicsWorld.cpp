@@ -171,7 +171,7 @@ WorldImpl::WorldImpl(PhysicsWorld* o) : owner(o)
 {
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
     planeUnderHull.m_swapped = true;
-    for (int convex : {CONVEX_HULL_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE}) {
+    for (int convex : {TightHullShape::SHAPE_TYPE, int(CONVEX_HULL_SHAPE_PROXYTYPE), int(BOX_SHAPE_PROXYTYPE)}) {
         dispatcher.registerCollisionCreateFunc(convex, STATIC_PLANE_PROXYTYPE, &hullOnPlane);
         dispatcher.registerCollisionCreateFunc(STATIC_PLANE_PROXYTYPE, convex, &planeUnderHull);
     }
