@@ -7,6 +7,7 @@
 // carried out at the end of the frame. A destroyed object stays usable until then.
 #pragma once
 
+#include <atomic>
 #include <cassert>
 #include <memory>
 #include <string>
@@ -51,6 +52,8 @@ public:
     bool IsActiveAndEnabled() const;
     /// False once the destruction of the component or its object has been carried out.
     bool IsAlive() const { return _life != nullptr; }
+    /// True from the destruction's request (of the component or its object) on.
+    bool destroyRequested() const { return _destroyRequested; }
     LifeToken Token() const { return _life; }
     int GetInstanceID() const { return _id; }
 
@@ -156,6 +159,8 @@ public:
 
     /// Grows whenever this transform's local pose changes (physics uses it to see teleports).
     unsigned version() const { return _version; }
+    /// Grows whenever any transform changes parent: what was found by walking up may have moved.
+    static unsigned HierarchyVersion() { return s_hierarchyVersion.load(std::memory_order_relaxed); }
 
 private:
     friend class GameObject;
@@ -167,6 +172,7 @@ private:
     Quat _localRotation;
     Vec3 _localScale{1, 1, 1};
     unsigned _version = 0;
+    static inline std::atomic<unsigned> s_hierarchyVersion{0};
 };
 
 // [SECTION] GameObject

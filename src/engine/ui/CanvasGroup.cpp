@@ -47,4 +47,22 @@ bool CanvasGroup::AllowsInteraction(const GameObject* obj)
     return ok;
 }
 
+bool CanvasGroupChain::AllowsInteraction(const GameObject* obj)
+{
+    const auto epoch = CanvasGroup::Epoch();
+    if (obj != _obj || epoch != _epoch) {
+        _obj = obj;
+        _epoch = epoch;
+        _groups.clear();
+        for (const GameObject* g = obj; g; g = g->transform().parent() ? g->transform().parent()->gameObject() : nullptr)
+            for (const auto& c : g->components())
+                if (auto* cg = dynamic_cast<CanvasGroup*>(c.get())) _groups.push_back(cg);
+    }
+    // Kept through a destruction's request until the group is gone; skipped meanwhile, as the
+    // walk skips it.
+    for (const CanvasGroup* g : _groups)
+        if (!g->destroyRequested() && g->enabled() && !g->interactable) return false;
+    return true;
+}
+
 }  // namespace engine::ui

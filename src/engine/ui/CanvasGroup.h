@@ -2,12 +2,23 @@
 // multiply, and any group switched to "no touches" or "not interactable" holds for all below it.
 #pragma once
 
+#include <atomic>
+#include <utility>
+#include <vector>
+
 #include "engine/core/Object.h"
 
 namespace engine::ui {
 
 class CanvasGroup : public Cloneable<CanvasGroup> {
 public:
+    CanvasGroup() { s_made.fetch_add(1, std::memory_order_relaxed); }
+    CanvasGroup(const CanvasGroup& o) : Cloneable(o), interactable(o.interactable), blocksRaycasts(o.blocksRaycasts), _alpha(o._alpha)
+    {
+        s_made.fetch_add(1, std::memory_order_relaxed);
+    }
+    ~CanvasGroup() override { s_made.fetch_add(1, std::memory_order_relaxed); }
+
     float alpha() const { return _alpha; }
     /// Clamped to [0, 1]; a non-finite value is refused with a warning.
     void SetAlpha(float a);
@@ -21,8 +32,28 @@ public:
     static bool AllowsRaycasts(const GameObject* obj);
     static bool AllowsInteraction(const GameObject* obj);
 
+    /// Changes whenever a group is made or goes away, or any object changes parent.
+    static std::pair<unsigned, unsigned> Epoch()
+    {
+        return {s_made.load(std::memory_order_relaxed), Transform::HierarchyVersion()};
+    }
+
 private:
     float _alpha = 1;
+    static inline std::atomic<unsigned> s_made{0};
+};
+
+/// The groups at and above one object, found once and walked again until Epoch() changes: a
+/// button asks every frame whether it takes presses, and its parents rarely change.
+class CanvasGroupChain {
+public:
+    /// CanvasGroup::AllowsInteraction(obj), from the groups found last time while they hold.
+    bool AllowsInteraction(const GameObject* obj);
+
+private:
+    const GameObject* _obj = nullptr;
+    std::pair<unsigned, unsigned> _epoch{};
+    std::vector<CanvasGroup*> _groups;  ///< nearest first, each object's in component order
 };
 
 }  // namespace engine::ui
