@@ -85,7 +85,6 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     }
     _parent = parent;
     if (parent) parent->_children.push_back(this);
-    s_hierarchyVersion.fetch_add(1, std::memory_order_relaxed);
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);

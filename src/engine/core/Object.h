@@ -7,7 +7,6 @@
 // carried out at the end of the frame. A destroyed object stays usable until then.
 #pragma once
 
-#include <atomic>
 #include <cassert>
 #include <memory>
 #include <string>
@@ -159,8 +158,6 @@ public:
 
     /// Grows whenever this transform's local pose changes (physics uses it to see teleports).
     unsigned version() const { return _version; }
-    /// Grows whenever any transform changes parent: what was found by walking up may have moved.
-    static unsigned HierarchyVersion() { return s_hierarchyVersion.load(std::memory_order_relaxed); }
 
 private:
     friend class GameObject;
@@ -172,7 +169,6 @@ private:
     Quat _localRotation;
     Vec3 _localScale{1, 1, 1};
     unsigned _version = 0;
-    static inline std::atomic<unsigned> s_hierarchyVersion{0};
 };
 
 // [SECTION] GameObject

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <atomic>
-#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -32,28 +31,27 @@ public:
     static bool AllowsRaycasts(const GameObject* obj);
     static bool AllowsInteraction(const GameObject* obj);
 
-    /// Changes whenever a group is made or goes away, or any object changes parent.
-    static std::pair<unsigned, unsigned> Epoch()
-    {
-        return {s_made.load(std::memory_order_relaxed), Transform::HierarchyVersion()};
-    }
+    /// Changes whenever a group is made or goes away.
+    static unsigned Epoch() { return s_made.load(std::memory_order_relaxed); }
 
 private:
     float _alpha = 1;
     static inline std::atomic<unsigned> s_made{0};
 };
 
-/// The groups at and above one object, found once and walked again until Epoch() changes: a
-/// button asks every frame whether it takes presses, and its parents rarely change.
+/// The groups at and above one object, found once and used again while no group was made or
+/// went away and the object's line of parents is the same: a button asks every frame whether it
+/// takes presses, and what is above it rarely changes.
 class CanvasGroupChain {
 public:
     /// CanvasGroup::AllowsInteraction(obj), from the groups found last time while they hold.
     bool AllowsInteraction(const GameObject* obj);
 
 private:
-    const GameObject* _obj = nullptr;
-    std::pair<unsigned, unsigned> _epoch{};
-    std::vector<CanvasGroup*> _groups;  ///< nearest first, each object's in component order
+    bool Holds(const GameObject* obj) const;
+    unsigned _epoch = 0;
+    std::vector<const GameObject*> _line;  ///< the object and its parents when the groups were found
+    std::vector<CanvasGroup*> _groups;     ///< nearest first, each object's in component order
 };
 
 }  // namespace engine::ui
