@@ -42,7 +42,7 @@ inline unsigned ChainVersion(const Transform& t)
 /// rotated local box, which in a pile of small hulls gives about three candidate pairs per real
 /// contact; the exact box removes half of them.
 ///
-/// Its support point (a fifth of a big level's work) is found four points at a time. Bullet's own
+/// Its support point (a fifth of a big level's work with Bullet's loop) is found four points at a time. Bullet's own
 /// loop for hull shapes is not virtual, so the shape reports Bullet's type for custom polyhedra,
 /// which Bullet treats as a hull everywhere else and asks the shape itself for support points.
 /// The answer is the very point Bullet's loop picks: the same dot products in the same order and,
