@@ -39,7 +39,7 @@ btVector3 TightHullShape::localGetSupportingVertexWithoutMargin(const btVector3&
 {
     const int n = getNumPoints();
     if (n <= 0) return btVector3(0, 0, 0);
-    const btVector3 v = dir * getLocalScaling();
+    const btVector3 v = dir * getLocalScalingNV();
     const btVector3* points = getUnscaledPoints();
 #if defined(__SSE2__)
     constexpr int MAX_BUFFERED = 64;
@@ -61,22 +61,22 @@ btVector3 TightHullShape::localGetSupportingVertexWithoutMargin(const btVector3&
         best = _mm_max_ps(best, _mm_shuffle_ps(best, best, _MM_SHUFFLE(2, 3, 0, 1)));
         best = _mm_max_ps(best, _mm_shuffle_ps(best, best, _MM_SHUFFLE(1, 0, 3, 2)));
         // Nothing above minus infinity: Bullet's loop finds no point and takes the first.
-        if (!(_mm_cvtss_f32(best) > -SIMD_INFINITY)) return points[0] * getLocalScaling();
+        if (!(_mm_cvtss_f32(best) > -SIMD_INFINITY)) return points[0] * getLocalScalingNV();
         for (int g = 0; g < groups; ++g)
             if (const int hit = _mm_movemask_ps(_mm_cmpeq_ps(_mm_load_ps(&dots[g * 4]), best)))
-                return points[g * 4 + __builtin_ctz(static_cast<unsigned>(hit))] * getLocalScaling();
+                return points[g * 4 + __builtin_ctz(static_cast<unsigned>(hit))] * getLocalScalingNV();
     }
 #endif
     btScalar maxDot;
     const long index = v.maxDot(points, n, maxDot);
-    return points[index < 0 ? 0 : index] * getLocalScaling();
+    return points[index < 0 ? 0 : index] * getLocalScalingNV();
 }
 
 void TightHullShape::getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const
 {
     const int n = getNumPoints();
     const btMatrix3x3& basis = t.getBasis();
-    const btVector3& s = getLocalScaling();
+    const btVector3& s = getLocalScalingNV();
     const btVector3 r0 = basis[0] * s, r1 = basis[1] * s, r2 = basis[2] * s;
     btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
 #if defined(__SSE2__)
@@ -115,7 +115,7 @@ void TightHullShape::getAabb(const btTransform& t, btVector3& aabbMin, btVector3
         hi.setMax(w);
     }
 #endif
-    const btScalar m = getMargin();
+    const btScalar m = getMarginNV();
     const btVector3 margin(m, m, m);
     aabbMin = t.getOrigin() + lo - margin;
     aabbMax = t.getOrigin() + hi + margin;

@@ -47,7 +47,7 @@ inline unsigned ChainVersion(const Transform& t)
 /// which Bullet treats as a hull everywhere else and asks the shape itself for support points.
 /// The answer is the very point Bullet's loop picks: the same dot products in the same order and,
 /// among equal ones, the first.
-class TightHullShape : public btConvexHullShape {
+class TightHullShape final : public btConvexHullShape {
 public:
     /// The shape type every TightHullShape reports (contact algorithms are registered for it).
     static constexpr int SHAPE_TYPE = CUSTOM_POLYHEDRAL_SHAPE_TYPE;
