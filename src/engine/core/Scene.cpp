@@ -142,24 +142,41 @@ void Scene::RunPendingStarts()
     }
 }
 
-template <class F>
-void Scene::ForEachActiveComponent(F&& f)
+void Scene::RebuildHookLists()
 {
-    for (size_t i = 0, n = _objects.size(); i < n; ++i) {
-        GameObject* o = _objects[i].get();
+    static constexpr unsigned char kBits[3] = {Component::kFixedUpdate, Component::kUpdate, Component::kLateUpdate};
+    for (auto& list : _hookObjects) list.clear();
+    for (auto& o : _objects) {
+        if (o->_destroyRequested) continue;
+        unsigned char any = 0;
+        for (auto& c : o->_components) any |= c->_hooks;
+        for (int h = 0; h < 3; ++h)
+            if (any & kBits[h]) _hookObjects[h].push_back(o.get());
+    }
+    _hookListsStale = false;
+}
+
+void Scene::RunHook(int list, unsigned char hook, void (Component::*call)())
+{
+    if (_hookListsStale) RebuildHookLists();
+    // The walk reads the list by index and never rebuilds it: objects are freed only by
+    // FlushDestroyed, and components added meanwhile wait for their Start.
+    const std::vector<GameObject*>& objects = _hookObjects[list];
+    for (size_t i = 0, n = objects.size(); i < n; ++i) {
+        GameObject* o = objects[i];
         if (o->_destroyRequested || !o->activeInHierarchy()) continue;
         for (size_t k = 0, m = o->_components.size(); k < m; ++k) {
             Component* c = o->_components[k].get();
-            if (!c->_started || !c->_enabledCalled || c->_destroyRequested) continue;
-            f(c);
+            if (!(c->_hooks & hook) || !c->_started || !c->_enabledCalled || c->_destroyRequested) continue;
+            (c->*call)();
             if (o->_destroyRequested || !o->activeInHierarchy()) break;
         }
     }
 }
 
-void Scene::RunFixedUpdate() { ForEachActiveComponent([](Component* c) { c->FixedUpdate(); }); }
-void Scene::RunUpdate() { ForEachActiveComponent([](Component* c) { c->Update(); }); }
-void Scene::RunLateUpdate() { ForEachActiveComponent([](Component* c) { c->LateUpdate(); }); }
+void Scene::RunFixedUpdate() { RunHook(0, Component::kFixedUpdate, &Component::FixedUpdate); }
+void Scene::RunUpdate() { RunHook(1, Component::kUpdate, &Component::Update); }
+void Scene::RunLateUpdate() { RunHook(2, Component::kLateUpdate, &Component::LateUpdate); }
 
 void Scene::BroadcastApplicationPause(bool paused)
 {
@@ -222,6 +239,7 @@ void Scene::FlushDestroyed()
             }
         }
         std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->_destroyRequested && !o->_life; });
+        _hookListsStale = true;
     }
 }
 

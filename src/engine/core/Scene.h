@@ -77,12 +77,18 @@ public:
 
     // Used by GameObject and Component.
     void OnComponentReady(Component* c);
+    void OnHooksAdded() { _hookListsStale = true; }
     int NextId() { return ++_nextId; }
 
 private:
-    template <class F>
-    void ForEachActiveComponent(F&& f);
+    void RunHook(int list, unsigned char hook, void (Component::*call)());
+    void RebuildHookLists();
     std::vector<std::unique_ptr<GameObject>> _objects;
+    // Per frame hook (FixedUpdate, Update, LateUpdate): the objects with a component that
+    // overrides it, in the order of _objects. Rebuilt before a walk once components were added or
+    // objects freed; a walk itself only adds components, which are not started yet.
+    std::vector<GameObject*> _hookObjects[3];
+    bool _hookListsStale = true;
     std::vector<WeakRef<Component>> _pendingStart;
     bool _hasDestroyed = false;
     int _nextId = 0;
