@@ -5,6 +5,16 @@
 namespace engine {
 namespace {
 Scene* g_active = nullptr;
+std::function<void(const GameObject&)>& BeforeInstantiate()
+{
+    static std::function<void(const GameObject&)> hook;
+    return hook;
+}
+}  // namespace
+
+void Scene::SetBeforeInstantiate(std::function<void(const GameObject& original)> hook)
+{
+    BeforeInstantiate() = std::move(hook);
 }
 
 Scene::Scene() = default;
@@ -35,6 +45,7 @@ GameObject* Scene::CreateGameObject(std::string name, GameObject* parent)
 
 GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent)
 {
+    if (auto& hook = BeforeInstantiate()) hook(original);
     // Build the copy inactive so that every component of the hierarchy exists before the first
     // Awake, as a loaded template would.
     struct Copier {

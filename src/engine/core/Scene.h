@@ -28,6 +28,9 @@ public:
     /// A deep copy of an object and its children with Clone()d components, at the top level (or
     /// under parent). The copy keeps the template's active flag, name and pose.
     GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
+    /// Called with the original before every Instantiate, in any scene: lets content that is built
+    /// on first use (template meshes) be made before it is copied. One hook per process.
+    static void SetBeforeInstantiate(std::function<void(const GameObject& original)> hook);
 
     /// Deferred: carried out at the end of the frame (OnDisable, then OnDestroy, children first).
     void Destroy(GameObject* obj);
