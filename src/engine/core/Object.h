@@ -309,6 +309,7 @@ private:
     bool _activeInHierarchy = true;
     bool _destroyRequested = false;
     bool _persistent = false;  // survives scene changes
+    unsigned char _hookLists = 0;  // the scene's frame-hook lists that hold this object
     int _id = 0;
     unsigned _deactivations = 0;
     Transform _transform{this};

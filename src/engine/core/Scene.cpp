@@ -153,16 +153,35 @@ void Scene::RunPendingStarts()
     }
 }
 
+namespace {
+constexpr unsigned char kHookBits[3] = {Component::kFixedUpdate, Component::kUpdate, Component::kLateUpdate};
+}
+
+void Scene::OnHooksAdded(GameObject* o, unsigned char hooks)
+{
+    const unsigned char missing = hooks & ~o->_hookLists;
+    if (_hookListsStale || !missing) return;
+    // The newest object comes after every listed one; anyone else's place needs a rebuild.
+    if (_objects.empty() || _objects.back().get() != o) {
+        _hookListsStale = true;
+        return;
+    }
+    for (int h = 0; h < 3; ++h)
+        if (missing & kHookBits[h]) _hookObjects[h].push_back(o);
+    o->_hookLists |= missing;
+}
+
 void Scene::RebuildHookLists()
 {
-    static constexpr unsigned char kBits[3] = {Component::kFixedUpdate, Component::kUpdate, Component::kLateUpdate};
     for (auto& list : _hookObjects) list.clear();
     for (auto& o : _objects) {
+        o->_hookLists = 0;
         if (o->_destroyRequested) continue;
         unsigned char any = 0;
         for (auto& c : o->_components) any |= c->_hooks;
         for (int h = 0; h < 3; ++h)
-            if (any & kBits[h]) _hookObjects[h].push_back(o.get());
+            if (any & kHookBits[h]) _hookObjects[h].push_back(o.get());
+        o->_hookLists = any & Component::kAllHooks;
     }
     _hookListsStale = false;
 }
@@ -249,8 +268,9 @@ void Scene::FlushDestroyed()
                 c.erase(std::find(c.begin(), c.end(), &t));
             }
         }
+        for (auto& list : _hookObjects)
+            std::erase_if(list, [](const GameObject* o) { return o->_destroyRequested && !o->_life; });
         std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->_destroyRequested && !o->_life; });
-        _hookListsStale = true;
     }
 }
 

@@ -80,7 +80,7 @@ public:
 
     // Used by GameObject and Component.
     void OnComponentReady(Component* c);
-    void OnHooksAdded() { _hookListsStale = true; }
+    void OnHooksAdded(GameObject* o, unsigned char hooks);
     int NextId() { return ++_nextId; }
 
 private:
@@ -88,8 +88,9 @@ private:
     void RebuildHookLists();
     std::vector<std::unique_ptr<GameObject>> _objects;
     // Per frame hook (FixedUpdate, Update, LateUpdate): the objects with a component that
-    // overrides it, in the order of _objects. Rebuilt before a walk once components were added or
-    // objects freed; a walk itself only adds components, which are not started yet.
+    // overrides it, in the order of _objects. The newest object joins at the end and freed objects
+    // leave; any other change rebuilds them before the next walk. A walk reads only the entries it
+    // started with: what joins meanwhile is newer, or waits for its Start.
     std::vector<GameObject*> _hookObjects[3];
     bool _hookListsStale = true;
     std::vector<WeakRef<Component>> _pendingStart;
