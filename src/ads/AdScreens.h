@@ -40,10 +40,18 @@ private:
 
 class AlertDialog : public engine::Component {
 public:
+    AlertDialog() { ++_live; }
+    ~AlertDialog() override { --_live; }
+    /// Dialogs that exist, shown or not: a look for one each frame skips the scene while none does.
+    static int LiveCount() { return _live; }
+
     /// The alert's OK button; the dialog closes itself.
     static constexpr const char* OK_BUTTON = "AlertOk";
     static AlertDialog* Show(engine::GameObject& host, const std::string& title, const std::string& message,
                              const std::string& button);
+
+private:
+    static inline int _live = 0;
 };
 
 }  // namespace AFramework::Ads

@@ -78,13 +78,16 @@ const Choice CHOICES[] = {
 template <class Press>
 bool HandleOverlay(engine::Scene& scene, Press press)
 {
-    if (auto* ad = scene.FindObjectOfType<sdk::mediation::FullScreenAdView>()) {
+    // Most frames have neither screen: the scene is searched only while one exists.
+    using sdk::mediation::FullScreenAdView;
+    using AFramework::Ads::AlertDialog;
+    if (auto* ad = FullScreenAdView::LiveCount() > 0 ? scene.FindObjectOfType<FullScreenAdView>() : nullptr) {
         if (ad->remaining <= 0)
             if (auto spot = TappableButtonUnder(*ad->gameObject(), sdk::mediation::MediationSdk::CLOSE_BUTTON))
                 press(*spot, ad->gameObject()->name(), sdk::mediation::MediationSdk::CLOSE_BUTTON);
         return true;
     }
-    if (auto* alert = scene.FindObjectOfType<AFramework::Ads::AlertDialog>()) {
+    if (auto* alert = AlertDialog::LiveCount() > 0 ? scene.FindObjectOfType<AlertDialog>() : nullptr) {
         if (auto spot = TappableButtonUnder(*alert->gameObject(), AFramework::Ads::AlertDialog::OK_BUTTON))
             press(*spot, alert->gameObject()->name(), AFramework::Ads::AlertDialog::OK_BUTTON);
         return true;

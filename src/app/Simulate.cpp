@@ -184,6 +184,14 @@ std::optional<SimulateOptions> ParseSimulateArgs(int argc, char** argv, std::str
 
 // [SECTION] One run
 
+void HoldForRemoteValues(engine::Engine& engine, double& waited)
+{
+    if (!FirebaseRemoteConfigMgr::isFinish && engine.time().unscaledTime > 1.5 && waited < 5.0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        waited += 0.002;
+    }
+}
+
 std::optional<RunRecord> PlayOneLevel(int level, const SkillProfile& skill, int run, std::uint64_t seed,
                                       const std::string& config, std::string& error)
 {
@@ -283,12 +291,7 @@ std::optional<RunRecord> PlayOneLevel(int level, const SkillProfile& skill, int 
     double waited = 0;
     engine::WeakRef<GameManager> board;
     while (!player.Done()) {
-        // The splash holds until the remote values are read back (or 4 s), and they come from a
-        // service thread: wait for them in wall time so that every run starts from the same values.
-        if (!FirebaseRemoteConfigMgr::isFinish && engine.time().unscaledTime > 1.5 && waited < 5.0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            waited += 0.002;
-        }
+        HoldForRemoteValues(engine, waited);
         // While the player looks the board over nothing needs pressing, unless the level ends;
         // the built-in player's look over every screen and popup costs more than the frame itself.
         if (started && !board) board = engine::Scene::Active().FindObjectOfType<GameManager>();

@@ -11,6 +11,10 @@
 #include "tools/RunRecord.h"
 #include "tools/SkillProfile.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace app {
 
 struct SimulateOptions {
@@ -38,6 +42,11 @@ const char* SimulateUsage();
 /// behind. nullopt with `error` when the level did not end.
 std::optional<tools::RunRecord> PlayOneLevel(int level, const tools::SkillProfile& skill, int run, std::uint64_t seed,
                                              const std::string& config, std::string& error);
+
+/// Call before each frame of a run on the simulated clock. The splash holds until the remote values
+/// are read back (or 4 s), and they come from a service thread: this waits for them in wall time
+/// (at most 5 s in all, counted in `waited`), so that every run starts from the same values.
+void HoldForRemoteValues(engine::Engine& engine, double& waited);
 
 /// The whole command; returns the exit status.
 int RunSimulate(int argc, char** argv);

@@ -124,7 +124,11 @@ int main(int argc, char** argv)
     const double frameTime = engine.simulatedClock() ? engine.simulatedClock()->FrameTime() : 0;
     auto next = std::chrono::steady_clock::now();
     int status = 0;
+    // Headless on the simulated clock, a run is the same game every time, as simulate's runs are.
+    const bool holdForRemote = !window && engine.simulatedClock();
+    double remoteWaited = 0;
     while (!g_quit) {
+        if (holdForRemote) app::HoldForRemoteValues(engine, remoteWaited);
         if (window) {
             if (!window->BeginFrame()) break;
             if (window->paused()) continue;  // in the background: no frames

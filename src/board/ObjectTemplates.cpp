@@ -18,15 +18,29 @@ using engine::Log;
 namespace {
 
 // What a recipe turns into once per process: the mesh, and the hull its first collider built (held
-// here so that a scene change, which destroys every collider, does not cost a rebuild).
+// here so that a scene change, which destroys every collider, does not cost a rebuild). The mesh is
+// built when the first copy of the template is made: a run uses a few of the catalogue's templates.
 struct BuiltRecipe {
     std::string name;
+    std::string path;
+    std::shared_ptr<const engine::MeshRecipe> recipe;  // until the mesh is built
     engine::MeshPtr mesh;
     /// The points the collider's hull is built from: a few outermost points of the mesh keep the
     /// pile's contacts cheap (contact tests cost grows with the hull's points).
     engine::MeshPtr collision;
     std::shared_ptr<engine::physics::HullShape> hull;
 };
+
+// Templates whose mesh waits for their first copy.
+struct Unbuilt {
+    engine::WeakRef<GameObject> object;
+    BuiltRecipe* built;
+};
+std::map<const GameObject*, Unbuilt>& UnbuiltTemplates()
+{
+    static std::map<const GameObject*, Unbuilt> unbuilt;
+    return unbuilt;
+}
 
 struct SceneTemplates {
     engine::WeakRef<GameObject> holder;
@@ -90,20 +104,56 @@ std::vector<BuiltRecipe> BuildFolder(const std::string& relativeFolder)
             Log::Error(Log::Format("ObjectTemplates: broken recipe ", entry.path, "; template skipped"));
             continue;
         }
-        engine::Mesh mesh = engine::BuildMesh(*recipe);
-        if (mesh.positions.empty() || mesh.indices.empty()) {
+        // Recipes from the parser hold only parts that build, so no parts is the one empty mesh.
+        if (recipe->parts.empty()) {
             Log::Error(Log::Format("ObjectTemplates: recipe ", entry.path, " builds an empty mesh; template skipped"));
             continue;
         }
-        mesh.name = recipe->name;
-        ++gBuiltMeshes;
-        engine::Mesh collision;
-        collision.name = recipe->name;
-        collision.positions = engine::ConvexHullPoints(mesh, COLLIDER_POINTS);
-        out.push_back({recipe->name, std::make_shared<const engine::Mesh>(std::move(mesh)),
-                       std::make_shared<const engine::Mesh>(std::move(collision)), nullptr});
+        std::string name = recipe->name;
+        out.push_back({std::move(name), entry.path, std::make_shared<const engine::MeshRecipe>(std::move(*recipe)),
+                       nullptr, nullptr, nullptr});
     }
     return out;
+}
+
+void BuildMesh(BuiltRecipe& built)
+{
+    if (built.mesh || !built.recipe) return;
+    engine::Mesh mesh = engine::BuildMesh(*built.recipe);
+    built.recipe.reset();
+    if (mesh.positions.empty() || mesh.indices.empty()) {
+        // Parsed recipes always build something; this guards against a builder fault.
+        Log::Error(Log::Format("ObjectTemplates: recipe ", built.path, " builds an empty mesh"));
+        return;
+    }
+    mesh.name = built.name;
+    ++gBuiltMeshes;
+    engine::Mesh collision;
+    collision.name = built.name;
+    collision.positions = engine::ConvexHullPoints(mesh, COLLIDER_POINTS);
+    built.mesh = std::make_shared<const engine::Mesh>(std::move(mesh));
+    built.collision = std::make_shared<const engine::Mesh>(std::move(collision));
+}
+
+void GiveMesh(GameObject* go, BuiltRecipe& built)
+{
+    BuildMesh(built);
+    if (!built.mesh) return;
+    go->GetComponent<engine::MeshRenderer>()->mesh = built.mesh;
+    auto* collider = go->GetComponent<engine::physics::MeshCollider>();
+    collider->SetMesh(built.collision);
+    if (!built.hull) built.hull = collider->hull();
+}
+
+void BeforeCopy(const GameObject& original)
+{
+    auto& unbuilt = UnbuiltTemplates();
+    auto it = unbuilt.find(&original);
+    if (it == unbuilt.end()) return;
+    Unbuilt entry = it->second;
+    unbuilt.erase(it);
+    // An entry of a destroyed template whose address came back names another object.
+    if (GameObject* go = entry.object.Get(); go == &original) GiveMesh(go, *entry.built);
 }
 
 GameObject* MakeTemplate(GameObject* holder, BuiltRecipe& built)
@@ -113,11 +163,16 @@ GameObject* MakeTemplate(GameObject* holder, BuiltRecipe& built)
     // and the components never wake up on the template.
     go->SetActive(false);
     go->transform().SetLocalPosition(PARKED_POSITION);
-    go->AddComponent<engine::MeshRenderer>()->mesh = built.mesh;
+    go->AddComponent<engine::MeshRenderer>();
     go->AddComponent<engine::Outline>();
-    auto* collider = go->AddComponent<engine::physics::MeshCollider>();
-    collider->SetMesh(built.collision);
-    if (!built.hull) built.hull = collider->hull();
+    go->AddComponent<engine::physics::MeshCollider>();
+    if (built.mesh) {
+        GiveMesh(go, built);
+    } else {
+        static const bool hooked = (engine::Scene::SetBeforeInstantiate(BeforeCopy), true);
+        (void)hooked;
+        UnbuiltTemplates()[go] = {go, &built};
+    }
     return go;
 }
 
@@ -153,6 +208,8 @@ std::vector<GameObject*> ObjectTemplates::Load(std::string_view folder)
     GameObject* holder = Holder(*scene);
     SceneTemplates& templates = TemplateCache()[key];
     if (templates.holder.Get() != holder) {
+        // A new scene: forget the templates of the old ones that never got a copy.
+        std::erase_if(UnbuiltTemplates(), [](const auto& entry) { return !entry.second.object.Get(); });
         templates.holder = holder;
         templates.objects.assign(recipes.size(), {});
     }
@@ -169,8 +226,14 @@ std::vector<GameObject*> ObjectTemplates::Load(std::string_view folder)
     return result;
 }
 
+void ObjectTemplates::Build(GameObject* templateObject)
+{
+    if (templateObject) BeforeCopy(*templateObject);
+}
+
 void ObjectTemplates::ClearCache()
 {
+    UnbuiltTemplates().clear();
     MeshCache().clear();
     TemplateCache().clear();
     HolderRef() = nullptr;

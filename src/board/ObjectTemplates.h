@@ -19,10 +19,13 @@ public:
     static constexpr std::string_view HOLDER_NAME = "ObjectTemplates";
 
     /// The templates of one folder in file-name order, made in the active scene. The meshes and
-    /// hulls are built once per process; the template objects once per scene (a scene change
-    /// destroys them, so the next call makes them again from the kept meshes). A recipe that is
-    /// missing or broken is logged and left out; a missing folder gives an empty list.
+    /// hulls are built once per process, when the first copy of a template is made (Instantiate
+    /// asks for it); the template objects once per scene (a scene change destroys them, so the
+    /// next call makes them again from the kept meshes). A recipe that is missing or broken is
+    /// logged and left out; a missing folder gives an empty list.
     static std::vector<engine::GameObject*> Load(std::string_view folder);
+    /// Builds a template's mesh and hull now if its first copy has not done so (tools, tests).
+    static void Build(engine::GameObject* templateObject);
 
     /// Forgets the built meshes and the templates of every scene (tests that swap the asset root).
     static void ClearCache();

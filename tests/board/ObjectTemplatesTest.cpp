@@ -31,11 +31,17 @@ TEST_F(ObjectTemplatesTest, OneHiddenTemplatePerRecipeInFileOrderNamedByTheRecip
         SCOPED_TRACE(t->name());
         EXPECT_FALSE(t->activeInHierarchy());
         EXPECT_FALSE(t->activeSelf()) << "copies keep the template's flag and must start hidden";
+        // The first copy builds the mesh and hull, on the template too.
+        GameObject* copy = scene().Instantiate(*t);
         auto* renderer = t->GetComponent<engine::MeshRenderer>();
         auto* collider = t->GetComponent<engine::physics::MeshCollider>();
         auto* outline = t->GetComponent<engine::Outline>();
         ASSERT_TRUE(renderer && collider && outline);
         ASSERT_TRUE(renderer->mesh);
+        ASSERT_TRUE(copy->GetComponent<engine::MeshRenderer>());
+        EXPECT_EQ(copy->GetComponent<engine::MeshRenderer>()->mesh, renderer->mesh);
+        ASSERT_TRUE(copy->GetComponent<engine::physics::MeshCollider>());
+        EXPECT_EQ(copy->GetComponent<engine::physics::MeshCollider>()->hullId(), collider->hullId());
         EXPECT_FALSE(renderer->mesh->positions.empty());
         // The collider hulls a few outermost points of the drawn mesh, never more than it.
         ASSERT_TRUE(collider->sharedMesh());
@@ -51,7 +57,6 @@ TEST_F(ObjectTemplatesTest, OneHiddenTemplatePerRecipeInFileOrderNamedByTheRecip
         EXPECT_FALSE(outline->enabled());
         // Far from the board, and so is a copy until someone places it.
         EXPECT_GT(t->transform().position().x, 500.0f);
-        GameObject* copy = scene().Instantiate(*t);
         EXPECT_GT(copy->transform().position().x, 500.0f);
         EXPECT_EQ(copy->name(), t->name());
         EXPECT_FALSE(copy->activeSelf());
@@ -85,9 +90,21 @@ TEST_F(ObjectTemplatesTest, MissingFolderGivesNothingWithAWarning)
 TEST_F(ObjectTemplatesTest, AFolderIsBuiltOncePerProcessAndItsTemplatesOncePerScene)
 {
     assets.AddFolder("Pack", {"A", "B"});
+    const int before = ObjectTemplates::BuiltMeshCount();
     std::vector<GameObject*> first = ObjectTemplates::Load("Pack");
     ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(ObjectTemplates::BuiltMeshCount(), before) << "a template's mesh waits for its first copy";
+    EXPECT_FALSE(first[0]->GetComponent<engine::MeshRenderer>()->mesh);
+    GameObject* copy = scene().Instantiate(*first[0]);
+    scene().Instantiate(*first[0]);
+    ObjectTemplates::Build(first[0]);
+    EXPECT_EQ(ObjectTemplates::BuiltMeshCount(), before + 1) << "one build for the first template's copies";
+    EXPECT_FALSE(first[1]->GetComponent<engine::MeshRenderer>()->mesh);
+    ObjectTemplates::Build(first[1]);
+    EXPECT_TRUE(first[1]->GetComponent<engine::MeshRenderer>()->mesh);
     const int built = ObjectTemplates::BuiltMeshCount();
+    EXPECT_EQ(built, before + 2);
+    EXPECT_EQ(copy->GetComponent<engine::MeshRenderer>()->mesh, first[0]->GetComponent<engine::MeshRenderer>()->mesh);
     const auto* mesh = first[0]->GetComponent<engine::MeshRenderer>()->mesh.get();
     const void* hull = first[0]->GetComponent<engine::physics::MeshCollider>()->hullId();
 
@@ -101,6 +118,7 @@ TEST_F(ObjectTemplatesTest, AFolderIsBuiltOncePerProcessAndItsTemplatesOncePerSc
     ASSERT_EQ(Names(again), (std::vector<std::string>{"A", "B"}));
     EXPECT_TRUE(again[0]->IsAlive());
     EXPECT_EQ(ObjectTemplates::BuiltMeshCount(), built) << "meshes are kept across scenes";
+    EXPECT_TRUE(again[1]->GetComponent<engine::MeshRenderer>()->mesh) << "and given to the new templates at once";
     EXPECT_EQ(again[0]->GetComponent<engine::MeshRenderer>()->mesh.get(), mesh);
     EXPECT_EQ(again[0]->GetComponent<engine::physics::MeshCollider>()->hullId(), hull) << "so is the hull";
 }

@@ -33,6 +33,7 @@ protected:
     {
         engine::LogCapture log;
         std::vector<GameObject*> list = ObjectTemplates::Load(folder);
+        for (GameObject* t : list) ObjectTemplates::Build(t);
         for (const auto& line : log.Lines())
             EXPECT_LT(line.level, engine::LogLevel::Warning) << folder << ": " << line.text;
         for (GameObject* t : list) {

@@ -191,6 +191,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c)
     raw->_gameObject = this;
     raw->_id = _scene ? _scene->NextId() : 0;
     _components.push_back(std::move(c));
+    if (_scene && raw->_hooks) _scene->OnHooksAdded(this, raw->_hooks);
     if (activeInHierarchy() && !_destroyRequested) {
         raw->_awoken = true;
         raw->Awake();

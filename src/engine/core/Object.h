@@ -38,7 +38,7 @@ class Component {
 public:
     Component() = default;
     /// Copies settings only (used by Clone); the copy belongs to no object yet.
-    Component(const Component& o) : _enabled(o._enabled) {}
+    Component(const Component& o) : _hooks(o._hooks), _enabled(o._enabled) {}
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
@@ -51,6 +51,8 @@ public:
     bool IsActiveAndEnabled() const;
     /// False once the destruction of the component or its object has been carried out.
     bool IsAlive() const { return _life != nullptr; }
+    /// True from the destruction's request (of the component or its object) on.
+    bool destroyRequested() const { return _destroyRequested; }
     LifeToken Token() const { return _life; }
     int GetInstanceID() const { return _id; }
 
@@ -80,12 +82,31 @@ public:
     virtual void OnTriggerEnter(physics::Collider* other) {}
     virtual void OnTriggerExit(physics::Collider* other) {}
 
+    /// The per-frame hooks a component type overrides, as bits: the scene's frame walks pass over
+    /// components whose type leaves a hook empty. A hook that cannot be told apart (not
+    /// accessible, overloaded) counts as overridden.
+    enum Hook : unsigned char { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllHooks = 7 };
+    template <class T>
+    static constexpr unsigned char HooksOf()
+    {
+        unsigned char h = 0;
+        if constexpr (!requires { &T::FixedUpdate; }) h |= kFixedUpdate;
+        else if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) h |= kFixedUpdate;
+        if constexpr (!requires { &T::Update; }) h |= kUpdate;
+        else if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) h |= kUpdate;
+        if constexpr (!requires { &T::LateUpdate; }) h |= kLateUpdate;
+        else if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) h |= kLateUpdate;
+        return h;
+    }
+    unsigned char hooks() const { return _hooks; }
+
 private:
     friend class GameObject;
     friend class Scene;
     GameObject* _gameObject = nullptr;
     std::shared_ptr<char> _life = std::make_shared<char>(0);
     int _id = 0;
+    unsigned char _hooks = kAllHooks;  // set from the type by AddComponent, copied by Clone
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;
@@ -207,7 +228,9 @@ public:
     T* AddComponent(A&&... args)
     {
         static_assert(std::is_base_of_v<Component, T>);
-        return static_cast<T*>(Attach(std::make_unique<T>(std::forward<A>(args)...)));
+        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        static_cast<Component*>(c.get())->_hooks = Component::HooksOf<T>();
+        return static_cast<T*>(Attach(std::move(c)));
     }
     Component* Attach(std::unique_ptr<Component> c);
 
@@ -286,6 +309,7 @@ private:
     bool _activeInHierarchy = true;
     bool _destroyRequested = false;
     bool _persistent = false;  // survives scene changes
+    unsigned char _hookLists = 0;  // the scene's frame-hook lists that hold this object
     int _id = 0;
     unsigned _deactivations = 0;
     Transform _transform{this};

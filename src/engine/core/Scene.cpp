@@ -5,6 +5,16 @@
 namespace engine {
 namespace {
 Scene* g_active = nullptr;
+std::function<void(const GameObject&)>& BeforeInstantiate()
+{
+    static std::function<void(const GameObject&)> hook;
+    return hook;
+}
+}  // namespace
+
+void Scene::SetBeforeInstantiate(std::function<void(const GameObject& original)> hook)
+{
+    BeforeInstantiate() = std::move(hook);
 }
 
 Scene::Scene() = default;
@@ -35,6 +45,7 @@ GameObject* Scene::CreateGameObject(std::string name, GameObject* parent)
 
 GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent)
 {
+    if (auto& hook = BeforeInstantiate()) hook(original);
     // Build the copy inactive so that every component of the hierarchy exists before the first
     // Awake, as a loaded template would.
     struct Copier {
@@ -142,24 +153,60 @@ void Scene::RunPendingStarts()
     }
 }
 
-template <class F>
-void Scene::ForEachActiveComponent(F&& f)
+namespace {
+constexpr unsigned char kHookBits[3] = {Component::kFixedUpdate, Component::kUpdate, Component::kLateUpdate};
+}
+
+void Scene::OnHooksAdded(GameObject* o, unsigned char hooks)
 {
-    for (size_t i = 0, n = _objects.size(); i < n; ++i) {
-        GameObject* o = _objects[i].get();
+    const unsigned char missing = hooks & ~o->_hookLists;
+    if (_hookListsStale || !missing) return;
+    // The newest object comes after every listed one; anyone else's place needs a rebuild.
+    if (_objects.empty() || _objects.back().get() != o) {
+        _hookListsStale = true;
+        return;
+    }
+    for (int h = 0; h < 3; ++h)
+        if (missing & kHookBits[h]) _hookObjects[h].push_back(o);
+    o->_hookLists |= missing;
+}
+
+void Scene::RebuildHookLists()
+{
+    for (auto& list : _hookObjects) list.clear();
+    for (auto& o : _objects) {
+        o->_hookLists = 0;
+        if (o->_destroyRequested) continue;
+        unsigned char any = 0;
+        for (auto& c : o->_components) any |= c->_hooks;
+        for (int h = 0; h < 3; ++h)
+            if (any & kHookBits[h]) _hookObjects[h].push_back(o.get());
+        o->_hookLists = any & Component::kAllHooks;
+    }
+    _hookListsStale = false;
+}
+
+void Scene::RunHook(int list, unsigned char hook, void (Component::*call)())
+{
+    if (_hookListsStale) RebuildHookLists();
+    // The walk reads the list by index and never rebuilds it: objects are freed only by
+    // FlushDestroyed, and components added meanwhile wait for their Start.
+    const std::vector<GameObject*>& objects = _hookObjects[list];
+    for (size_t i = 0, n = objects.size(); i < n; ++i) {
+        GameObject* o = objects[i];
         if (o->_destroyRequested || !o->activeInHierarchy()) continue;
         for (size_t k = 0, m = o->_components.size(); k < m; ++k) {
             Component* c = o->_components[k].get();
-            if (!c->_started || !c->_enabledCalled || c->_destroyRequested) continue;
-            f(c);
+            if (!(c->_hooks & hook) || !c->_started || !c->_enabledCalled || c->_destroyRequested) continue;
+            (c->*call)();
             if (o->_destroyRequested || !o->activeInHierarchy()) break;
         }
     }
 }
 
-void Scene::RunFixedUpdate() { ForEachActiveComponent([](Component* c) { c->FixedUpdate(); }); }
-void Scene::RunUpdate() { ForEachActiveComponent([](Component* c) { c->Update(); }); }
-void Scene::RunLateUpdate() { ForEachActiveComponent([](Component* c) { c->LateUpdate(); }); }
+void Scene::RunFixedUpdate() { RunHook(0, Component::kFixedUpdate, &Component::FixedUpdate); }
+void Scene::RunUpdate() { RunHook(1, Component::kUpdate, &Component::Update); }
+void Scene::RunLateUpdate() { RunHook(2, Component::kLateUpdate, &Component::LateUpdate); }
 
 void Scene::BroadcastApplicationPause(bool paused)
 {
@@ -221,6 +268,8 @@ void Scene::FlushDestroyed()
                 c.erase(std::find(c.begin(), c.end(), &t));
             }
         }
+        for (auto& list : _hookObjects)
+            std::erase_if(list, [](const GameObject* o) { return o->_destroyRequested && !o->_life; });
         std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->_destroyRequested && !o->_life; });
     }
 }

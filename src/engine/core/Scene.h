@@ -28,6 +28,9 @@ public:
     /// A deep copy of an object and its children with Clone()d components, at the top level (or
     /// under parent). The copy keeps the template's active flag, name and pose.
     GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
+    /// Called with the original before every Instantiate, in any scene: lets content that is built
+    /// on first use (template meshes) be made before it is copied. One hook per process.
+    static void SetBeforeInstantiate(std::function<void(const GameObject& original)> hook);
 
     /// Deferred: carried out at the end of the frame (OnDisable, then OnDestroy, children first).
     void Destroy(GameObject* obj);
@@ -77,12 +80,19 @@ public:
 
     // Used by GameObject and Component.
     void OnComponentReady(Component* c);
+    void OnHooksAdded(GameObject* o, unsigned char hooks);
     int NextId() { return ++_nextId; }
 
 private:
-    template <class F>
-    void ForEachActiveComponent(F&& f);
+    void RunHook(int list, unsigned char hook, void (Component::*call)());
+    void RebuildHookLists();
     std::vector<std::unique_ptr<GameObject>> _objects;
+    // Per frame hook (FixedUpdate, Update, LateUpdate): the objects with a component that
+    // overrides it, in the order of _objects. The newest object joins at the end and freed objects
+    // leave; any other change rebuilds them before the next walk. A walk reads only the entries it
+    // started with: what joins meanwhile is newer, or waits for its Start.
+    std::vector<GameObject*> _hookObjects[3];
+    bool _hookListsStale = true;
     std::vector<WeakRef<Component>> _pendingStart;
     bool _hasDestroyed = false;
     int _nextId = 0;

@@ -2,6 +2,7 @@
 // includes this file, so Bullet stays out of every other layer.
 #pragma once
 
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btConvexPlaneCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
@@ -41,10 +42,25 @@ inline unsigned ChainVersion(const Transform& t)
 /// A hull bounded by its extreme points in the current orientation. Bullet's hull bounds the
 /// rotated local box, which in a pile of small hulls gives about three candidate pairs per real
 /// contact; the exact box removes half of them.
-class TightHullShape : public btConvexHullShape {
+///
+/// Its support point (a fifth of a big level's work with Bullet's loop) is found four points at a time. Bullet's own
+/// loop for hull shapes is not virtual, so the shape reports Bullet's type for custom polyhedra,
+/// which Bullet treats as a hull everywhere else and asks the shape itself for support points.
+/// The answer is the very point Bullet's loop picks: the same dot products in the same order and,
+/// among equal ones, the first.
+class TightHullShape final : public btConvexHullShape {
 public:
-    TightHullShape(const btVector3* points, int count) : btConvexHullShape(&points[0].x(), count, sizeof(btVector3)) {}
+    /// The shape type every TightHullShape reports (contact algorithms are registered for it).
+    static constexpr int SHAPE_TYPE = CUSTOM_POLYHEDRAL_SHAPE_TYPE;
+
+    TightHullShape(const btVector3* points, int count);
     void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override;
+    btVector3 localGetSupportingVertexWithoutMargin(const btVector3& dir) const override;
+    const char* getName() const override { return "TightHull"; }
+
+private:
+    /// The points by coordinate, padded with copies of the last point to a multiple of four.
+    std::vector<float> _x, _y, _z;
 };
 
 /// The convex hull of one mesh, shared by every collider built from it.
@@ -140,6 +156,33 @@ private:
     bool _swapped;
 };
 
+/// Hull against hull. Most pairs the broadphase hands over are boxes that overlap while the hulls
+/// are apart; Bullet runs its whole distance search (GJK) on each to find no contact. A pair that
+/// is apart along the line between the two centres by more than the contact distance gets no
+/// contact from that search either (its distance is never below that gap), so it is settled with
+/// two support points; the others go to Bullet as before.
+class HullPairAlgorithm final : public btConvexConvexAlgorithm {
+public:
+    using btConvexConvexAlgorithm::btConvexConvexAlgorithm;
+    void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1, const btDispatcherInfo& info,
+                          btManifoldResult* result) override;
+
+    struct CreateFunc : btCollisionAlgorithmCreateFunc {
+        /// Bullet's convex pair settings, taken from its own create function.
+        btConvexConvexAlgorithm::CreateFunc* bullet = nullptr;
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* w0,
+                                                       const btCollisionObjectWrapper* w1) override
+        {
+            // A manifold handed in belongs to someone else: Bullet's own algorithm deals with it.
+            if (ci.m_manifold) return bullet->CreateCollisionAlgorithm(ci, w0, w1);
+            void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(HullPairAlgorithm));
+            return new (mem) HullPairAlgorithm(nullptr, ci, w0, w1, bullet->m_pdSolver, bullet->m_numPerturbationIterations,
+                                               bullet->m_minimumPointsPerturbationThreshold);
+        }
+    };
+};
+static_assert(sizeof(HullPairAlgorithm) == sizeof(btConvexConvexAlgorithm), "fits the dispatcher's pool like Bullet's");
+
 struct TouchingPair {
     std::uint64_t key = 0;  ///< lower body id in the high half
     Collider* lowCollider = nullptr;
@@ -193,6 +236,7 @@ struct WorldImpl {
     RestingWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter pairFilter;
     PlaneContactAlgorithm::CreateFunc hullOnPlane, planeUnderHull;
+    HullPairAlgorithm::CreateFunc hullOnHull;
 
     std::vector<std::unique_ptr<Body>> bodies;  ///< creation order
     std::unordered_map<const GameObject*, Body*> byObject;

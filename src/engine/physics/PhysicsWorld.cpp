@@ -52,6 +52,36 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     return !a->hasContactResponse() || !b->hasContactResponse();
 }
 
+void HullPairAlgorithm::processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                                         const btDispatcherInfo& info, btManifoldResult* result)
+{
+    // The first call makes the manifold.
+    auto* manifold = const_cast<btPersistentManifold*>(getManifold());
+    if (manifold) {
+        const auto* a = static_cast<const TightHullShape*>(w0->getCollisionShape());
+        const auto* b = static_cast<const TightHullShape*>(w1->getCollisionShape());
+        const btTransform& ta = w0->getWorldTransform();
+        const btTransform& tb = w1->getWorldTransform();
+        btVector3 n = tb.getOrigin() - ta.getOrigin();
+        const btScalar length2 = n.length2();
+        if (length2 > btScalar(1e-12)) {
+            n /= btSqrt(length2);
+            const btVector3 onA = ta * a->localGetSupportingVertexWithoutMargin(n * ta.getBasis());
+            const btVector3 onB = tb * b->localGetSupportingVertexWithoutMargin(-n * tb.getBasis());
+            const btScalar gap = (onB - onA).dot(n) - a->getMargin() - b->getMargin();
+            // Rounding in the gap is far below the slack.
+            constexpr btScalar SLACK = 1e-3f;
+            if (gap > manifold->getContactBreakingThreshold() + result->m_closestPointDistanceThreshold + SLACK) {
+                // What Bullet does when its search finds nothing: its points age and leave.
+                result->setPersistentManifold(manifold);
+                result->refreshContactPoints();
+                return;
+            }
+        }
+    }
+    btConvexConvexAlgorithm::processCollision(w0, w1, info, result);
+}
+
 void PlaneContactAlgorithm::processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
                                              const btDispatcherInfo& info, btManifoldResult* result)
 {
@@ -171,7 +201,11 @@ WorldImpl::WorldImpl(PhysicsWorld* o) : owner(o)
 {
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
     planeUnderHull.m_swapped = true;
-    for (int convex : {CONVEX_HULL_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE}) {
+    hullOnHull.bullet = dynamic_cast<btConvexConvexAlgorithm::CreateFunc*>(
+        config.getCollisionAlgorithmCreateFunc(TightHullShape::SHAPE_TYPE, TightHullShape::SHAPE_TYPE));
+    if (hullOnHull.bullet)
+        dispatcher.registerCollisionCreateFunc(TightHullShape::SHAPE_TYPE, TightHullShape::SHAPE_TYPE, &hullOnHull);
+    for (int convex : {TightHullShape::SHAPE_TYPE, int(CONVEX_HULL_SHAPE_PROXYTYPE), int(BOX_SHAPE_PROXYTYPE)}) {
         dispatcher.registerCollisionCreateFunc(convex, STATIC_PLANE_PROXYTYPE, &hullOnPlane);
         dispatcher.registerCollisionCreateFunc(STATIC_PLANE_PROXYTYPE, convex, &planeUnderHull);
     }

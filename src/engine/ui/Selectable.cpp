@@ -4,7 +4,7 @@
 
 namespace engine::ui {
 
-bool Selectable::IsInteractable() const { return interactable && CanvasGroup::AllowsInteraction(gameObject()); }
+bool Selectable::IsInteractable() const { return interactable && _groups.AllowsInteraction(gameObject()); }
 
 void Selectable::RefreshState()
 {

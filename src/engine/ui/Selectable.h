@@ -5,6 +5,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace engine::ui {
@@ -51,6 +52,7 @@ protected:
     void RefreshState();
 
 private:
+    mutable CanvasGroupChain _groups;  // IsInteractable is asked every frame
     bool _pointerDown = false;    // pressed while interactable and not yet released
     bool _pointerInside = false;
     SelectionState _state = SelectionState::Normal;

@@ -23,6 +23,11 @@ inline constexpr int BANNER_AD_ORDER = 4000;
 
 class FullScreenAdView : public engine::Component {
 public:
+    FullScreenAdView() { ++_live; }
+    ~FullScreenAdView() override { --_live; }
+    /// Views that exist, shown or not: a look for one each frame skips the scene while none does.
+    static int LiveCount() { return _live; }
+
     /// Builds the ad's layer as a child of `host` and starts its countdown.
     static FullScreenAdView* Create(engine::GameObject& host, bool rewarded, float seconds, const std::string& placement);
 
@@ -42,6 +47,7 @@ private:
     engine::GameObject* _closeButton = nullptr;
     float _total = 1;
     bool _closed = false;
+    static inline int _live = 0;
 };
 
 class BannerAdView : public engine::Component {

@@ -145,3 +145,105 @@ TEST(Scene, InstantiateCopiesHierarchyAndComponents)
     EXPECT_EQ(log, (std::vector<std::string>{"copy:Awake", "copy:OnEnable"}));
     EXPECT_NE(copy->GetComponent<Recorder>(), r);
 }
+
+namespace {
+// Frame hooks: each type says which it has, so the walks can pass over the others.
+struct HookLog {
+    static std::vector<std::string>& Get()
+    {
+        static std::vector<std::string> log;
+        return log;
+    }
+};
+struct Quiet : Cloneable<Quiet> {};
+struct Fixed : Cloneable<Fixed> {
+    void FixedUpdate() override { HookLog::Get().push_back(name() + ":Fixed"); }
+};
+struct Every : Cloneable<Every> {
+    void FixedUpdate() override { HookLog::Get().push_back(name() + ":Fixed"); }
+    void Update() override { HookLog::Get().push_back(name() + ":Update"); }
+    void LateUpdate() override { HookLog::Get().push_back(name() + ":Late"); }
+};
+struct UpdateBase : Component {
+    void Update() override { HookLog::Get().push_back(name() + ":Update"); }
+};
+// Inherits its Update from a class between it and Component.
+struct Inherited : Cloneable<Inherited, UpdateBase> {};
+// A hook that cannot be looked at from outside counts as there.
+class Hidden : public Cloneable<Hidden> {
+    void LateUpdate() override { HookLog::Get().push_back(name() + ":Late"); }
+};
+
+std::vector<std::string> Frame(Scene& scene)
+{
+    HookLog::Get().clear();
+    scene.RunPendingStarts();
+    scene.RunFixedUpdate();
+    scene.RunUpdate();
+    scene.RunLateUpdate();
+    scene.FlushDestroyed();
+    return HookLog::Get();
+}
+}  // namespace
+
+TEST(Scene, FrameHooksAreKnownPerType)
+{
+    EXPECT_EQ(Component::HooksOf<Quiet>(), 0);
+    EXPECT_EQ(Component::HooksOf<Fixed>(), Component::kFixedUpdate);
+    EXPECT_EQ(Component::HooksOf<Every>(), Component::kAllHooks);
+    EXPECT_EQ(Component::HooksOf<Inherited>(), Component::kUpdate);
+    EXPECT_EQ(Component::HooksOf<Hidden>(), Component::kLateUpdate);
+}
+
+TEST(Scene, FrameHooksRunInObjectOrderWhateverIsAddedOrDestroyed)
+{
+    Scene scene;
+    GameObject* a = scene.CreateGameObject("a");
+    a->AddComponent<Quiet>();
+    GameObject* b = scene.CreateGameObject("b");
+    b->AddComponent<Fixed>();
+    b->AddComponent<Inherited>();
+    GameObject* c = scene.CreateGameObject("c");
+    c->AddComponent<Quiet>();
+    GameObject* d = scene.CreateGameObject("d");
+    d->AddComponent<Hidden>();
+    d->AddComponent<Every>();
+    EXPECT_EQ(Frame(scene), (std::vector<std::string>{"b:Fixed", "d:Fixed", "b:Update", "d:Update", "d:Late", "d:Late"}));
+
+    // Hooks joining objects that had none, in the middle of the order; a copy of a template with
+    // hooks; a switched-off object; a destroyed one (freed at the end of the frame).
+    a->AddComponent<Every>();
+    c->AddComponent<Inherited>();
+    GameObject* tmpl = scene.CreateGameObject("e");
+    tmpl->SetActive(false);
+    tmpl->AddComponent<Inherited>();
+    tmpl->AddComponent<Quiet>();
+    scene.Instantiate(*tmpl)->SetActive(true);
+    b->SetActive(false);
+    scene.Destroy(d);
+    EXPECT_EQ(Frame(scene), (std::vector<std::string>{"a:Fixed", "a:Update", "c:Update", "e:Update", "a:Late"}));
+
+    b->SetActive(true);
+    EXPECT_EQ(Frame(scene), (std::vector<std::string>{"a:Fixed", "b:Fixed", "a:Update", "b:Update", "c:Update",
+                                                      "e:Update", "a:Late"}));
+}
+
+TEST(Scene, ComponentsAddedByAHookWaitForTheirStartAndKeepTheOrder)
+{
+    struct Adder : Component {
+        GameObject* target = nullptr;
+        void Update() override
+        {
+            HookLog::Get().push_back(name() + ":Update");
+            if (target) target->AddComponent<Every>();
+            target = nullptr;
+        }
+    };
+    Scene scene;
+    GameObject* first = scene.CreateGameObject("first");
+    first->AddComponent<Quiet>();
+    GameObject* second = scene.CreateGameObject("second");
+    second->AddComponent<Adder>()->target = first;
+    EXPECT_EQ(Frame(scene), (std::vector<std::string>{"second:Update"}));
+    EXPECT_EQ(Frame(scene), (std::vector<std::string>{"first:Fixed", "first:Update", "second:Update", "first:Late"}));
+}

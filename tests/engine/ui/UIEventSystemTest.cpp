@@ -196,6 +196,54 @@ TEST_F(UIEvents, NonInteractableButtonsGiveNoClickButTheirPressStillArrivesFlagg
                                                    SelectionState::Normal}));
 }
 
+// A button remembers the groups above it between frames; each way the groups above can change
+// must reach it: a group made or destroyed above, the button or a parent moved, a group switched.
+TEST_F(UIEvents, AButtonSeesEveryChangeOfTheGroupsAboveIt)
+{
+    auto* canvas = MakeCanvas("Canvas");
+    auto* panel = MakeFullImage("Panel", canvas)->gameObject();
+    auto* button = MakeButton("Buy", panel, {540, 960});
+    auto* locked = MakeCanvas("Locked");
+    locked->AddComponent<CanvasGroup>()->interactable = false;
+    auto takes = [&] {
+        Frame();
+        return button->IsInteractable() && button->currentState() != SelectionState::Disabled;
+    };
+    ASSERT_TRUE(takes());
+
+    auto* group = panel->AddComponent<CanvasGroup>();  // made above after the first look
+    group->interactable = false;
+    EXPECT_FALSE(takes());
+    group->SetEnabled(false);
+    EXPECT_TRUE(takes()) << "a disabled group holds nothing";
+    group->SetEnabled(true);
+    EXPECT_FALSE(takes());
+    scene.Destroy(group);
+    EXPECT_TRUE(button->IsInteractable()) << "a group whose destruction is asked for no longer counts";
+    EXPECT_TRUE(takes());
+
+    button->transform().SetParent(&locked->transform());  // the button moves under a locked group
+    EXPECT_FALSE(takes());
+    button->transform().SetParent(&panel->transform());
+    EXPECT_TRUE(takes());
+    panel->transform().SetParent(&locked->transform());  // or a parent of it does
+    EXPECT_FALSE(takes());
+    panel->transform().SetParent(&canvas->transform());
+    EXPECT_TRUE(takes());
+
+    // A copy of a locked branch with a button: each button answers from its own branch's group.
+    auto* lockedButton = MakeButton("Sell", locked, {540, 960});
+    Frame();
+    ASSERT_FALSE(lockedButton->IsInteractable());
+    GameObject* copy = scene.Instantiate(*locked);
+    Transform* copied = copy->transform().Find("Sell");
+    ASSERT_NE(copied, nullptr);
+    copy->GetComponent<CanvasGroup>()->interactable = true;
+    Frame();
+    EXPECT_TRUE(copied->gameObject()->GetComponent<Button>()->IsInteractable());
+    EXPECT_FALSE(lockedButton->IsInteractable());
+}
+
 TEST_F(UIEvents, AGroupThatDoesNotBlockRaycastsLetsTouchesThrough)
 {
     auto* screen = MakeCanvas("Screen", 0);
