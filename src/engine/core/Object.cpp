@@ -29,6 +29,7 @@ void Component::SetEnabled(bool e)
 {
     if (_enabled == e) return;
     _enabled = e;
+    StructureEpoch::Bump();
     if (!_gameObject || !_gameObject->activeInHierarchy() || _destroyRequested) return;
     if (e && !_enabledCalled) {
         _enabledCalled = true;
@@ -56,6 +57,7 @@ void Transform::SetSiblingIndex(int index)
     c.erase(std::find(c.begin(), c.end(), this));
     index = std::clamp(index, 0, static_cast<int>(c.size()));
     c.insert(c.begin() + index, this);
+    StructureEpoch::Bump();
 }
 
 bool Transform::IsChildOf(const Transform* other) const
@@ -85,6 +87,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     }
     _parent = parent;
     if (parent) parent->_children.push_back(this);
+    StructureEpoch::Bump();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
@@ -135,9 +138,10 @@ void Transform::SetRotation(const Quat& q)
 GameObject::GameObject(Scene* scene, std::string name) : _scene(scene), _name(std::move(name))
 {
     _id = scene ? scene->NextId() : 0;
+    StructureEpoch::Bump();
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() { StructureEpoch::Bump(); }
 
 void GameObject::RecomputeActive()
 {
@@ -151,6 +155,7 @@ void GameObject::SetActive(bool active)
     if (_activeSelf == active) return;
     bool was = activeInHierarchy();
     _activeSelf = active;
+    StructureEpoch::Bump();
     RecomputeActive();
     UpdateActiveState(was);
 }
@@ -191,6 +196,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c)
     raw->_gameObject = this;
     raw->_id = _scene ? _scene->NextId() : 0;
     _components.push_back(std::move(c));
+    StructureEpoch::Bump();
     if (_scene && raw->_hooks) _scene->OnHooksAdded(this, raw->_hooks);
     if (activeInHierarchy() && !_destroyRequested) {
         raw->_awoken = true;
@@ -207,6 +213,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c)
 void GameObject::MarkDestroyed()
 {
     _destroyRequested = true;
+    StructureEpoch::Bump();
     for (auto& c : _components) c->_destroyRequested = true;
     for (Transform* ch : _transform._children) ch->_gameObject->MarkDestroyed();
 }

@@ -7,7 +7,9 @@
 // carried out at the end of the frame. A destroyed object stays usable until then.
 #pragma once
 
+#include <atomic>
 #include <cassert>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +34,18 @@ class Transform;
 /// A life token's weak side: expired once the object or component it names is destroyed.
 using LifeToken = std::weak_ptr<void>;
 
+/// Changes whenever the shape of any scene may have changed: an object made, destroyed or moved in
+/// its hierarchy, switched on or off, a component added, destroyed, enabled or disabled. What is
+/// found by walking a hierarchy can be kept while it holds.
+class StructureEpoch {
+public:
+    static std::uint64_t Now() { return s_epoch.load(std::memory_order_relaxed); }
+    static void Bump() { s_epoch.fetch_add(1, std::memory_order_relaxed); }
+
+private:
+    static inline std::atomic<std::uint64_t> s_epoch{0};
+};
+
 // [SECTION] Component
 
 class Component {
@@ -40,7 +54,7 @@ public:
     /// Copies settings only (used by Clone); the copy belongs to no object yet.
     Component(const Component& o) : _hooks(o._hooks), _enabled(o._enabled) {}
     Component& operator=(const Component&) = delete;
-    virtual ~Component() = default;
+    virtual ~Component() { StructureEpoch::Bump(); }
 
     GameObject* gameObject() const { return _gameObject; }
     Transform& transform() const;

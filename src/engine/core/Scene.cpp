@@ -56,6 +56,7 @@ GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent)
             g->_tag = src._tag;
             g->_layer = src._layer;
             g->_activeSelf = dstParent ? src._activeSelf : false;
+            StructureEpoch::Bump();
             g->RecomputeActive();
             g->_transform._localPosition = src._transform._localPosition;
             g->_transform._localRotation = src._transform._localRotation;
@@ -83,6 +84,7 @@ void Scene::Destroy(Component* c)
 {
     if (!c || c->_destroyRequested) return;
     c->_destroyRequested = true;
+    StructureEpoch::Bump();
     _hasDestroyed = true;
 }
 

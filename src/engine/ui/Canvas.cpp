@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <mutex>
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -10,6 +12,27 @@
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
+namespace {
+
+// Every canvas alive, so the layer walk can pass over the top-level objects (board pieces and the
+// like) that hold none: asking each of their components whether it is a canvas costs more than the
+// walk through the interface itself.
+std::mutex g_canvasesMutex;
+std::vector<const Canvas*> g_canvases;
+
+}  // namespace
+
+void Canvas::Register()
+{
+    std::lock_guard lock(g_canvasesMutex);
+    g_canvases.push_back(this);
+}
+
+Canvas::~Canvas()
+{
+    std::lock_guard lock(g_canvasesMutex);
+    std::erase(g_canvases, this);
+}
 
 const Canvas* Canvas::rootCanvas() const
 {
@@ -84,11 +107,53 @@ void Collect(GameObject* obj, int layer, std::vector<Canvas::Layer>& out)
 
 std::vector<Canvas::Layer> Canvas::CollectLayers(const Scene& scene)
 {
+    // The top-level objects with a canvas somewhere below, found from the canvases; the walk keeps
+    // the scene's order of them, which equal sorting orders follow.
+    std::vector<const GameObject*> holders;
+    {
+        std::lock_guard lock(g_canvasesMutex);
+        for (const Canvas* c : g_canvases) {
+            const GameObject* top = c->gameObject();
+            if (!top) continue;
+            while (const Transform* p = top->transform().parent()) top = p->gameObject();
+            if (std::find(holders.begin(), holders.end(), top) == holders.end()) holders.push_back(top);
+        }
+    }
     std::vector<Layer> layers;
-    for (GameObject* root : scene.RootObjects()) Collect(root, -1, layers);
+    if (holders.empty()) return layers;
+    for (GameObject* root : scene.RootObjects())
+        if (std::find(holders.begin(), holders.end(), root) != holders.end()) Collect(root, -1, layers);
     std::stable_sort(layers.begin(), layers.end(),
                      [](const Layer& a, const Layer& b) { return a.canvas->sortingOrder < b.canvas->sortingOrder; });
     return layers;
+}
+
+const std::vector<Canvas::Layer>& Canvas::CachedLayers(const Scene& scene)
+{
+    // Touches ask for the layers every frame a finger is down, and the interface rarely changes
+    // between two frames.
+    struct Cache {
+        const Scene* scene = nullptr;
+        std::uint64_t epoch = 0;
+        bool valid = false;
+        std::vector<Layer> layers;
+        std::vector<int> orders;  ///< each layer's sorting order when it was sorted
+    };
+    thread_local Cache cache;
+    const std::uint64_t epoch = StructureEpoch::Now();
+    bool fresh = cache.valid && cache.scene == &scene && cache.epoch == epoch;
+    if (fresh)
+        for (size_t i = 0; i < cache.layers.size() && fresh; ++i)
+            fresh = cache.layers[i].canvas->sortingOrder == cache.orders[i];
+    if (!fresh) {
+        cache.layers = CollectLayers(scene);
+        cache.orders.clear();
+        for (const Layer& l : cache.layers) cache.orders.push_back(l.canvas->sortingOrder);
+        cache.scene = &scene;
+        cache.epoch = epoch;
+        cache.valid = true;
+    }
+    return cache.layers;
 }
 
 }  // namespace engine::ui

@@ -19,6 +19,15 @@ class Graphic;
 
 class Canvas : public Cloneable<Canvas> {
 public:
+    Canvas() { Register(); }
+    Canvas(const Canvas& o)
+        : Cloneable(o), sortingOrder(o.sortingOrder), referenceResolution(o.referenceResolution),
+          matchWidthOrHeight(o.matchWidthOrHeight)
+    {
+        Register();
+    }
+    ~Canvas() override;
+
     /// Higher layers draw over lower ones and get touches first; equal orders follow the hierarchy.
     int sortingOrder = 0;
     /// The layout size in units at which one unit is one pixel (top-level canvases only).
@@ -46,8 +55,12 @@ public:
     /// The enabled canvases of a scene bottom layer first, each with its active, enabled graphics.
     /// Graphics outside any canvas are not drawn.
     static std::vector<Layer> CollectLayers(const Scene& scene);
+    /// CollectLayers(scene), kept from the last call on this thread while no hierarchy, activation
+    /// or component changed (sorting orders are read again each time). Valid until the next call.
+    static const std::vector<Layer>& CachedLayers(const Scene& scene);
 
 private:
+    void Register();
     mutable bool _warned = false;
 };
 

@@ -77,7 +77,7 @@ void UIEventSystem::OnDisable()
 
 Graphic* UIEventSystem::Raycast(const Scene& scene, Vec2 screen)
 {
-    auto layers = Canvas::CollectLayers(scene);
+    const auto& layers = Canvas::CachedLayers(scene);
     for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer)
         for (auto g = layer->graphics.rbegin(); g != layer->graphics.rend(); ++g)
             if ((*g)->raycastTarget && (*g)->IsActiveAndEnabled() && CanvasGroup::AllowsRaycasts((*g)->gameObject()) &&

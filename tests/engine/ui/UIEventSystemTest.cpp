@@ -116,6 +116,75 @@ TEST_F(UIEvents, LaterSiblingsAndDeeperChildrenAreHitFirst)
     EXPECT_EQ(secondClicks.clicks, 2) << "hidden elements are not hit";
 }
 
+// The layers are kept between touches: every change to what they hold must be seen by the next hit
+// test, including changes made between two tests in the same frame.
+TEST_F(UIEvents, EachRaycastSeesTheInterfaceAsItIsNow)
+{
+    const Vec2 at{540, 960};
+    auto hit = [&]() -> GameObject* {
+        Graphic* g = UIEventSystem::Raycast(scene, at);
+        return g ? g->gameObject() : nullptr;
+    };
+    auto* base = MakeCanvas("Base", 0);
+    Image* under = MakeFullImage("Under", base);
+    EXPECT_EQ(hit(), under->gameObject());
+
+    // A canvas made over it.
+    auto* popup = MakeCanvas("Popup", 5);
+    EXPECT_EQ(hit(), under->gameObject()) << "an empty layer hits nothing";
+    Image* shield = MakeFullImage("Shield", popup);
+    EXPECT_EQ(hit(), shield->gameObject());
+
+    // Switched off and on, the object and then the graphic.
+    popup->SetActive(false);
+    EXPECT_EQ(hit(), under->gameObject());
+    popup->SetActive(true);
+    EXPECT_EQ(hit(), shield->gameObject());
+    shield->SetEnabled(false);
+    EXPECT_EQ(hit(), under->gameObject());
+    shield->SetEnabled(true);
+    EXPECT_EQ(hit(), shield->gameObject());
+
+    // The canvas moved under a hidden object, then out again; the shield moved to the bottom layer.
+    auto* hidden = scene.CreateGameObject("Hidden");
+    hidden->SetActive(false);
+    popup->transform().SetParent(&hidden->transform(), false);
+    EXPECT_EQ(hit(), under->gameObject());
+    popup->transform().SetParent(nullptr, false);
+    EXPECT_EQ(hit(), shield->gameObject());
+    shield->transform().SetParent(&base->transform(), false);
+    EXPECT_EQ(hit(), shield->gameObject()) << "last child of the bottom layer";
+    shield->transform().SetAsFirstSibling();
+    EXPECT_EQ(hit(), under->gameObject());
+
+    // A graphic added to an object already there, and one destroyed.
+    auto* cover = popup->GetComponent<Canvas>();
+    Image* late = MakeFullImage("Late", popup);
+    EXPECT_EQ(hit(), late->gameObject());
+    late->gameObject()->AddComponent<Image>();
+    ASSERT_EQ(hit(), late->gameObject());
+    scene.Destroy(late->gameObject());
+    EXPECT_EQ(hit(), under->gameObject()) << "asked for destruction: gone at once";
+    scene.FlushDestroyed();
+    EXPECT_EQ(hit(), under->gameObject());
+
+    // The canvas component itself: a new order, destroyed, one added elsewhere.
+    Image* top = MakeFullImage("Top", popup);
+    EXPECT_EQ(hit(), top->gameObject());
+    cover->sortingOrder = -1;
+    EXPECT_EQ(hit(), under->gameObject());
+    cover->sortingOrder = 5;
+    EXPECT_EQ(hit(), top->gameObject());
+    scene.Destroy(cover);
+    scene.FlushDestroyed();
+    EXPECT_EQ(hit(), under->gameObject()) << "graphics outside any canvas are not hit";
+    popup->AddComponent<Canvas>()->sortingOrder = 5;
+    EXPECT_EQ(hit(), top->gameObject());
+    scene.Destroy(popup);
+    scene.FlushDestroyed();
+    EXPECT_EQ(hit(), under->gameObject());
+}
+
 TEST_F(UIEvents, ARaycastGraphicWithoutAHandlerPassesItsEventsToTheFirstHandlerAbove)
 {
     auto* canvas = MakeCanvas("Canvas");
