@@ -232,6 +232,8 @@ public:
     void SetActive(bool active);
 
     bool IsAlive() const { return _life != nullptr; }
+    /// True from the destruction's request (of the object or one above it) on.
+    bool destroyRequested() const { return _destroyRequested; }
     LifeToken Token() const { return _life; }
     int GetInstanceID() const { return _id; }
     /// Grows each time the object leaves the active hierarchy. Routines compare it with its value

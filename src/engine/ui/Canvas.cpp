@@ -48,6 +48,19 @@ float Canvas::scaleFactor() const
 {
     const Canvas* root = rootCanvas();
     if (root != this) return root->scaleFactor();
+    // Every element's layout asks for it: keep the last answer while its inputs hold.
+    if (_scaleKnown && _scaleFor.width == Screen::width && _scaleFor.height == Screen::height &&
+        _scaleFor.ref.x == referenceResolution.x && _scaleFor.ref.y == referenceResolution.y &&
+        _scaleFor.match == matchWidthOrHeight)
+        return _scale;
+    _scaleFor = {Screen::width, Screen::height, referenceResolution, matchWidthOrHeight};
+    _scale = ComputeScaleFactor();
+    _scaleKnown = true;
+    return _scale;
+}
+
+float Canvas::ComputeScaleFactor() const
+{
     Vec2 ref = referenceResolution;
     float match = matchWidthOrHeight;
     if (!(ref.x > 0 && ref.y > 0 && std::isfinite(ref.x) && std::isfinite(ref.y)) || !std::isfinite(match)) {
@@ -92,14 +105,20 @@ namespace {
 void Collect(GameObject* obj, int layer, std::vector<Canvas::Layer>& out)
 {
     if (!obj->activeSelf()) return;
-    if (auto* c = obj->GetComponent<Canvas>()) {
-        if (!c->enabled()) return;  // a hidden layer hides the layers inside it too
-        out.push_back({c, {}});
-        layer = static_cast<int>(out.size()) - 1;
-    }
+    // GetComponent<Canvas> and GetComponents<Graphic>, without a list made per object.
+    for (auto& comp : obj->components())
+        if (!comp->destroyRequested())
+            if (auto* c = GameObject::CastTo<Canvas>(comp.get())) {
+                if (!c->enabled()) return;  // a hidden layer hides the layers inside it too
+                out.push_back({c, {}});
+                layer = static_cast<int>(out.size()) - 1;
+                break;
+            }
     if (layer >= 0)
-        for (auto* g : obj->GetComponents<Graphic>())
-            if (g->enabled()) out[static_cast<size_t>(layer)].graphics.push_back(g);
+        for (auto& comp : obj->components())
+            if (!comp->destroyRequested())
+                if (auto* g = GameObject::CastTo<Graphic>(comp.get()))
+                    if (g->enabled()) out[static_cast<size_t>(layer)].graphics.push_back(g);
     for (Transform* ch : obj->transform().children()) Collect(ch->gameObject(), layer, out);
 }
 
@@ -107,22 +126,23 @@ void Collect(GameObject* obj, int layer, std::vector<Canvas::Layer>& out)
 
 std::vector<Canvas::Layer> Canvas::CollectLayers(const Scene& scene)
 {
-    // The top-level objects with a canvas somewhere below, found from the canvases; the walk keeps
-    // the scene's order of them, which equal sorting orders follow.
-    std::vector<const GameObject*> holders;
+    // The top-level objects with a canvas somewhere below, found from the canvases, in the scene's
+    // order of its root objects (creation order, as their ids), which equal sorting orders follow.
+    std::vector<GameObject*> holders;
     {
         std::lock_guard lock(g_canvasesMutex);
         for (const Canvas* c : g_canvases) {
-            const GameObject* top = c->gameObject();
+            GameObject* top = c->gameObject();
             if (!top) continue;
             while (const Transform* p = top->transform().parent()) top = p->gameObject();
+            if (top->scene() != &scene || top->destroyRequested()) continue;
             if (std::find(holders.begin(), holders.end(), top) == holders.end()) holders.push_back(top);
         }
     }
+    std::sort(holders.begin(), holders.end(),
+              [](const GameObject* a, const GameObject* b) { return a->GetInstanceID() < b->GetInstanceID(); });
     std::vector<Layer> layers;
-    if (holders.empty()) return layers;
-    for (GameObject* root : scene.RootObjects())
-        if (std::find(holders.begin(), holders.end(), root) != holders.end()) Collect(root, -1, layers);
+    for (GameObject* root : holders) Collect(root, -1, layers);
     std::stable_sort(layers.begin(), layers.end(),
                      [](const Layer& a, const Layer& b) { return a.canvas->sortingOrder < b.canvas->sortingOrder; });
     return layers;

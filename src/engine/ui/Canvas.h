@@ -61,7 +61,16 @@ public:
 
 private:
     void Register();
+    float ComputeScaleFactor() const;
     mutable bool _warned = false;
+    struct ScaleInputs {
+        int width = 0, height = 0;
+        Vec2 ref;
+        float match = 0;
+    };
+    mutable bool _scaleKnown = false;
+    mutable ScaleInputs _scaleFor;
+    mutable float _scale = 1;
 };
 
 }  // namespace engine::ui

@@ -113,6 +113,16 @@ TEST_F(RectLayout, ReferenceResolutionScalesToTheWindow)
         EXPECT_NEAR(canvas->size().x, c.canvasSize.x, 1e-2f) << c.w << "x" << c.h;
         EXPECT_NEAR(canvas->size().y, c.canvasSize.y, 1e-2f) << c.w << "x" << c.h;
     }
+    // A new reference resolution on the same window counts at once.
+    Screen::SetSize(1080, 1920);
+    canvas->matchWidthOrHeight = 0;
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1);
+    canvas->referenceResolution = {540, 960};
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 2);
+    canvas->referenceResolution = {1080, 960};
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1) << "matched by width";
+    canvas->matchWidthOrHeight = 1;
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 2) << "matched by height";
 }
 
 TEST_F(RectLayout, ScreenCornersFollowTheWindowSize)
