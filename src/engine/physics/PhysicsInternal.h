@@ -191,6 +191,13 @@ struct TouchingPair {
     bool operator<(const TouchingPair& o) const { return key < o.key; }
 };
 
+/// A pair found touching after a step, with the manifold that shows it.
+struct FoundContact {
+    TouchingPair pair;
+    const btPersistentManifold* manifold = nullptr;
+    bool remeasure = false;
+};
+
 /// A joint and the constraint made for the bodies it joins (remade when either body is rebuilt).
 struct JointSlot {
     Joint* joint = nullptr;
@@ -243,6 +250,9 @@ struct WorldImpl {
     std::unordered_map<std::uint32_t, Body*> byId;
     std::uint32_t nextId = 1;
     std::vector<TouchingPair> touching;  ///< sorted by key
+    // Working lists of DeliverContacts, kept so a step makes none.
+    std::vector<FoundContact> foundContacts;
+    std::vector<TouchingPair> touchingNext;
     unsigned matrixVersion = 0;
     float fixedDt = 0.02f;
     btVector3 gravity{0, -9.81f, 0};

@@ -106,18 +106,14 @@ void WorldImpl::DeliverContacts()
     // the step that makes it, while the impact speed is still known. (Bullet's own refresh would
     // also drop points that slid, and a sliding contact would flicker.) A compound's points sit in
     // its children's frames, so its manifolds keep the step's distances.
-    struct Found {
-        TouchingPair pair;
-        const btPersistentManifold* manifold;
-        bool remeasure;
-    };
+    using Found = FoundContact;
     auto wasTouching = [this](std::uint64_t key) {
         auto it = std::lower_bound(touching.begin(), touching.end(), key,
                                    [](const TouchingPair& p, std::uint64_t k) { return p.key < k; });
         return it != touching.end() && it->key == key;
     };
-    std::vector<Found> found;
-    found.reserve(touching.size() + 16);
+    std::vector<Found>& found = foundContacts;
+    found.clear();
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -198,8 +194,8 @@ void WorldImpl::DeliverContacts()
         notices.push_back(std::move(n));
     };
 
-    std::vector<TouchingPair> now;
-    now.reserve(found.size());
+    std::vector<TouchingPair>& now = touchingNext;
+    now.clear();
     size_t i = 0, j = 0;
     while (i < touching.size() || j < found.size()) {
         if (j == found.size() || (i < touching.size() && touching[i].key < found[j].pair.key)) {
@@ -212,7 +208,7 @@ void WorldImpl::DeliverContacts()
             ++i;
         }
     }
-    touching = std::move(now);
+    touching.swap(now);
 
     // Hooks run last: they may move, add or remove bodies, which the walk above must not see.
     for (const Notice& n : notices) Deliver(n);
