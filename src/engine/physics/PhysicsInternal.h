@@ -112,6 +112,8 @@ struct Body {
     bool isTrigger = false;
     bool wasActive = false;
     btVector3 preStepVelocity{0, 0, 0};
+    /// The ids of the bodies it touched at the last contact walk (its pairs in WorldImpl::touching).
+    std::vector<std::uint32_t> touchingIds;
 
     Collider* PartCollider(int childIndex) const
     {

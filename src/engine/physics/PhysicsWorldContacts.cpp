@@ -107,10 +107,9 @@ void WorldImpl::DeliverContacts()
     // also drop points that slid, and a sliding contact would flicker.) A compound's points sit in
     // its children's frames, so its manifolds keep the step's distances.
     using Found = FoundContact;
-    auto wasTouching = [this](std::uint64_t key) {
-        auto it = std::lower_bound(touching.begin(), touching.end(), key,
-                                   [](const TouchingPair& p, std::uint64_t k) { return p.key < k; });
-        return it != touching.end() && it->key == key;
+    // A body touches a few others: its own short list answers quicker than a search of all pairs.
+    auto wasTouching = [](const Body* a, const Body* b) {
+        return std::find(a->touchingIds.begin(), a->touchingIds.end(), b->id) != a->touchingIds.end();
     };
     std::vector<Found>& found = foundContacts;
     found.clear();
@@ -124,7 +123,7 @@ void WorldImpl::DeliverContacts()
         const bool remeasure = (m->getBody0()->isActive() || m->getBody1()->isActive()) && b0->parts.size() <= 1 && b1->parts.size() <= 1;
         const std::uint64_t key = PairKey(b0->id, b1->id);
         // A touching pair stays so up to twice the offset, so a resting contact never flickers.
-        const btScalar limit = wasTouching(key) ? 2 * CONTACT_OFFSET : CONTACT_OFFSET;
+        const btScalar limit = wasTouching(b0, b1) ? 2 * CONTACT_OFFSET : CONTACT_OFFSET;
         const int n = m->getNumContacts();
         int touch = -1;
         for (int k = 0; k < n && touch < 0; ++k)
@@ -209,6 +208,14 @@ void WorldImpl::DeliverContacts()
         }
     }
     touching.swap(now);
+    // Every pair now touching was found in this walk, so its bodies are at hand.
+    for (auto& b : bodies) b->touchingIds.clear();
+    for (const Found& f : found) {
+        auto* b0 = static_cast<Body*>(f.manifold->getBody0()->getUserPointer());
+        auto* b1 = static_cast<Body*>(f.manifold->getBody1()->getUserPointer());
+        b0->touchingIds.push_back(b1->id);
+        b1->touchingIds.push_back(b0->id);
+    }
 
     // Hooks run last: they may move, add or remove bodies, which the walk above must not see.
     for (const Notice& n : notices) Deliver(n);
