@@ -281,7 +281,8 @@ bool SceneRenderer::Impl::Build()
               outline.Build("outline", s::FullScreenVertex, s::OutlineFragment) &&
               sparkle.Build("sparkle", s::SparkleVertex, s::SparkleFragment) &&
               composite.Build("still layer", s::FullScreenVertex, s::StillCompositeFragment) &&
-              shadowOverlay.Build("moving shadows", s::FullScreenVertex, s::MovingShadowFragment);
+              shadowOverlay.Build("moving shadows", s::FullScreenVertex, s::MovingShadowFragment) &&
+              crowdShadowOverlay.Build("crowd shadows", s::FullScreenVertex, s::CrowdShadowFragment);
     if (!ok) return false;
 
     glGenVertexArrays(1, &emptyVao);
@@ -356,7 +357,7 @@ bool SceneRenderer::Impl::Build()
         GLint loc = p.Uniform(name);
         if (loc >= 0) glUniform1i(loc, static_cast<GLint>(unit));
     };
-    for (const GlProgram* p : {&mesh, &movingMesh, &floor, &shadowOverlay}) {
+    for (const GlProgram* p : {&mesh, &movingMesh, &floor, &shadowOverlay, &crowdShadowOverlay}) {
         bindUnit(*p, "uStillShadow", STILL_SHADOW_UNIT);
         bindUnit(*p, "uMovingShadow", MOVING_SHADOW_UNIT);
     }
@@ -366,6 +367,7 @@ bool SceneRenderer::Impl::Build()
     bindUnit(composite, "uColor", LAYER_COLOR_UNIT);
     bindUnit(composite, "uDepth", LAYER_DEPTH_UNIT);
     bindUnit(shadowOverlay, "uDepth", LAYER_DEPTH_UNIT);
+    bindUnit(crowdShadowOverlay, "uDepth", LAYER_DEPTH_UNIT);
     bindUnit(raisedBlob, "uDepth", LAYER_DEPTH_UNIT);
     glUseProgram(0);
 
@@ -1036,7 +1038,13 @@ void SceneRenderer::Render(Scene& scene, Camera* camera, int width, int height)
         glActiveTexture(GL_TEXTURE0 + LAYER_DEPTH_UNIT);
         glBindTexture(GL_TEXTURE_2D, im.layer.depth);
         glActiveTexture(GL_TEXTURE0);
-        if (movingMap) im.LayMovingShadows(rs);
+        if (movingMap) {
+            // A crowd in motion (the drop) lays its shadows with half the taps, as its copies
+            // are lit: motion hides the coarser filter, and the pass covers most of the board.
+            im.crowdShadows = std::count_if(im.items.begin(), im.items.end(), [](const Item& it) { return !it.still; }) > CROWD;
+            im.LayMovingShadows(rs);
+            im.crowdShadows = false;
+        }
         if (anyMoving) {
             if (rs.floor && rs.contactShadows) {
                 im.DrawBlobs(rs, false, nullptr);

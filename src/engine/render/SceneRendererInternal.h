@@ -270,7 +270,8 @@ class LighterMeshWorker;
 struct SceneRenderer::Impl {
     bool ready = false;
     FrameStats stats;
-    gl::GlProgram mesh, movingMesh, depth, mask, floor, blob, raisedBlob, outlineRows, outline, sparkle, composite, shadowOverlay;
+    gl::GlProgram mesh, movingMesh, depth, mask, floor, blob, raisedBlob, outlineRows, outline, sparkle, composite, shadowOverlay,
+        crowdShadowOverlay;
 
     std::unordered_map<const Mesh*, internal::GpuMesh> meshes;
     std::vector<const Mesh*> pendingLighter;  // meshes whose lighter versions are still to be made
@@ -287,6 +288,7 @@ struct SceneRenderer::Impl {
     internal::ShadowMap stillShadow, movingShadow;
     internal::LayerTarget layer;
     bool layerValid = false;
+    bool crowdShadows = false;  // the moving shadows are laid with half the taps (a crowd in motion)
     internal::LayerKey layerKey;
     std::unordered_map<const MeshRenderer*, internal::LayerMember> layerMembers;
     std::unordered_map<const MeshRenderer*, internal::Track> tracks;

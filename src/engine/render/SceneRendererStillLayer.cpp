@@ -710,7 +710,7 @@ void SceneRenderer::Impl::LayMovingShadows(const RenderSettings& rs)
     PixelRect r{std::max(0, static_cast<int>(sx0 - grow)), std::max(0, static_cast<int>(sy0 - grow)),
                 std::min(width, static_cast<int>(sx1 + grow) + 1), std::min(height, static_cast<int>(sy1 + grow) + 1)};
     if (r.Empty()) return;
-    DrawShadowOverlay(shadowOverlay, r, false, rs.shadowColor);
+    DrawShadowOverlay(crowdShadows ? crowdShadowOverlay : shadowOverlay, r, false, rs.shadowColor);
 }
 
 }  // namespace engine::render

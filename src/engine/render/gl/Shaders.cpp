@@ -336,26 +336,29 @@ const char* const StillCompositeFragment =
 // Shadows of what moves, laid onto the still layer: each pixel's point is rebuilt from the layer's
 // depth and looked up in the moving casters' map only (those casters are not in the layer, so no
 // surface shadows itself here).
-const char* const MovingShadowFragment =
-    "#version 300 es\n"
-    "precision highp float;\n" DUO_SHADOW
-    "uniform highp sampler2D uDepth;\n"
-    "uniform mat4 uInvViewProj;\n"
-    "uniform vec4 uViewport;\n"
-    "uniform vec3 uShadowTint;\n"
-    "uniform vec3 uToLight;\n"
-    "out vec4 fragColor;\n"
-    "void main() {\n"
-    "    float d = texelFetch(uDepth, ivec2(gl_FragCoord.xy), 0).r;\n"
-    "    if (d >= 1.0) discard;\n"
-    "    vec3 ndc = vec3((gl_FragCoord.xy - uViewport.xy) / uViewport.zw * 2.0 - 1.0, d * 2.0 - 1.0);\n"
-    "    vec4 w = uInvViewProj * vec4(ndc, 1.0);\n"
-    "    vec3 p = ShadowCoord(w.xyz / w.w, normalize(uToLight));\n"
-    "    if (!InMap(p)) discard;\n"
-    "    float sh = Taps(uMovingShadow, p);\n"
-    "    if (sh > 0.995) discard;\n"
-    "    fragColor = vec4(mix(uShadowTint, vec3(1.0), sh), 1.0);\n"
-    "}\n";
+#define DUO_MOVING_SHADOW_FRAGMENT \
+    "precision highp float;\n" DUO_SHADOW \
+    "uniform highp sampler2D uDepth;\n" \
+    "uniform mat4 uInvViewProj;\n" \
+    "uniform vec4 uViewport;\n" \
+    "uniform vec3 uShadowTint;\n" \
+    "uniform vec3 uToLight;\n" \
+    "out vec4 fragColor;\n" \
+    "void main() {\n" \
+    "    float d = texelFetch(uDepth, ivec2(gl_FragCoord.xy), 0).r;\n" \
+    "    if (d >= 1.0) discard;\n" \
+    "    vec3 ndc = vec3((gl_FragCoord.xy - uViewport.xy) / uViewport.zw * 2.0 - 1.0, d * 2.0 - 1.0);\n" \
+    "    vec4 w = uInvViewProj * vec4(ndc, 1.0);\n" \
+    "    vec3 p = ShadowCoord(w.xyz / w.w, normalize(uToLight));\n" \
+    "    if (!InMap(p)) discard;\n" \
+    "    float sh = Taps(uMovingShadow, p);\n" \
+    "    if (sh > 0.995) discard;\n" \
+    "    fragColor = vec4(mix(uShadowTint, vec3(1.0), sh), 1.0);\n" \
+    "}\n"
+
+const char* const MovingShadowFragment = "#version 300 es\n" DUO_MOVING_SHADOW_FRAGMENT;
+/// A crowd in motion (the drop): half the taps, as its copies have.
+const char* const CrowdShadowFragment = "#version 300 es\n#define DUO_FEW_TAPS\n" DUO_MOVING_SHADOW_FRAGMENT;
 
 // Shadows of copies joining the still layer, laid onto it: each pixel's point looked up in the
 // joining copies' map (the moving one, holding only them) and in the still map (which does not hold

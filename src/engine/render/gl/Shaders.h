@@ -26,6 +26,7 @@ extern const char* const OutlineFragment;     ///< distance over columns, drawn 
 
 extern const char* const StillCompositeFragment;  ///< with FullScreenVertex
 extern const char* const MovingShadowFragment;    ///< with FullScreenVertex
+extern const char* const CrowdShadowFragment;     ///< with FullScreenVertex
 extern const char* const JoinShadowFragment;      ///< with FullScreenVertex
 
 extern const char* const SparkleVertex;
