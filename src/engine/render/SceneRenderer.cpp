@@ -37,8 +37,9 @@
 // so everything at rest — the floor, the copies that have not moved for a while, their shadows — is
 // drawn into the still layer (colour and depth) and copied into each frame. What moves is drawn
 // over it every frame: its shadows come from a second shadow map of the moving casters only, laid
-// onto the layer in screen space, and onto the moving copies together with the still map. When a
-// copy leaves the layer or joins it, only the rectangles of the picture (and of the still shadow
+// onto the layer in screen space, and onto the moving copies together with the still map. A copy
+// that joins the layer is drawn onto it as it is (its shadow on other copies put right later, a
+// piece at a time); when one leaves, only the rectangles of the picture (and of the still shadow
 // map) that it touches are drawn again, with the copies that overlap them.
 //
 // A software driver (llvmpipe) does its vertex work and triangle set-up on the calling thread, so
