@@ -378,9 +378,7 @@ void SceneRenderer::Impl::RedrawStillMap(const std::vector<PixelRect>& rects)
     // nothing. Of each caster only the triangles that face the light and reach a rectangle are
     // handed over (the driver pays for the rest too).
     stillShadow.Ensure(shadowSize);
-    glBindFramebuffer(GL_FRAMEBUFFER, stillShadow.fbo);
-    glViewport(0, 0, shadowSize, shadowSize);
-    glDepthMask(GL_TRUE);
+    BeginCasterPass(stillShadow);
     glEnable(GL_SCISSOR_TEST);
     PixelRect all;
     for (const PixelRect& r : rects) {
@@ -389,15 +387,6 @@ void SceneRenderer::Impl::RedrawStillMap(const std::vector<PixelRect>& rects)
         all = all.Union(r);
     }
     all.Scissor();
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.0f);
-    depth.Use();
-    SetUniform(depth.Uniform("uLightViewProj"), lightViewProj);
     layerDepth.Clear();
     const float size = static_cast<float>(shadowSize);
     int tris = 0;
