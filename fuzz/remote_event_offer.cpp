@@ -1,7 +1,7 @@
 // The remote "EventOffer" text: its end date (US English), and the whole text as the store key of
 // the packs bought under it.
 #include "FuzzSupport.h"
-#include "board/SpecialEventPackManager.h"
+#include "board/SeasonalPackManager.h"
 #include "economy/StateEventOffer.h"
 #include "services/FirebaseRemoteConfigMgr.h"
 

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "board/ObjectTemplates.h"
-#include "board/SpecialEventPackManager.h"
+#include "board/SeasonalPackManager.h"
 #include "board/SpecialPack.h"
 #include "data/GameData.h"
 #include "data/PlayableRanges.h"

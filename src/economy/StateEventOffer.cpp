@@ -1,6 +1,6 @@
 #include "economy/StateEventOffer.h"
 
-#include "board/SpecialEventPackManager.h"
+#include "board/SeasonalPackManager.h"
 #include "data/GameData.h"
 #include "economy/EventOfferPack.h"
 #include "economy/StateShop.h"

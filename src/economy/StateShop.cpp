@@ -6,7 +6,7 @@
 #include "screens/ScreenServices.h"
 #include "data/GameData.h"
 #include "economy/SpecialOfferController.h"
-#include "economy/StateSpecialOffer.h"
+#include "economy/StateRotatingOffer.h"
 #include "economy/StorePurchase.h"
 #include "sdk/store/Store.h"
 #include "economy/TimeFromEventHelper.h"

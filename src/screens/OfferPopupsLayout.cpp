@@ -4,7 +4,7 @@
 // ticking clock, and the three packs of the chain as cards, each locked, active or done.
 #include "economy/EventOfferPack.h"
 #include "economy/StateEventOffer.h"
-#include "economy/StateSpecialOffer.h"
+#include "economy/StateRotatingOffer.h"
 #include "economy/StaticCoinPart.h"
 #include "economy/StorePurchase.h"
 #include "engine/core/Scene.h"

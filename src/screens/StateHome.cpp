@@ -14,7 +14,7 @@
 #include "economy/StateEventOffer.h"
 #include "economy/StateOpenChest.h"
 #include "economy/StatePiggyBank.h"
-#include "economy/StateSpecialOffer.h"
+#include "economy/StateRotatingOffer.h"
 #include "economy/TimeFromEventHelper.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"

@@ -15,7 +15,7 @@
 #include "board/GameManager.h"
 #include "board/HardLevelController.h"
 #include "board/LevelManager.h"
-#include "board/SpecialEventPackManager.h"
+#include "board/SeasonalPackManager.h"
 #include "board/SpecialPack.h"
 #include "boosters/CountAndTimeByBooster.h"
 #include "data/PlayableRanges.h"

@@ -11,7 +11,7 @@
 #include "economy/SpecialOfferController.h"
 #include "economy/StateEventOffer.h"
 #include "economy/StateShop.h"
-#include "economy/StateSpecialOffer.h"
+#include "economy/StateRotatingOffer.h"
 #include "engine/core/Log.h"
 #include "engine/device/DeviceClock.h"
 #include "engine/storage/DataFolder.h"

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "board/SpecialEventPackManager.h"
+#include "board/SeasonalPackManager.h"
 #include "engine/core/Log.h"
 #include "engine/device/DeviceClock.h"
 #include "engine/storage/PreferenceStore.h"

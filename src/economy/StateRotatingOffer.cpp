@@ -1,4 +1,4 @@
-#include "economy/StateSpecialOffer.h"
+#include "economy/StateRotatingOffer.h"
 
 #include "data/GameData.h"
 #include "economy/SpecialOfferController.h"

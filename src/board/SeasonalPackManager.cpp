@@ -1,4 +1,4 @@
-#include "board/SpecialEventPackManager.h"
+#include "board/SeasonalPackManager.h"
 
 #include <array>
 #include <cctype>
