@@ -75,16 +75,24 @@ std::vector<std::string> Manifolds(btCollisionAlgorithmCreateFunc& create, btCol
     return out;
 }
 
-TEST(HullPair, TheManifoldIsBulletsOwnAtEveryStepNearAndFar)
-{
+// Bullet's own algorithm for two hulls and ours over it, on one dispatcher.
+class HullPair : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        bullet = dynamic_cast<btConvexConvexAlgorithm::CreateFunc*>(
+            config.getCollisionAlgorithmCreateFunc(TightHullShape::SHAPE_TYPE, TightHullShape::SHAPE_TYPE));
+        ASSERT_TRUE(bullet);
+        ours.bullet = bullet;
+    }
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher(&config);
-    auto* bullet = dynamic_cast<btConvexConvexAlgorithm::CreateFunc*>(
-        config.getCollisionAlgorithmCreateFunc(TightHullShape::SHAPE_TYPE, TightHullShape::SHAPE_TYPE));
-    ASSERT_TRUE(bullet);
+    btCollisionDispatcher dispatcher{&config};
+    btConvexConvexAlgorithm::CreateFunc* bullet = nullptr;
     HullPairAlgorithm::CreateFunc ours;
-    ours.bullet = bullet;
+};
 
+TEST_F(HullPair, TheManifoldIsBulletsOwnAtEveryStepNearAndFar)
+{
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> u(-1, 1);
     int touching = 0, apart = 0;
@@ -118,16 +126,8 @@ TEST(HullPair, TheManifoldIsBulletsOwnAtEveryStepNearAndFar)
 
 // Face to face along the line between the centres, the gap seen there is the hulls' distance:
 // the pair is at the edge of getting a contact, step by step across it.
-TEST(HullPair, FacesApproachingHeadOnGetTheirContactsAtTheSameStep)
+TEST_F(HullPair, FacesApproachingHeadOnGetTheirContactsAtTheSameStep)
 {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher(&config);
-    auto* bullet = dynamic_cast<btConvexConvexAlgorithm::CreateFunc*>(
-        config.getCollisionAlgorithmCreateFunc(TightHullShape::SHAPE_TYPE, TightHullShape::SHAPE_TYPE));
-    ASSERT_TRUE(bullet);
-    HullPairAlgorithm::CreateFunc ours;
-    ours.bullet = bullet;
-
     std::vector<btVector3> box;
     for (int i = 0; i < 8; ++i) box.emplace_back(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.3f : -0.3f, i & 4 ? 0.4f : -0.4f);
     for (float tilt : {0.0f, 0.02f, 0.06f}) {
