@@ -12,7 +12,7 @@
 //
 // Counters: draw_calls (3D + interface, the last frame's or the worst), worst_* over the run.
 // With DUO_RENDER_SHOTS=DIR it also writes pictures there: held objects of several colours with
-// their outline, a wrong candidate's outline, and a frame of the drop.
+// their outline, a wrong candidate's outline, frames of the drop and one after a match.
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
@@ -307,6 +307,11 @@ void WriteShots(Game& g, const std::string& dir)
     g.NewLevel();
     for (int i = 0; i < 70; ++i) g.Frame();
     save("drop");
+    // The pile landing and settling: most copies in motion, slowly.
+    for (int i = 0; i < 60; ++i) g.Frame();
+    save("drop-landing");
+    for (int i = 0; i < 60; ++i) g.Frame();
+    save("drop-settling");
     DropAndSettle(g, nullptr);
     for (int i = 0; i < 30; ++i) g.Frame();
     save("rest");
@@ -339,6 +344,15 @@ void WriteShots(Game& g, const std::string& dir)
         g.pointer->Clear();
         g.pointer->MoveTo({s.x, s.y}, 10).Release();
         for (int i = 0; i < 90; ++i) g.Frame();
+    }
+    // A pair let go over its twin: the pile closing the gap.
+    engine::Vec2 a, b;
+    if (g.FindPair(a, b)) {
+        g.pointer->Press(a).Rest(2).MoveTo(b, 20);
+        while (!g.pointer->Done()) g.Frame();
+        g.pointer->Release();
+        for (int i = 0; i < 30; ++i) g.Frame();
+        save("match");
     }
 }
 
