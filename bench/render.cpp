@@ -353,6 +353,7 @@ void WriteShots(Game& g, const std::string& dir)
         g.pointer->Release();
         for (int i = 0; i < 30; ++i) g.Frame();
         save("match");
+        for (int i = 0; i < 90; ++i) g.Frame();  // the pair gone, the pile at rest again
     }
 }
 
