@@ -142,15 +142,28 @@ constexpr size_t SIMPLIFY_AT_ONCE_TRIANGLES = 200;
 
 /// A mesh's lighter versions, as GpuMesh keeps them.
 struct LighterMeshes {
-    std::vector<float> crowdLit, fastLit, caster;
-    std::vector<std::uint32_t> crowdIndices, fastIndices, casterIndices;
+    std::vector<float> crowdLit, fastLit, caster, crowdCaster;
+    std::vector<std::uint32_t> crowdIndices, fastIndices, casterIndices, crowdCasterIndices;
 };
 
 namespace {
 
+/// Positions only, DEPTH_FLOATS a vertex.
+void CasterVertices(const Mesh& mesh, std::vector<float>& out)
+{
+    out.resize(mesh.positions.size() * DEPTH_FLOATS);
+    for (size_t i = 0; i < mesh.positions.size(); ++i) {
+        out[i * 3] = mesh.positions[i].x;
+        out[i * 3 + 1] = mesh.positions[i].y;
+        out[i * 3 + 2] = mesh.positions[i].z;
+    }
+}
+
 /// Bounded by a share of the mesh's size: the crowd's by about half a pixel at the board's scale
 /// (a piece is some 50 px across), the fast movers' by about two (they move more than that every
-/// frame), the caster's by a texel or two of the shadow map, which its soft filter hides.
+/// frame), the caster's by a texel or two of the shadow map, which its soft filter hides. A crowd
+/// in motion casts its shadows with a coarser one still: a shadow that moves with its copy, laid
+/// softly over what lies below, shows a few texels of shape change less than the copy itself.
 LighterMeshes MakeLighter(const Mesh& mesh, float size)
 {
     LighterMeshes out;
@@ -161,13 +174,11 @@ LighterMeshes MakeLighter(const Mesh& mesh, float size)
     LitVertices(fast, out.fastLit);
     out.fastIndices = std::move(fast.indices);
     Mesh caster = SimplifyMesh(mesh, {0.03f * size, false, 0.05f});
-    out.caster.resize(caster.positions.size() * DEPTH_FLOATS);
-    for (size_t i = 0; i < caster.positions.size(); ++i) {
-        out.caster[i * 3] = caster.positions[i].x;
-        out.caster[i * 3 + 1] = caster.positions[i].y;
-        out.caster[i * 3 + 2] = caster.positions[i].z;
-    }
+    CasterVertices(caster, out.caster);
     out.casterIndices = std::move(caster.indices);
+    Mesh crowdCaster = SimplifyMesh(mesh, {CROWD_CASTER_ERROR * size, false, 0.02f});
+    CasterVertices(crowdCaster, out.crowdCaster);
+    out.crowdCasterIndices = std::move(crowdCaster.indices);
     return out;
 }
 
@@ -179,6 +190,8 @@ void Apply(GpuMesh& g, LighterMeshes&& l)
     g.fastIndices = std::move(l.fastIndices);
     g.caster = std::move(l.caster);
     g.casterIndices = std::move(l.casterIndices);
+    g.crowdCaster = std::move(l.crowdCaster);
+    g.crowdCasterIndices = std::move(l.crowdCasterIndices);
 }
 
 }  // namespace
@@ -567,7 +580,7 @@ GLsizei Batch::AddLit(const GpuMesh& m, const Mat4& model, const Color& tint, Me
     return first;
 }
 
-GLsizei Batch::AddPositions(const GpuMesh& m, const Mat4& model, bool full, const Facing* facing)
+GLsizei Batch::AddPositions(const GpuMesh& m, const Mat4& model, bool full, const Facing* facing, bool crowd)
 {
     const auto first = static_cast<GLsizei>(indices.size());
     const auto base = static_cast<std::uint32_t>(vertices.size() / DEPTH_FLOATS);
@@ -582,6 +595,9 @@ GLsizei Batch::AddPositions(const GpuMesh& m, const Mat4& model, bool full, cons
     if (full || m.casterIndices.empty()) {
         for (size_t i = 0; i < m.lit.size(); i += LIT_FLOATS) put(&m.lit[i]);
         AppendFacing(indices, m.lit, LIT_FLOATS, m.indices, base, model, facing);
+    } else if (crowd && !m.crowdCasterIndices.empty()) {
+        for (size_t i = 0; i < m.crowdCaster.size(); i += DEPTH_FLOATS) put(&m.crowdCaster[i]);
+        AppendFacing(indices, m.crowdCaster, DEPTH_FLOATS, m.crowdCasterIndices, base, model, facing);
     } else {
         for (size_t i = 0; i < m.caster.size(); i += DEPTH_FLOATS) put(&m.caster[i]);
         AppendFacing(indices, m.caster, DEPTH_FLOATS, m.casterIndices, base, model, facing);
@@ -1029,7 +1045,10 @@ void SceneRenderer::Render(Scene& scene, Camera* camera, int width, int height)
         const bool movingMap = rs.shadows && std::any_of(im.items.begin(), im.items.end(), [&](const Item& it) {
                                    return !it.still && it.castShadows && im.InLight(it);
                                });
+        // A crowd in motion (the drop) casts with its coarser casters, but for what is looked at.
+        im.crowdCasters = std::count_if(im.items.begin(), im.items.end(), [](const Item& it) { return !it.still; }) > CROWD;
         if (movingMap) im.DrawShadowMap(im.movingShadow, false, nullptr);
+        im.crowdCasters = false;
         glBindFramebuffer(GL_FRAMEBUFFER, im.target);
         glViewport(im.vx, im.vy, im.vw, im.vh);
         glActiveTexture(GL_TEXTURE0 + STILL_SHADOW_UNIT);

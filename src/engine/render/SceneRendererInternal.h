@@ -91,6 +91,9 @@ constexpr int CROWD = 24;
 /// motion hides a pixel or two of shape.
 constexpr float FAST_PX_PER_FRAME = 3.0f;
 
+/// How far (a share of its size) a crowd's coarser casters may move the surface.
+constexpr float CROWD_CASTER_ERROR = 0.08f;
+
 /// Which of a mesh's versions a copy draws.
 enum class MeshLevel { Own, Crowd, Fast };
 
@@ -101,8 +104,8 @@ struct GpuMesh {
     std::weak_ptr<const Mesh> source;
     std::vector<float> lit, crowdLit, fastLit;      // LIT_FLOATS a vertex, in the mesh's space
     std::vector<std::uint32_t> indices, crowdIndices, fastIndices;
-    std::vector<float> caster;                      // DEPTH_FLOATS a vertex
-    std::vector<std::uint32_t> casterIndices;
+    std::vector<float> caster, crowdCaster;         // DEPTH_FLOATS a vertex
+    std::vector<std::uint32_t> casterIndices, crowdCasterIndices;
     Vec3 boundsMin, boundsMax;
     bool valid = false;
 };
@@ -214,8 +217,9 @@ struct Batch {
     {
         return AddLit(m, model, tint, crowd ? MeshLevel::Crowd : MeshLevel::Own);
     }
-    /// Appends a copy of the mesh's caster (or, with full, its own triangles) positions.
-    GLsizei AddPositions(const GpuMesh& m, const Mat4& model, bool full, const Facing* facing = nullptr);
+    /// Appends a copy of the mesh's caster (or, with full, its own triangles; with crowd, its
+    /// coarser caster) positions.
+    GLsizei AddPositions(const GpuMesh& m, const Mat4& model, bool full, const Facing* facing = nullptr, bool crowd = false);
     /// Hands the data to the driver (in fresh storage, so frames in flight keep theirs) and binds it.
     void Upload();
     void Bind() const { glBindVertexArray(vao); }
@@ -289,6 +293,7 @@ struct SceneRenderer::Impl {
     internal::LayerTarget layer;
     bool layerValid = false;
     bool crowdShadows = false;  // the moving shadows are laid with half the taps (a crowd in motion)
+    bool crowdCasters = false;  // the moving map is drawn with the coarser casters (a crowd in motion)
     internal::LayerKey layerKey;
     std::unordered_map<const MeshRenderer*, internal::LayerMember> layerMembers;
     std::unordered_map<const MeshRenderer*, internal::Track> tracks;

@@ -152,7 +152,7 @@ void SceneRenderer::Impl::DrawShadowMap(ShadowMap& map, bool still, const std::v
         for (const Item& it : items) {
             if (it.still != still || !it.castShadows || !InLight(it)) continue;
             if (r && !LightRect(it.lo, it.hi).Overlaps(*r)) continue;
-            GLsizei first = b.AddPositions(*it.mesh, it.model, false, &towardsLight);
+            GLsizei first = b.AddPositions(*it.mesh, it.model, false, &towardsLight, crowdCasters && !it.outlined);
             tris += static_cast<int>(b.indices.size() - static_cast<size_t>(first)) / 3;
         }
         (still ? stats.layerTriangles : stats.movingTriangles) += tris;
