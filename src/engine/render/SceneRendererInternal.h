@@ -57,6 +57,10 @@ constexpr int STILL_FRAMES = 30;
 /// A copy whose pose has not changed at all for this many frames lies asleep (a body the physics
 /// put to rest): unless it is looked at (outlined), it joins without waiting STILL_FRAMES.
 constexpr int ASLEEP_FRAMES = 8;
+/// A copy that has moved no more than this (pixels a frame) for SLOW_FRAMES frames is all but at
+/// rest: it joins as an asleep one does, and creeps on in the layer (see CREEP_PX_PER_FRAME).
+constexpr float SLOW_PX_PER_FRAME = 0.05f;
+constexpr int SLOW_FRAMES = 10;
 /// How far (pixels on screen) a copy in the still layer may creep before it is drawn where it is:
 /// a pile settles for seconds by fractions of a pixel a frame.
 constexpr float POSE_TOLERANCE_PX = 0.6f;
@@ -134,6 +138,7 @@ struct Track {
     const GpuMesh* mesh = nullptr;
     int stillFrames = 0;
     int unchangedFrames = 0;  // of them, frames with the very same pose as the frame before
+    int slowFrames = 0;       // frames in a row it moved no more than SLOW_PX_PER_FRAME
     int seenFrame = 0;
     float speed = 1e9f;  // how far (pixels on screen) it moved since the frame before
 };

@@ -223,7 +223,8 @@ void SceneRenderer::Impl::Classify(bool useLayer, bool keyChanged)
         for (Item& it : items) {
             Track& t = tracks.at(it.renderer);
             t.unchangedFrames = t.speed == 0 ? t.unchangedFrames + 1 : 0;
-            if (!it.blended && !it.outlined && t.unchangedFrames >= ASLEEP_FRAMES) it.settled = true;
+            t.slowFrames = t.speed <= SLOW_PX_PER_FRAME ? t.slowFrames + 1 : 0;
+            if (!it.blended && !it.outlined && (t.unchangedFrames >= ASLEEP_FRAMES || t.slowFrames >= SLOW_FRAMES)) it.settled = true;
         }
         // A creeper that has come to rest again is drawn again where it lies, as if it joined:
         // drawing it on every step of its creep would cost more than drawing it as it moves.

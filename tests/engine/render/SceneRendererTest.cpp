@@ -473,24 +473,28 @@ TEST_F(SceneRendererTest, ACopyCreepingInTheStillLayerStaysThereUntilItRestsOrFa
 
 TEST_F(SceneRendererTest, ACopyThatDoesNotMoveAtAllJoinsSoonerUnlessItIsLookedAt)
 {
-    // A body the physics put to sleep keeps the very same pose: it joins after ASLEEP frames. One
-    // outlined (held under a resting finger) or creeping within the tolerance waits the full time.
+    // A body the physics put to sleep keeps the very same pose: it joins after ASLEEP frames, and
+    // so does one that all but rests (a few thousandths of a pixel a frame). One outlined (held
+    // under a resting finger) or jittering within the tolerance waits the full time.
     Place("asleep", Box({0.9f, 0.1f, 0.1f}), {-3, 1, 4});
     GameObject* held = Place("held", Box({0.1f, 0.85f, 0.15f}), {3, 1, -4});
     GameObject* creeping = Place("creeping", Box({0.1f, 0.2f, 0.95f}), {3, 1, 4});
+    GameObject* jittering = Place("jittering", Box({0.2f, 0.2f, 0.6f}), {-3, 1, -4});
     auto* o = held->AddComponent<Outline>();
     o->OutlineColor = {1, 1, 1};
     o->OutlineWidth = 4;
     o->SetEnabled(true);
     auto stillOf = [&](int frames) {
         for (int i = 0; i < frames; ++i) {
-            creeping->transform().SetPosition({3 + 0.0002f * static_cast<float>(i % 2), 1, 4});  // far under a pixel
+            const float to = static_cast<float>(i % 2);
+            creeping->transform().SetPosition({3 + 0.0002f * to, 1, 4});       // far under a pixel
+            jittering->transform().SetPosition({-3 + 0.015f * to, 1, -4});  // about a quarter of one
             Draw();
         }
         return renderer->stats().stillInstances;
     };
-    EXPECT_EQ(stillOf(12), 1) << "only the one that does not move at all";
-    EXPECT_EQ(stillOf(25), 3) << "the others once they kept their pose long enough";
+    EXPECT_EQ(stillOf(12), 2) << "only the one that does not move at all and the one that all but rests";
+    EXPECT_EQ(stillOf(25), 4) << "the others once they kept their pose long enough";
 }
 
 /// How two pictures differ: pixels off by a visible step, pixels that show something else, and
