@@ -16,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -263,12 +264,70 @@ private:
     std::thread _thread;  // last: it starts once the rest is made
 };
 
+/// One thread that runs one job at a time for the frame loop, which waits for it when it needs
+/// the result.
+class BatchWorker {
+public:
+    BatchWorker() : _thread([this] { Run(); }) {}
+    ~BatchWorker()
+    {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _stop = true;
+        }
+        _wake.notify_all();
+        _thread.join();
+    }
+    BatchWorker(const BatchWorker&) = delete;
+    BatchWorker& operator=(const BatchWorker&) = delete;
+
+    void Start(std::function<void()> job)
+    {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _job = std::move(job);
+            _busy = true;
+        }
+        _wake.notify_all();
+    }
+    /// Until the job started last is done (at once when there is none).
+    void Wait()
+    {
+        std::unique_lock<std::mutex> lock(_mutex);
+        _wake.wait(lock, [this] { return !_busy; });
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(_mutex);
+        for (;;) {
+            _wake.wait(lock, [this] { return _stop || (_busy && _job); });
+            if (_stop) return;
+            std::function<void()> job = std::move(_job);
+            _job = nullptr;
+            lock.unlock();
+            job();
+            lock.lock();
+            _busy = false;
+            _wake.notify_all();
+        }
+    }
+
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::function<void()> _job;
+    bool _busy = false, _stop = false;
+    std::thread _thread;  // last: it starts once the rest is made
+};
+
 }  // namespace internal
 
 // [SECTION] Resources
 
 SceneRenderer::Impl::~Impl()
 {
+    batchWorker.reset();  // its job fills the batches
     GLuint buffers[] = {floorVbo, quadVbo, blobVbo, raisedVbo, sparkleVbo};
     glDeleteBuffers(5, buffers);
     GLuint vaos[] = {floorVao, blobVao, raisedVao, sparkleVao, emptyVao};
@@ -779,13 +838,16 @@ void SceneRenderer::Impl::UseLit(const RenderSettings& rs, bool stillMap, bool m
     SetUniform(p.Uniform("uFloorY"), floorY);
 }
 
-void SceneRenderer::Impl::DrawMoving(const RenderSettings& rs, bool stillMap, bool movingMap)
+void SceneRenderer::Impl::BatchMoving()
 {
     // Opaque copies in one batch; in a crowd, the lighter meshes of those nobody is looking at.
+    MovingBatches& mb = movingBatches;
+    mb = {};
     int moving = 0;
     for (const Item& it : items) moving += !it.still && !it.blended ? 1 : 0;
     const bool crowd = moving > CROWD;
     // Nearest first: what lies under is then mostly rejected by its depth before it is shaded.
+    std::vector<size_t>& order = movingOrder;
     order.clear();
     for (size_t i = 0; i < items.size(); ++i)
         if (!items[i].still && !items[i].blended && InView(items[i])) order.push_back(i);
@@ -798,7 +860,6 @@ void SceneRenderer::Impl::DrawMoving(const RenderSettings& rs, bool stillMap, bo
     crowdBatch.Clear();
     // Faces turned away from the camera are culled (the camera is always a perspective one).
     const Facing eye{true, camPos};
-    int tris = 0, crowdTris = 0;
     for (size_t i : order) {
         const Item& it = items[i];
         const MeshLevel level = !crowd || it.outlined ? MeshLevel::Own
@@ -806,9 +867,9 @@ void SceneRenderer::Impl::DrawMoving(const RenderSettings& rs, bool stillMap, bo
                                                                : MeshLevel::Crowd;
         Batch& b = level == MeshLevel::Own ? litBatch : crowdBatch;
         GLsizei first = b.AddLit(*it.mesh, it.model, it.tint, level, &eye);
-        (level == MeshLevel::Own ? tris : crowdTris) += static_cast<int>(b.indices.size() - static_cast<size_t>(first)) / 3;
-        stats.crowdInstances += level != MeshLevel::Own ? 1 : 0;
-        stats.fastInstances += level == MeshLevel::Fast ? 1 : 0;
+        (level == MeshLevel::Own ? mb.tris : mb.crowdTris) += static_cast<int>(b.indices.size() - static_cast<size_t>(first)) / 3;
+        mb.crowdInstances += level != MeshLevel::Own ? 1 : 0;
+        mb.fastInstances += level == MeshLevel::Fast ? 1 : 0;
     }
     // Blended copies back to front, in one batch: a draw keeps its triangles' order.
     order.clear();
@@ -816,25 +877,31 @@ void SceneRenderer::Impl::DrawMoving(const RenderSettings& rs, bool stillMap, bo
         if (!items[i].still && items[i].blended && InView(items[i])) order.push_back(i);
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return items[a].viewDepth > items[b].viewDepth; });
     blendBatch.Clear();
-    int blendTris = 0;
     for (size_t i : order) {
         GLsizei first = blendBatch.AddLit(*items[i].mesh, items[i].model, items[i].tint, MeshLevel::Own, &eye);
-        blendTris += static_cast<int>(blendBatch.indices.size() - static_cast<size_t>(first)) / 3;
+        mb.blendTris += static_cast<int>(blendBatch.indices.size() - static_cast<size_t>(first)) / 3;
     }
+}
+
+void SceneRenderer::Impl::DrawMoving(const RenderSettings& rs, bool stillMap, bool movingMap)
+{
+    const MovingBatches& mb = movingBatches;
+    stats.crowdInstances += mb.crowdInstances;
+    stats.fastInstances += mb.fastInstances;
     if (litBatch.Empty() && crowdBatch.Empty() && blendBatch.Empty()) return;
-    stats.movingTriangles += tris + crowdTris + blendTris;
+    stats.movingTriangles += mb.tris + mb.crowdTris + mb.blendTris;
     UseLit(rs, stillMap, movingMap);
-    DrawBatch(litBatch, tris);
+    DrawBatch(litBatch, mb.tris);
     if (!crowdBatch.Empty()) {
         // The crowd's copies in motion with fewer shadow taps: motion hides the coarser filter.
         UseLit(rs, stillMap, movingMap, true);
-        DrawBatch(crowdBatch, crowdTris);
+        DrawBatch(crowdBatch, mb.crowdTris);
     }
     if (!blendBatch.Empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        DrawBatch(blendBatch, blendTris);
+        DrawBatch(blendBatch, mb.blendTris);
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
     }
@@ -871,6 +938,7 @@ void SceneRenderer::Impl::DrawDirect(const RenderSettings& rs)
         // Contact shadows on the bare floor, before what lies on it, as in the still layer.
         if (rs.contactShadows) DrawBlobs(rs, false, nullptr);
     }
+    BatchMoving();
     DrawMoving(rs, false, movingMap);
     glDisable(GL_SCISSOR_TEST);
 }
@@ -1045,6 +1113,12 @@ void SceneRenderer::Render(Scene& scene, Camera* camera, int width, int height)
         const bool movingMap = rs.shadows && std::any_of(im.items.begin(), im.items.end(), [&](const Item& it) {
                                    return !it.still && it.castShadows && im.InLight(it);
                                });
+        // The moving copies' batches are put together on a worker meanwhile: the driver's vertex
+        // work for the shadow map and the passes before them keeps this thread busy.
+        if (anyMoving) {
+            if (!im.batchWorker) im.batchWorker = std::make_unique<BatchWorker>();
+            im.batchWorker->Start([&im] { im.BatchMoving(); });
+        }
         // A crowd in motion (the drop) casts with its coarser casters, but for what is looked at.
         im.crowdCasters = std::count_if(im.items.begin(), im.items.end(), [](const Item& it) { return !it.still; }) > CROWD;
         if (movingMap) im.DrawShadowMap(im.movingShadow, false, nullptr);
@@ -1070,6 +1144,7 @@ void SceneRenderer::Render(Scene& scene, Camera* camera, int width, int height)
                 im.DrawBlobs(rs, false, nullptr);
                 im.DrawRaisedBlobs(rs);
             }
+            im.batchWorker->Wait();
             im.DrawMoving(rs, stillMap, movingMap);
         }
         lap(im.stats.movingMs);

@@ -273,6 +273,14 @@ struct LayerKey {
 
 /// Makes meshes' lighter versions away from the frame loop (SceneRenderer.cpp).
 class LighterMeshWorker;
+/// Puts the moving copies' batches together while the frame loop draws what comes before them.
+class BatchWorker;
+
+/// What the moving copies' batches hold.
+struct MovingBatches {
+    int tris = 0, crowdTris = 0, blendTris = 0;
+    int crowdInstances = 0, fastInstances = 0;
+};
 
 }  // namespace internal
 
@@ -285,6 +293,9 @@ struct SceneRenderer::Impl {
     std::unordered_map<const Mesh*, internal::GpuMesh> meshes;
     std::vector<const Mesh*> pendingLighter;  // meshes whose lighter versions are still to be made
     std::unique_ptr<internal::LighterMeshWorker> lighterWorker;  // started with the first large mesh
+    std::unique_ptr<internal::BatchWorker> batchWorker;          // started with the first copy in motion
+    internal::MovingBatches movingBatches;                       // what BatchMoving put together
+    std::vector<size_t> movingOrder;                             // its scratch
     int frame = 0;
 
     GLuint floorVao = 0, floorVbo = 0;
@@ -345,6 +356,9 @@ struct SceneRenderer::Impl {
     void DrawFloor(const RenderSettings& rs, bool stillMap, bool movingMap);
     /// Every copy drawn straight into the frame (no still layer).
     void DrawDirect(const RenderSettings& rs);
+    /// The moving copies' batches (CPU only: it may run on the batch worker while the frame loop
+    /// draws), then their draws.
+    void BatchMoving();
     void DrawMoving(const RenderSettings& rs, bool stillMap, bool movingMap);
     void DrawSparkles(Scene& scene, const Camera& camera, int cullMask);
 
