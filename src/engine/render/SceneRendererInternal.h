@@ -72,6 +72,9 @@ constexpr float POSE_TOLERANCE_PX = 0.6f;
 /// costs more still (every copy its rectangle touches).
 constexpr float CREEP_PX_PER_FRAME = 0.5f;
 constexpr float CREEP_LAG_PX = 1.5f;
+/// A copy that moves off faster but is still within the lag leaves the layer in a frame whose
+/// redraw stays under this many triangles (or the frame after, when it is further behind).
+constexpr int LEAVE_TRIANGLE_BUDGET = 12000;
 /// Copies that came to rest join the layer a few at a time, the ones nearest each other together,
 /// while what the frame draws into the layer stays under this many triangles.
 constexpr int JOINS_PER_FRAME = 12;

@@ -177,7 +177,7 @@ void SceneRenderer::Impl::Classify(bool useLayer, bool keyChanged)
         size_t item;
         float drift;
     };
-    std::vector<Creeper> creepers;
+    std::vector<Creeper> creepers, mayWait;
     for (auto m = layerMembers.begin(); m != layerMembers.end();) {
         auto f = byRenderer.find(m->first);
         bool keep = f != byRenderer.end();
@@ -189,7 +189,13 @@ void SceneRenderer::Impl::Classify(bool useLayer, bool keyChanged)
                 const float drift = ScreenDrift(*it.mesh, m->second.model, it.model);
                 if (drift > POSE_TOLERANCE_PX) {
                     keep = !it.outlined && t.speed <= CREEP_PX_PER_FRAME && drift <= CREEP_LAG_PX;
-                    if (keep) creepers.push_back({f->second, drift});
+                    if (keep) {
+                        creepers.push_back({f->second, drift});
+                    } else if (!it.outlined && drift <= CREEP_LAG_PX) {
+                        // Moving off, but still within the lag: it may wait a frame (below).
+                        mayWait.push_back({f->second, drift});
+                        keep = true;
+                    }
                 }
             }
         }
@@ -213,6 +219,30 @@ void SceneRenderer::Impl::Classify(bool useLayer, bool keyChanged)
                 }
         return tris;
     };
+
+    // When much of the pile wakes at once (the gap after a match closing), the copies that have
+    // moved off by no more than the lag leave as this frame's redraw can take them, those furthest
+    // behind first; the rest stay where the layer shows them a frame longer, as creepers do, and
+    // leave in the frames after.
+    if (!mayWait.empty()) {
+        std::sort(mayWait.begin(), mayWait.end(), [](const Creeper& a, const Creeper& b) { return a.drift > b.drift; });
+        bool full = false;
+        for (const Creeper& c : mayWait) {
+            auto m = layerMembers.find(items[c.item].renderer);
+            if (!full) {
+                DirtyRects next = dirty;
+                next.Add(m->second.footprint);
+                full = !dirty.rects.empty() && cost(next) > LEAVE_TRIANGLE_BUDGET;
+                if (!full) {
+                    dirty = std::move(next);
+                    if (m->second.castShadows) dirtyLight.Add(m->second.light);
+                    layerMembers.erase(m);
+                    continue;
+                }
+            }
+            creepers.push_back(c);
+        }
+    }
     const bool whole = dirty.Area() >= static_cast<long long>(width) * height;
 
     // Copies that came to rest join a few at a time, those nearest the first together so that
