@@ -523,6 +523,17 @@ void SceneRenderer::Impl::Sweep()
 
 // [SECTION] Batches
 
+void SceneRenderer::Impl::StartBatching(std::function<void()> job)
+{
+    if (!batchWorker) batchWorker = std::make_unique<BatchWorker>();
+    batchWorker->Start(std::move(job));
+}
+
+void SceneRenderer::Impl::WaitBatching()
+{
+    if (batchWorker) batchWorker->Wait();
+}
+
 void Batch::Init(int vertexFloats)
 {
     floats = vertexFloats;
@@ -1115,10 +1126,7 @@ void SceneRenderer::Render(Scene& scene, Camera* camera, int width, int height)
                                });
         // The moving copies' batches are put together on a worker meanwhile: the driver's vertex
         // work for the shadow map and the passes before them keeps this thread busy.
-        if (anyMoving) {
-            if (!im.batchWorker) im.batchWorker = std::make_unique<BatchWorker>();
-            im.batchWorker->Start([&im] { im.BatchMoving(); });
-        }
+        if (anyMoving) im.StartBatching([&im] { im.BatchMoving(); });
         // A crowd in motion (the drop) casts with its coarser casters, but for what is looked at.
         im.crowdCasters = std::count_if(im.items.begin(), im.items.end(), [](const Item& it) { return !it.still; }) > CROWD;
         if (movingMap) im.DrawShadowMap(im.movingShadow, false, nullptr);
@@ -1144,7 +1152,7 @@ void SceneRenderer::Render(Scene& scene, Camera* camera, int width, int height)
                 im.DrawBlobs(rs, false, nullptr);
                 im.DrawRaisedBlobs(rs);
             }
-            im.batchWorker->Wait();
+            im.WaitBatching();
             im.DrawMoving(rs, stillMap, movingMap);
         }
         lap(im.stats.movingMs);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -362,6 +363,9 @@ struct SceneRenderer::Impl {
     /// The moving copies' batches (CPU only: it may run on the batch worker while the frame loop
     /// draws), then their draws.
     void BatchMoving();
+    /// Runs a job on the batch worker (started when first needed); Wait until it is done.
+    void StartBatching(std::function<void()> job);
+    void WaitBatching();
     void DrawMoving(const RenderSettings& rs, bool stillMap, bool movingMap);
     void DrawSparkles(Scene& scene, const Camera& camera, int cullMask);
 
@@ -394,8 +398,26 @@ struct SceneRenderer::Impl {
     void RedrawStillMap(const std::vector<internal::PixelRect>& rects);
     /// Drops from the batch's triangles from firstIndex on those facing away or whose screen box
     /// misses r.
-    void KeepTrianglesOver(internal::Batch& b, size_t firstVertex, size_t firstIndex, const internal::PixelRect& r);
-    std::vector<float> screenScratch;
+    void KeepTrianglesOver(internal::Batch& b, size_t firstVertex, size_t firstIndex, const internal::PixelRect& r,
+                           std::vector<float>& scratch) const;
+    std::vector<float> screenScratch, layerScratch;
+    /// The batch of the rectangles drawn again (layerRects, from layerDraws), each rectangle's run
+    /// of it in layerRanges; CPU only: it runs on the batch worker.
+    void BatchLayerRects();
+    struct LayerDraw {
+        const MeshRenderer* renderer;
+        const internal::GpuMesh* mesh;
+        Mat4 model;
+        Color tint;
+        internal::PixelRect screen;
+    };
+    struct RectRange {
+        size_t first = 0, count = 0;  // indices
+    };
+    std::vector<LayerDraw> layerDraws;
+    std::vector<internal::PixelRect> layerRects;
+    std::vector<RectRange> layerRanges;
+    std::vector<const MeshRenderer*> layerRedrawn;
     /// Picks the next rectangle of the layer to draw properly again, cut down to the budget.
     bool NextRefinement(internal::PixelRect& out);
     void CompositeLayer();

@@ -360,7 +360,8 @@ void SceneRenderer::Impl::Classify(bool useLayer, bool keyChanged)
     }
 }
 
-void SceneRenderer::Impl::KeepTrianglesOver(Batch& b, size_t firstVertex, size_t firstIndex, const PixelRect& r)
+void SceneRenderer::Impl::KeepTrianglesOver(Batch& b, size_t firstVertex, size_t firstIndex, const PixelRect& r,
+                                            std::vector<float>& screenScratch) const
 {
     // A software driver pays on this thread for every triangle it is given, those the scissor or
     // the culling of back faces then throw away too: only the triangles that face the eye and
@@ -488,6 +489,14 @@ void SceneRenderer::Impl::UpdateLayer(const RenderSettings& rs)
     // last the joining casters into the still map (their shadows on the layer need it without
     // them). What is drawn again never touches what joins, so the order changes nothing else.
     const bool stillMap = rs.shadows && !layerMembers.empty();
+    // The copies of the rectangles are put together on the batch worker meanwhile, from a copy of
+    // what they need: PrepareJoining lends `items` out.
+    layerDraws.clear();
+    layerRects = dirty.rects;
+    for (const Item& it : items)
+        if (it.still) layerDraws.push_back({it.renderer, it.mesh, it.model, it.tint, layerMembers.at(it.renderer).screen});
+    const bool batching = !layerRects.empty();
+    if (batching) StartBatching([this] { BatchLayerRects(); });
     if (rs.shadows && !dirtyLight.rects.empty()) RedrawStillMap(dirtyLight.rects);
     PixelRect joinRect;
     const bool joinCasts = PrepareJoining(rs, joinRect);
@@ -502,10 +511,12 @@ void SceneRenderer::Impl::UpdateLayer(const RenderSettings& rs)
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
     const Color& clear = rs.floorEdgeColor;
-    std::unordered_set<const MeshRenderer*> redrawn;
+    if (batching) WaitBatching();
+    if (!layerLit.Empty()) layerLit.Upload();
     PixelRect resolve = joinRect;
     long long resolveArea = joinRect.Area();
-    for (const PixelRect& r : dirty.rects) {
+    for (size_t k = 0; k < dirty.rects.size(); ++k) {
+        const PixelRect& r = dirty.rects[k];
         resolve = resolve.Union(r);
         resolveArea += r.Area();
         glEnable(GL_SCISSOR_TEST);
@@ -517,22 +528,16 @@ void SceneRenderer::Impl::UpdateLayer(const RenderSettings& rs)
             DrawFloor(rs, stillMap, false);
             if (rs.contactShadows) DrawBlobs(rs, true, &r);
         }
-        layerLit.Clear();
-        int tris = 0;
-        for (const Item& it : items) {
-            if (!it.still) continue;
-            auto m = layerMembers.find(it.renderer);
-            if (!m->second.screen.Overlaps(r)) continue;
-            const size_t base = layerLit.vertices.size() / LIT_FLOATS;
-            GLsizei first = layerLit.AddLit(*it.mesh, it.model, it.tint, false);
-            KeepTrianglesOver(layerLit, base, static_cast<size_t>(first), r);
-            tris += static_cast<int>(layerLit.indices.size() - static_cast<size_t>(first)) / 3;
-            redrawn.insert(it.renderer);
-        }
-        if (!layerLit.Empty()) {
+        const RectRange& range = layerRanges[k];
+        if (range.count > 0) {
+            const int tris = static_cast<int>(range.count / 3);
             stats.layerTriangles += tris;
+            stats.triangles += tris;
+            ++stats.drawCalls;
             UseLit(rs, stillMap, false);
-            DrawBatch(layerLit, tris);
+            layerLit.Bind();
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(range.first * sizeof(std::uint32_t)));
         }
     }
     glDisable(GL_SCISSOR_TEST);
@@ -548,7 +553,29 @@ void SceneRenderer::Impl::UpdateLayer(const RenderSettings& rs)
     if (joinCasts) AddJoiningCasters();
     stats.layerBuilds = dirty.rects.empty() ? 0 : 1;
     stats.layerRects = static_cast<int>(dirty.rects.size());
-    stats.layerRedrawn = static_cast<int>(redrawn.size());
+    std::sort(layerRedrawn.begin(), layerRedrawn.end());
+    stats.layerRedrawn = static_cast<int>(std::unique(layerRedrawn.begin(), layerRedrawn.end()) - layerRedrawn.begin());
+}
+
+void SceneRenderer::Impl::BatchLayerRects()
+{
+    // One batch for all the rectangles, each its own run of triangles: of every copy its
+    // rectangle touches, those that face the eye and reach it.
+    layerLit.Clear();
+    layerRanges.assign(layerRects.size(), {});
+    layerRedrawn.clear();
+    for (size_t k = 0; k < layerRects.size(); ++k) {
+        const PixelRect& r = layerRects[k];
+        layerRanges[k].first = layerLit.indices.size();
+        for (const LayerDraw& d : layerDraws) {
+            if (!d.screen.Overlaps(r)) continue;
+            const size_t base = layerLit.vertices.size() / LIT_FLOATS;
+            GLsizei first = layerLit.AddLit(*d.mesh, d.model, d.tint, false);
+            KeepTrianglesOver(layerLit, base, static_cast<size_t>(first), r, layerScratch);
+            layerRedrawn.push_back(d.renderer);
+        }
+        layerRanges[k].count = layerLit.indices.size() - layerRanges[k].first;
+    }
 }
 
 bool SceneRenderer::Impl::NextRefinement(PixelRect& out)
