@@ -48,7 +48,9 @@
 // faces turned away from the eye (or the light) are left out of the batches, shadows are cast by
 // welded, lighter meshes, copies out of view are left out, and when a crowd moves at once (the
 // drop) its copies draw a lighter mesh that differs from theirs by a fraction of a pixel (the fast
-// movers among them one lighter still). The lighter meshes are made on a worker thread.
+// movers among them one lighter still) and cast with coarser casters. The lighter meshes are made
+// on a worker thread; the batches of what moves and of the layer's rectangles are put together on
+// another while this thread hands the passes before them to the driver.
 
 namespace engine::render {
 
