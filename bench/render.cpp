@@ -157,6 +157,9 @@ struct Game {
             last.layerAdded = renderer->stats().layerAdded;
             last.scene = renderer->stats();
         };
+        // A player sees the home screen before the first level: its frames draw the interface
+        // for the first time and take the letters the font renders ahead, as in the game.
+        for (int i = 0; i < 60; ++i) engine->RunFrame();
         gm = engine->scene().FindObjectOfType<GameManager>();
         if (!gm || !sm) {
             why = "the game did not reach its home screen";
