@@ -3,10 +3,13 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <LinearMath/btQuickprof.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsInternal.h"
@@ -466,8 +469,96 @@ void WorldImpl::WriteBack(bool& anyAwake)
     }
 }
 
+// [SECTION] Profile of a step
+
+namespace {
+
+// Bullet's own profile zones, read while a frame profile is current: the outermost zone that
+// names a part is counted, the zones inside it are not.
+struct ZoneClock {
+    bool stepping = false;  // inside this thread's stepSimulation
+    int depth = 0;
+    int counting = -1;  // the depth of the counted zone, -1 for none
+    FrameProfile::Part part = FrameProfile::Prepare;
+    double t0 = 0;
+};
+thread_local ZoneClock g_zones;  // Bullet's zones are the stepping thread's
+
+int PartOfZone(const char* name)
+{
+    struct Zone { const char* name; FrameProfile::Part part; };
+    static constexpr Zone ZONES[] = {
+        {"updateAabbs", FrameProfile::Broadphase},
+        {"calculateOverlappingPairs", FrameProfile::Broadphase},
+        {"dispatchAllCollisionPairs", FrameProfile::Narrowphase},
+        {"calculateSimulationIslands", FrameProfile::Islands},
+        {"solveConstraints", FrameProfile::Solver},
+        {"predictUnconstraintMotion", FrameProfile::Integrate},
+        {"createPredictiveContacts", FrameProfile::Integrate},
+        {"integrateTransforms", FrameProfile::Integrate},
+        {"updateActivationState", FrameProfile::Integrate},
+        {"updateActions", FrameProfile::Integrate},
+    };
+    for (const Zone& z : ZONES)
+        if (std::strcmp(name, z.name) == 0) return z.part;
+    return -1;
+}
+
+void EnterZone(const char* name)
+{
+    ZoneClock& z = g_zones;
+    if (z.counting < 0 && z.stepping && FrameProfile::Current()) {
+        const int part = PartOfZone(name);
+        if (part >= 0) {
+            z.counting = z.depth;
+            z.part = static_cast<FrameProfile::Part>(part);
+            z.t0 = FrameProfile::ThreadCpuMs();
+        }
+    }
+    ++z.depth;
+}
+
+void LeaveZone()
+{
+    ZoneClock& z = g_zones;
+    if (z.depth > 0) --z.depth;
+    if (z.counting == z.depth) {
+        z.counting = -1;
+        if (FrameProfile* p = FrameProfile::Current()) p->partMs[z.part] += FrameProfile::ThreadCpuMs() - z.t0;
+    }
+}
+
+/// Bullet's zones are counted while a profile is current, and cost nothing otherwise.
+void WatchZones(bool on)
+{
+    static bool watching = false;
+    static btEnterProfileZoneFunc* enterBefore = nullptr;
+    static btLeaveProfileZoneFunc* leaveBefore = nullptr;
+    if (on == watching) return;
+    watching = on;
+    if (on) {
+        enterBefore = btGetCurrentEnterProfileZoneFunc();
+        leaveBefore = btGetCurrentLeaveProfileZoneFunc();
+    }
+    btSetCustomEnterProfileZoneFunc(on ? &EnterZone : enterBefore);
+    btSetCustomLeaveProfileZoneFunc(on ? &LeaveZone : leaveBefore);
+    g_zones = {};
+}
+
+/// Marks this thread's step for the zone clock.
+struct SteppingScope {
+    SteppingScope() { g_zones.stepping = true; }
+    ~SteppingScope() { g_zones.stepping = false; }
+};
+
+}  // namespace
+
+// [SECTION] The fixed step
+
 void PhysicsWorld::Step(float fixedDt)
 {
+    using P = FrameProfile;
+    WatchZones(P::Current() != nullptr);
     WorldImpl& m = *_impl;
     if (!std::isfinite(fixedDt) || fixedDt <= 0) {
         Log::Warning(Log::Format("PhysicsWorld: step of ", fixedDt, " s ignored"));
@@ -478,13 +569,23 @@ void PhysicsWorld::Step(float fixedDt)
         for (auto& b : m.bodies) m.ApplyDamping(*b);
     }
     gDeactivationTime = _deactivationTime;
-    m.Prepare(true);
-    m.SyncJoints();
-    m.world.stepSimulation(fixedDt, 1, fixedDt);
+    {
+        P::PartScope scope(P::Prepare);
+        m.Prepare(true);
+        m.SyncJoints();
+    }
+    {
+        SteppingScope stepping;
+        m.world.stepSimulation(fixedDt, 1, fixedDt);
+    }
     ++_steps;
     bool anyAwake = false;
-    m.WriteBack(anyAwake);
+    {
+        P::PartScope scope(P::WriteBack);
+        m.WriteBack(anyAwake);
+    }
     // With everything asleep before and after and nothing added or removed, contacts cannot change.
+    P::PartScope scope(P::Contacts);
     if (anyAwake || m.anyAwakeBeforeStep || m.structureChanged) m.DeliverContacts();
 }
 
