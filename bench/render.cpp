@@ -34,6 +34,7 @@
 #include "board/GameManager.h"
 #include "data/GameData.h"
 #include "engine/camera/Camera.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics.h"
@@ -67,6 +68,7 @@ struct FrameCost {
     int layerBuilds = 0;
     int layerAdded = 0;  ///< copies drawn onto the still layer as they joined
     engine::render::FrameStats scene;  ///< what the 3D pass drew
+    engine::FrameProfile sim;          ///< the frame's phases (only while tracing)
 };
 
 /// DUO_RENDER_TRACE=MS prints every frame that costs more than MS of CPU, with what it drew.
@@ -89,6 +91,17 @@ void Trace(const char* kind, const FrameCost& c)
                  kind, c.cpuMs, c.renderCpuMs, s.prepareMs, s.layerMs, s.movingMs, s.outlineMs, c.uiCpuMs, c.drawCalls,
                  s.instances, s.stillInstances, s.crowdInstances, s.outlines, s.movingTriangles, s.layerTriangles,
                  s.layerRects, s.layerRedrawn, s.layerCrept, s.layerAdded);
+    using P = engine::FrameProfile;
+    const auto& ph = c.sim.phaseMs;
+    const auto& pa = c.sim.partMs;
+    std::fprintf(stderr,
+                 "  sim %.2f: steps %d input %.2f ui %.2f starts %.2f fixed %.2f physics %.2f (prepare %.2f broad %.2f narrow "
+                 "%.2f islands %.2f solver %.2f integrate %.2f writeback %.2f contacts %.2f) update %.2f routines %.2f "
+                 "tweens %.2f late %.2f destroyed %.2f loads %.2f\n",
+                 c.cpuMs - c.renderCpuMs, c.sim.fixedSteps, ph[P::Input], ph[P::Interface], ph[P::Starts], ph[P::FixedHooks],
+                 ph[P::Physics], pa[P::Prepare], pa[P::Broadphase], pa[P::Narrowphase], pa[P::Islands], pa[P::Solver],
+                 pa[P::Integrate], pa[P::WriteBack], pa[P::Contacts], ph[P::Update], ph[P::Routines], ph[P::Tweens],
+                 ph[P::LateUpdate], ph[P::Destroyed], ph[P::SceneLoads]);
 }
 
 /// The game at level 75 with a GL context, drawing every frame it runs into an offscreen target.
@@ -177,9 +190,11 @@ struct Game {
     FrameCost Frame()
     {
         last = {};
+        if (TraceAboveMs() >= 0) engine::FrameProfile::SetCurrent(&last.sim);
         double t0 = ThreadCpuMs();
         engine->RunFrame();
         last.cpuMs = ThreadCpuMs() - t0;
+        engine::FrameProfile::SetCurrent(nullptr);
         return last;
     }
 
