@@ -55,31 +55,42 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     return !a->hasContactResponse() || !b->hasContactResponse();
 }
 
+bool HullsApart(const TightHullShape& a, const btTransform& ta, const TightHullShape& b, const btTransform& tb, btScalar reach)
+{
+    btVector3 n = tb.getOrigin() - ta.getOrigin();
+    const btScalar length2 = n.length2();
+    if (!(length2 > btScalar(1e-12))) return false;
+    n /= btSqrt(length2);
+    const btVector3 onA = ta * a.localGetSupportingVertexWithoutMargin(n * ta.getBasis());
+    const btVector3 onB = tb * b.localGetSupportingVertexWithoutMargin(-n * tb.getBasis());
+    const btScalar gap = (onB - onA).dot(n) - a.getMargin() - b.getMargin();
+    // Rounding in the gap is far below the slack.
+    constexpr btScalar SLACK = 1e-3f;
+    return gap > reach + SLACK;
+}
+
 void HullPairAlgorithm::processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
                                          const btDispatcherInfo& info, btManifoldResult* result)
 {
     // The first call makes the manifold.
     auto* manifold = const_cast<btPersistentManifold*>(getManifold());
     if (manifold) {
+        const HullPairFinding* f = PairDispatcher::TakeFinding(m_dispatcher, this);
+        if (f && result->m_closestPointDistanceThreshold == 0) {
+            // As Bullet's own pass would have gone with this outcome of its search.
+            result->setPersistentManifold(manifold);
+            if (f->points == 1) result->addContactPoint(f->normal, f->point, f->depth);
+            result->refreshContactPoints();
+            return;
+        }
         const auto* a = static_cast<const TightHullShape*>(w0->getCollisionShape());
         const auto* b = static_cast<const TightHullShape*>(w1->getCollisionShape());
-        const btTransform& ta = w0->getWorldTransform();
-        const btTransform& tb = w1->getWorldTransform();
-        btVector3 n = tb.getOrigin() - ta.getOrigin();
-        const btScalar length2 = n.length2();
-        if (length2 > btScalar(1e-12)) {
-            n /= btSqrt(length2);
-            const btVector3 onA = ta * a->localGetSupportingVertexWithoutMargin(n * ta.getBasis());
-            const btVector3 onB = tb * b->localGetSupportingVertexWithoutMargin(-n * tb.getBasis());
-            const btScalar gap = (onB - onA).dot(n) - a->getMargin() - b->getMargin();
-            // Rounding in the gap is far below the slack.
-            constexpr btScalar SLACK = 1e-3f;
-            if (gap > manifold->getContactBreakingThreshold() + result->m_closestPointDistanceThreshold + SLACK) {
-                // What Bullet does when its search finds nothing: its points age and leave.
-                result->setPersistentManifold(manifold);
-                result->refreshContactPoints();
-                return;
-            }
+        if (HullsApart(*a, w0->getWorldTransform(), *b, w1->getWorldTransform(),
+                       manifold->getContactBreakingThreshold() + result->m_closestPointDistanceThreshold)) {
+            // What Bullet does when its search finds nothing: its points age and leave.
+            result->setPersistentManifold(manifold);
+            result->refreshContactPoints();
+            return;
         }
     }
     btConvexConvexAlgorithm::processCollision(w0, w1, info, result);
@@ -206,8 +217,10 @@ WorldImpl::WorldImpl(PhysicsWorld* o) : owner(o)
     planeUnderHull.m_swapped = true;
     hullOnHull.bullet = dynamic_cast<btConvexConvexAlgorithm::CreateFunc*>(
         config.getCollisionAlgorithmCreateFunc(TightHullShape::SHAPE_TYPE, TightHullShape::SHAPE_TYPE));
-    if (hullOnHull.bullet)
+    if (hullOnHull.bullet) {
         dispatcher.registerCollisionCreateFunc(TightHullShape::SHAPE_TYPE, TightHullShape::SHAPE_TYPE, &hullOnHull);
+        dispatcher.hullSettings = hullOnHull.bullet;
+    }
     for (int convex : {TightHullShape::SHAPE_TYPE, int(CONVEX_HULL_SHAPE_PROXYTYPE), int(BOX_SHAPE_PROXYTYPE)}) {
         dispatcher.registerCollisionCreateFunc(convex, STATIC_PLANE_PROXYTYPE, &hullOnPlane);
         dispatcher.registerCollisionCreateFunc(STATIC_PLANE_PROXYTYPE, convex, &planeUnderHull);
@@ -293,6 +306,10 @@ void PhysicsWorld::SetDeactivationTime(float seconds)
     }
     _deactivationTime = seconds;
 }
+
+int PhysicsWorld::pairSearchThreads() const { return _impl->dispatcher.threads(); }
+
+void PhysicsWorld::SetPairSearchThreads(int threads) { _impl->dispatcher.SetThreads(threads); }
 
 int PhysicsWorld::bodyCount() const { return static_cast<int>(_impl->bodies.size()); }
 
