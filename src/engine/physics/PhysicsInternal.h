@@ -220,6 +220,8 @@ public:
     /// Threads besides the stepping one for the searches; 0 searches in the pass as Bullet does.
     void SetThreads(int threads);
     int threads() const { return _threads; }
+    /// Pairs the last pass took from the workers' searches.
+    int searchedAhead() const { return _searchedAhead; }
 
     /// Bullet's hull pair settings (penetration solver, perturbation).
     btConvexConvexAlgorithm::CreateFunc* hullSettings = nullptr;
@@ -233,6 +235,7 @@ private:
     std::vector<HullPairFinding> _findings;  ///< in the pass's order
     size_t _next = 0;                        ///< the next finding the pass should ask for
     int _threads = 0;
+    int _searchedAhead = 0;
 };
 
 struct TouchingPair {

@@ -311,6 +311,8 @@ int PhysicsWorld::pairSearchThreads() const { return _impl->dispatcher.threads()
 
 void PhysicsWorld::SetPairSearchThreads(int threads) { _impl->dispatcher.SetThreads(threads); }
 
+int PhysicsWorld::pairsSearchedAhead() const { return _impl->dispatcher.searchedAhead(); }
+
 int PhysicsWorld::bodyCount() const { return static_cast<int>(_impl->bodies.size()); }
 
 int PhysicsWorld::awakeBodyCount() const

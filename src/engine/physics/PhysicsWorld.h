@@ -63,6 +63,8 @@ public:
     int touchingPairCount() const;
     /// Pairs whose bounds overlap in the broadphase.
     int broadphasePairCount() const;
+    /// Hull pairs of the last step searched by the pair search threads.
+    int pairsSearchedAhead() const;
     unsigned stepCount() const { return _steps; }
 
 private:

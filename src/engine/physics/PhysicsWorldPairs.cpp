@@ -162,6 +162,7 @@ void PairDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, co
 {
     _findings.clear();
     _next = 0;
+    _searchedAhead = 0;
     // Only where the pass is the plain discrete one this ahead-of-time search stands in for.
     const bool ahead = _threads > 0 && hullSettings && hullSettings->m_numPerturbationIterations == 0 &&
                        info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE && !info.m_deterministicOverlappingPairs &&
@@ -199,6 +200,7 @@ void PairDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, co
     t_pass = this;
     btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
     t_pass = outer;
+    _searchedAhead = static_cast<int>(_next);
     _findings.clear();
     _next = 0;
 }
