@@ -193,6 +193,7 @@ bool HullsApart(const TightHullShape& a, const btTransform& ta, const TightHullS
 /// What one hull pair's contact search gave, worked out ahead of Bullet's pass over the pairs.
 struct HullPairFinding {
     const btCollisionAlgorithm* algorithm = nullptr;
+    const btPersistentManifold* manifold = nullptr;
     const btCollisionObject* a = nullptr;
     const btCollisionObject* b = nullptr;
     btScalar reach = 0;   ///< the manifold's contact distance
@@ -216,7 +217,14 @@ public:
                                    btDispatcher* dispatcher) override;
     /// The outcome worked out for this pair in the pass `dispatcher` is making on this thread,
     /// or null (not a pair dispatcher, no pass, or a pair searched in the pass).
-    static const HullPairFinding* TakeFinding(const btDispatcher* dispatcher, const btCollisionAlgorithm* algorithm);
+    static const HullPairFinding* TakeFinding(const btDispatcher* dispatcher, const btCollisionAlgorithm* algorithm,
+                                              const btCollisionObject* a, const btCollisionObject* b,
+                                              const btPersistentManifold* manifold);
+    /// Just before a step: the workers start on the pairs of the last step while the step moves
+    /// and pairs the bodies (the searches read only poses the step leaves alone until then).
+    void StartSearches(btOverlappingPairCache* pairs);
+    /// Just after the step: nothing is left running.
+    void FinishSearches();
     /// Threads besides the stepping one for the searches; 0 searches in the pass as Bullet does.
     void SetThreads(int threads);
     int threads() const { return _threads; }
@@ -228,12 +236,14 @@ public:
 
 private:
     void Search(HullPairFinding& f) const;
-    void RunSearches();
+    bool Collect(btOverlappingPairCache* pairs, bool beforeStep);
 
     struct Workers;
     std::unique_ptr<Workers> _workers;
-    std::vector<HullPairFinding> _findings;  ///< in the pass's order
+    std::vector<HullPairFinding> _findings;  ///< in the pair cache's order when taken
+    std::vector<const HullPairFinding*> _sorted;  ///< by algorithm, made when the order changed
     size_t _next = 0;                        ///< the next finding the pass should ask for
+    bool _ahead = false;                     ///< searches started before the step
     int _threads = 0;
     int _searchedAhead = 0;
 };

@@ -75,7 +75,8 @@ void HullPairAlgorithm::processCollision(const btCollisionObjectWrapper* w0, con
     // The first call makes the manifold.
     auto* manifold = const_cast<btPersistentManifold*>(getManifold());
     if (manifold) {
-        const HullPairFinding* f = PairDispatcher::TakeFinding(m_dispatcher, this);
+        const HullPairFinding* f =
+            PairDispatcher::TakeFinding(m_dispatcher, this, w0->getCollisionObject(), w1->getCollisionObject(), manifold);
         if (f && result->m_closestPointDistanceThreshold == 0) {
             // As Bullet's own pass would have gone with this outcome of its search.
             result->setPersistentManifold(manifold);
@@ -593,10 +594,12 @@ void PhysicsWorld::Step(float fixedDt)
         m.Prepare(true);
         m.SyncJoints();
     }
+    m.dispatcher.StartSearches(m.world.getPairCache());
     {
         SteppingScope stepping;
         m.world.stepSimulation(fixedDt, 1, fixedDt);
     }
+    m.dispatcher.FinishSearches();
     ++_steps;
     bool anyAwake = false;
     {

@@ -56,8 +56,8 @@ struct PairDispatcher::Workers {
         for (auto& t : threads) t.join();
     }
 
-    /// Every finding searched, by the workers and the calling thread together.
-    void Run(std::vector<HullPairFinding>& findings)
+    /// The workers start on the findings; Finish has the calling thread join them.
+    void Start(std::vector<HullPairFinding>& findings)
     {
         {
             std::lock_guard<std::mutex> lock(mutex);
@@ -67,7 +67,12 @@ struct PairDispatcher::Workers {
             ++generation;
         }
         wake.notify_all();
-        Work(findings);
+    }
+    /// Every finding searched, by the workers and the calling thread together.
+    void Finish()
+    {
+        if (!work) return;
+        Work(*work);
         std::unique_lock<std::mutex> lock(mutex);
         done.wait(lock, [this] { return pending == 0; });
         work = nullptr;
@@ -157,61 +162,106 @@ void PairDispatcher::Search(HullPairFinding& f) const
     gjk.getClosestPoints(input, out, nullptr);
 }
 
-void PairDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
-                                               btDispatcher* dispatcher)
+bool PairDispatcher::Collect(btOverlappingPairCache* pairs, bool beforeStep)
 {
     _findings.clear();
     _next = 0;
-    _searchedAhead = 0;
-    // Only where the pass is the plain discrete one this ahead-of-time search stands in for.
-    const bool ahead = _threads > 0 && hullSettings && hullSettings->m_numPerturbationIterations == 0 &&
-                       info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE && !info.m_deterministicOverlappingPairs &&
-                       getNearCallback() == &btCollisionDispatcher::defaultNearCallback;
-    if (ahead) {
-        // The pairs the pass will search, in its order: hull pairs that have their manifold, as
-        // the near callback filters them.
-        btBroadphasePairArray& array = pairs->getOverlappingPairArray();
-        for (int i = 0; i < array.size(); ++i) {
-            const btBroadphasePair& pair = array[i];
-            if (!pair.m_algorithm) continue;
-            const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-            const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-            if (!IsHull(a) || !IsHull(b) || !needsCollision(a, b)) continue;
-            auto* algorithm = dynamic_cast<HullPairAlgorithm*>(pair.m_algorithm);
-            if (!algorithm || !algorithm->getManifold()) continue;
-            const auto* ha = static_cast<const TightHullShape*>(a->getCollisionShape());
-            const auto* hb = static_cast<const TightHullShape*>(b->getCollisionShape());
-            if (ha->getConvexPolyhedron() || hb->getConvexPolyhedron()) continue;  // Bullet clips those
-            HullPairFinding f;
-            f.algorithm = algorithm;
-            f.a = a;
-            f.b = b;
-            f.reach = algorithm->getManifold()->getContactBreakingThreshold();
-            _findings.push_back(f);
-        }
-        if (_findings.size() < MIN_PARALLEL) {
-            _findings.clear();  // searched in the pass, as Bullet does
-        } else {
-            if (!_workers) _workers = std::make_unique<Workers>(*this, _threads);
-            _workers->Run(_findings);
-        }
+    _sorted.clear();
+    if (_threads <= 0 || !hullSettings || hullSettings->m_numPerturbationIterations != 0 ||
+        getNearCallback() != &btCollisionDispatcher::defaultNearCallback)
+        return false;
+    // The pairs the pass will search, in its order: hull pairs that have their manifold, as
+    // the near callback filters them. Before the step, pairs with a kinematic body wait for the
+    // pass: the step sets a kinematic body's pose before it gets there.
+    btBroadphasePairArray& array = pairs->getOverlappingPairArray();
+    for (int i = 0; i < array.size(); ++i) {
+        const btBroadphasePair& pair = array[i];
+        if (!pair.m_algorithm) continue;
+        const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (!IsHull(a) || !IsHull(b) || !needsCollision(a, b)) continue;
+        if (beforeStep && (a->isKinematicObject() || b->isKinematicObject())) continue;
+        auto* algorithm = dynamic_cast<HullPairAlgorithm*>(pair.m_algorithm);
+        if (!algorithm || !algorithm->getManifold()) continue;
+        const auto* ha = static_cast<const TightHullShape*>(a->getCollisionShape());
+        const auto* hb = static_cast<const TightHullShape*>(b->getCollisionShape());
+        if (ha->getConvexPolyhedron() || hb->getConvexPolyhedron()) continue;  // Bullet clips those
+        HullPairFinding f;
+        f.algorithm = algorithm;
+        f.manifold = algorithm->getManifold();
+        f.a = a;
+        f.b = b;
+        f.reach = f.manifold->getContactBreakingThreshold();
+        _findings.push_back(f);
     }
+    if (_findings.size() < MIN_PARALLEL) {
+        _findings.clear();  // searched in the pass, as Bullet does
+        return false;
+    }
+    if (!_workers) _workers = std::make_unique<Workers>(*this, _threads);
+    _workers->Start(_findings);
+    return true;
+}
+
+void PairDispatcher::StartSearches(btOverlappingPairCache* pairs) { _ahead = Collect(pairs, true); }
+
+void PairDispatcher::FinishSearches()
+{
+    if (_workers) _workers->Finish();
+    _ahead = false;
+    _findings.clear();
+    _sorted.clear();
+    _next = 0;
+}
+
+void PairDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                               btDispatcher* dispatcher)
+{
+    _searchedAhead = 0;
+    const bool plain = info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE && !info.m_deterministicOverlappingPairs;
+    // Searches started before the step ran while it moved and paired the bodies; otherwise they
+    // start now, for the pairs as they are.
+    if (!_ahead && plain) Collect(pairs, false);
+    if (_workers) _workers->Finish();
+    _ahead = false;
+    if (!plain) _findings.clear();
     PairDispatcher* outer = t_pass;
     t_pass = this;
     btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
     t_pass = outer;
-    _searchedAhead = static_cast<int>(_next);
     _findings.clear();
+    _sorted.clear();
     _next = 0;
 }
 
-const HullPairFinding* PairDispatcher::TakeFinding(const btDispatcher* dispatcher, const btCollisionAlgorithm* algorithm)
+const HullPairFinding* PairDispatcher::TakeFinding(const btDispatcher* dispatcher, const btCollisionAlgorithm* algorithm,
+                                                   const btCollisionObject* a, const btCollisionObject* b,
+                                                   const btPersistentManifold* manifold)
 {
     PairDispatcher* pass = t_pass;
-    if (!pass || pass != dispatcher) return nullptr;
-    if (pass->_next >= pass->_findings.size() || pass->_findings[pass->_next].algorithm != algorithm) return nullptr;
-    const HullPairFinding& f = pass->_findings[pass->_next++];
-    return f.points <= 1 ? &f : nullptr;
+    if (!pass || pass != dispatcher || pass->_findings.empty()) return nullptr;
+    const HullPairFinding* f = nullptr;
+    if (pass->_next < pass->_findings.size() && pass->_findings[pass->_next].algorithm == algorithm) {
+        f = &pass->_findings[pass->_next++];
+    } else {
+        // The broadphase reordered the pairs since they were taken (a pair left): look it up.
+        std::vector<const HullPairFinding*>& sorted = pass->_sorted;
+        if (sorted.empty()) {
+            for (const HullPairFinding& x : pass->_findings) sorted.push_back(&x);
+            std::sort(sorted.begin(), sorted.end(), [](const HullPairFinding* x, const HullPairFinding* y) {
+                return std::less<const void*>()(x->algorithm, y->algorithm);
+            });
+        }
+        auto it = std::lower_bound(sorted.begin(), sorted.end(), algorithm, [](const HullPairFinding* x, const btCollisionAlgorithm* key) {
+            return std::less<const void*>()(x->algorithm, key);
+        });
+        if (it == sorted.end() || (*it)->algorithm != algorithm) return nullptr;
+        f = *it;
+    }
+    // Still the same pair with the same manifold (a pair's memory is reused once it has gone).
+    if (f->a != a || f->b != b || f->manifold != manifold || f->points > 1) return nullptr;
+    pass->_searchedAhead += 1;
+    return f;
 }
 
 }  // namespace engine::physics
