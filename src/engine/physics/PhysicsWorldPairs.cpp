@@ -122,9 +122,10 @@ struct PairDispatcher::Workers {
 
 PairDispatcher::PairDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config)
 {
-    // A few cores beside the stepping one; a phone has them, and more buy little for a pile.
+    // Up to five cores beside the stepping one (a phone has them): with three the stepping thread
+    // still did a third of a big pile's searches itself, waiting for the others to wake.
     const unsigned cores = std::thread::hardware_concurrency();
-    _threads = cores > 1 ? static_cast<int>(std::min(cores - 1, 3u)) : 0;
+    _threads = cores > 1 ? static_cast<int>(std::min(cores - 1, 5u)) : 0;
 }
 
 PairDispatcher::~PairDispatcher() = default;
