@@ -2,8 +2,8 @@
 // engine frame (input, physics, the game's own steps, tweens) drawn offscreen at the window's
 // 540×960 with the interface over it, multisampled as the window is, and ended with glFinish so a
 // software driver (llvmpipe) has rasterised it. The CPU column is the main thread's CPU time of a
-// frame (the driver's rasterising threads are not in it); render_cpu_ms is the drawing's share and
-// ui_cpu_ms the interface's part of that.
+// frame (the driver's rasterising threads are not in it); render_cpu_ms is the drawing's share,
+// ui_cpu_ms the interface's part of that and sim_cpu_ms what is not drawing.
 //
 //   Level75Rest      the pile at rest, one object held and moving (most of a level)
 //   Level75Drop      the frames of the pile drop, from Play until the pile lies still
@@ -265,7 +265,7 @@ Game& Shared()
 struct Tally {
     const char* name = nullptr;  ///< the frames' kind, for the trace
     int frames = 0;
-    double cpuSum = 0, renderSum = 0, worstCpu = 0, worstRender = 0, worstUi = 0;
+    double cpuSum = 0, renderSum = 0, worstCpu = 0, worstRender = 0, worstUi = 0, worstSim = 0;
     int worstDrawCalls = 0, layerBuilds = 0, layerAdded = 0;
     void Add(const FrameCost& c)
     {
@@ -276,6 +276,7 @@ struct Tally {
         worstCpu = std::max(worstCpu, c.cpuMs);
         worstRender = std::max(worstRender, c.renderCpuMs);
         worstUi = std::max(worstUi, c.uiCpuMs);
+        worstSim = std::max(worstSim, c.cpuMs - c.renderCpuMs);
         worstDrawCalls = std::max(worstDrawCalls, c.drawCalls);
         layerBuilds += c.layerBuilds;
         layerAdded += c.layerAdded;
@@ -289,6 +290,9 @@ struct Tally {
         state.counters[prefix + "worst_cpu_ms"] = worstCpu;
         state.counters[prefix + "worst_render_cpu_ms"] = worstRender;
         state.counters[prefix + "worst_ui_cpu_ms"] = worstUi;
+        // Outside drawing: physics, the game's hooks, routines, tweens, the interface's input.
+        state.counters[prefix + "sim_cpu_ms"] = (cpuSum - renderSum) / frames;
+        state.counters[prefix + "worst_sim_cpu_ms"] = worstSim;
         state.counters[prefix + "worst_draw_calls"] = worstDrawCalls;
         state.counters[prefix + "layer_builds"] = layerBuilds;
         state.counters[prefix + "layer_added"] = layerAdded;
