@@ -165,6 +165,7 @@ void PairDispatcher::Search(HullPairFinding& f) const
 
 bool PairDispatcher::Collect(btOverlappingPairCache* pairs, bool beforeStep)
 {
+    if (_workers) _workers->Finish();  // nothing may still be reading the findings
     _findings.clear();
     _next = 0;
     _sorted.clear();
