@@ -2,8 +2,8 @@
 // engine frame (input, physics, the game's own steps, tweens) drawn offscreen at the window's
 // 540×960 with the interface over it, multisampled as the window is, and ended with glFinish so a
 // software driver (llvmpipe) has rasterised it. The CPU column is the main thread's CPU time of a
-// frame (the driver's rasterising threads are not in it); render_cpu_ms is the drawing's share and
-// ui_cpu_ms the interface's part of that.
+// frame (the driver's rasterising threads are not in it); render_cpu_ms is the drawing's share,
+// ui_cpu_ms the interface's part of that and sim_cpu_ms what is not drawing.
 //
 //   Level75Rest      the pile at rest, one object held and moving (most of a level)
 //   Level75Drop      the frames of the pile drop, from Play until the pile lies still
@@ -34,6 +34,7 @@
 #include "board/GameManager.h"
 #include "data/GameData.h"
 #include "engine/camera/Camera.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics.h"
@@ -67,6 +68,7 @@ struct FrameCost {
     int layerBuilds = 0;
     int layerAdded = 0;  ///< copies drawn onto the still layer as they joined
     engine::render::FrameStats scene;  ///< what the 3D pass drew
+    engine::FrameProfile sim;          ///< the frame's phases (only while tracing)
 };
 
 /// DUO_RENDER_TRACE=MS prints every frame that costs more than MS of CPU, with what it drew.
@@ -89,6 +91,17 @@ void Trace(const char* kind, const FrameCost& c)
                  kind, c.cpuMs, c.renderCpuMs, s.prepareMs, s.layerMs, s.movingMs, s.outlineMs, c.uiCpuMs, c.drawCalls,
                  s.instances, s.stillInstances, s.crowdInstances, s.outlines, s.movingTriangles, s.layerTriangles,
                  s.layerRects, s.layerRedrawn, s.layerCrept, s.layerAdded);
+    using P = engine::FrameProfile;
+    const auto& ph = c.sim.phaseMs;
+    const auto& pa = c.sim.partMs;
+    std::fprintf(stderr,
+                 "  sim %.2f: steps %d input %.2f ui %.2f starts %.2f fixed %.2f physics %.2f (prepare %.2f broad %.2f narrow "
+                 "%.2f islands %.2f solver %.2f integrate %.2f writeback %.2f contacts %.2f) update %.2f routines %.2f "
+                 "tweens %.2f late %.2f destroyed %.2f loads %.2f\n",
+                 c.cpuMs - c.renderCpuMs, c.sim.fixedSteps, ph[P::Input], ph[P::Interface], ph[P::Starts], ph[P::FixedHooks],
+                 ph[P::Physics], pa[P::Prepare], pa[P::Broadphase], pa[P::Narrowphase], pa[P::Islands], pa[P::Solver],
+                 pa[P::Integrate], pa[P::WriteBack], pa[P::Contacts], ph[P::Update], ph[P::Routines], ph[P::Tweens],
+                 ph[P::LateUpdate], ph[P::Destroyed], ph[P::SceneLoads]);
 }
 
 /// The game at level 75 with a GL context, drawing every frame it runs into an offscreen target.
@@ -180,9 +193,11 @@ struct Game {
     FrameCost Frame()
     {
         last = {};
+        if (TraceAboveMs() >= 0) engine::FrameProfile::SetCurrent(&last.sim);
         double t0 = ThreadCpuMs();
         engine->RunFrame();
         last.cpuMs = ThreadCpuMs() - t0;
+        engine::FrameProfile::SetCurrent(nullptr);
         return last;
     }
 
@@ -253,7 +268,7 @@ Game& Shared()
 struct Tally {
     const char* name = nullptr;  ///< the frames' kind, for the trace
     int frames = 0;
-    double cpuSum = 0, renderSum = 0, worstCpu = 0, worstRender = 0, worstUi = 0;
+    double cpuSum = 0, renderSum = 0, worstCpu = 0, worstRender = 0, worstUi = 0, worstSim = 0;
     int worstDrawCalls = 0, layerBuilds = 0, layerAdded = 0;
     void Add(const FrameCost& c)
     {
@@ -264,6 +279,7 @@ struct Tally {
         worstCpu = std::max(worstCpu, c.cpuMs);
         worstRender = std::max(worstRender, c.renderCpuMs);
         worstUi = std::max(worstUi, c.uiCpuMs);
+        worstSim = std::max(worstSim, c.cpuMs - c.renderCpuMs);
         worstDrawCalls = std::max(worstDrawCalls, c.drawCalls);
         layerBuilds += c.layerBuilds;
         layerAdded += c.layerAdded;
@@ -277,6 +293,9 @@ struct Tally {
         state.counters[prefix + "worst_cpu_ms"] = worstCpu;
         state.counters[prefix + "worst_render_cpu_ms"] = worstRender;
         state.counters[prefix + "worst_ui_cpu_ms"] = worstUi;
+        // Outside drawing: physics, the game's hooks, routines, tweens, the interface's input.
+        state.counters[prefix + "sim_cpu_ms"] = (cpuSum - renderSum) / frames;
+        state.counters[prefix + "worst_sim_cpu_ms"] = worstSim;
         state.counters[prefix + "worst_draw_calls"] = worstDrawCalls;
         state.counters[prefix + "layer_builds"] = layerBuilds;
         state.counters[prefix + "layer_added"] = layerAdded;

@@ -207,6 +207,9 @@ public:
     // [SECTION] The pile drop
     /// The spawn routine: drops objectCount pairs through the chain. step has no effect.
     engine::Routine SpawnDragableObject(int objectCount, int startIndex, int specificPackIndex, int step);
+    /// Builds the meshes and colliders of the level's templates not built yet, a few a frame while
+    /// the chain comes down, so the frame that spawns the pile does not build them all at once.
+    engine::Routine BuildTemplatesAhead(int objectCount, int startIndex, int specificPackIndex);
     /// A random point inside the play area; higher indices float a little higher.
     engine::Vec3 GetRandomPosInBound(int index) const;
     /// Every object back to the pool; the list is emptied.

@@ -9,6 +9,7 @@
 #include "board/BoardFeedback.h"
 #include "board/DragableObject.h"
 #include "board/ObjectLoader.h"
+#include "board/ObjectTemplates.h"
 #include "board/SpecialPack.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Input.h"
@@ -56,6 +57,7 @@ constexpr float POUR_FROM_BEYOND = 1.0f;
 engine::Routine GameManager::SpawnDragableObject(int objectCount, int startIndex, int specificPackIndex, int step)
 {
     isSpawning = true;
+    engine::StartRoutine(this, BuildTemplatesAhead(objectCount, startIndex, specificPackIndex));
     co_await engine::WaitForSeconds(0.1f);
 
     // The chain hangs straight, one unit per link, at rest.
@@ -127,6 +129,21 @@ engine::Routine GameManager::SpawnDragableObject(int objectCount, int startIndex
     isSpawning = false;
     UpdatePairCount();
     _restSaveRoutine = engine::StartRoutine(this, SaveWhenPileRests());
+}
+
+engine::Routine GameManager::BuildTemplatesAhead(int objectCount, int startIndex, int specificPackIndex)
+{
+    // A template builds in about a tenth of a millisecond; the chain takes about a second to come
+    // down, which is time enough at two a frame for the largest board.
+    constexpr int PER_FRAME = 2;
+    for (int i = 0; i < objectCount; ++i) {
+        if (i % PER_FRAME == 0) co_await engine::NextFrame();
+        // The pile is out (its copies built what they needed) or the level was left.
+        if (!isSpawning || !dragableObjects.empty()) co_return;
+        ObjectLoader* loader = ObjectLoader::instance();
+        if (!loader) co_return;
+        ObjectTemplates::Build(loader->TemplateFor(i, startIndex, specificPackIndex));
+    }
 }
 
 tw::Tween GameManager::MovePileTo(Vec3 to, float duration, float delay)

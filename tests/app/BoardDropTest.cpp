@@ -16,6 +16,7 @@
 #include "app/ScreenshotCapture.h"
 #include "board/DragableObject.h"
 #include "board/GameManager.h"
+#include "board/ObjectTemplates.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Input.h"
 #include "engine/physics/Physics.h"
@@ -307,6 +308,31 @@ TEST(PileDrop, PoursInFromBeyondTheTopOfTheViewAtAboutItsRestingSize)
     EXPECT_EQ(seen.size(), gm.dragableObjects.size());
     // An object this high shows at most a third bigger than on the floor.
     EXPECT_LT(highest, camY * 0.25f) << "objects fall from between the camera and the floor";
+}
+
+TEST(PileDrop, TheLevelsTemplatesAreBuiltWhileTheChainComesDownNotWhenThePileSpawns)
+{
+    ObjectTemplates::ClearCache();  // meshes are kept per process: start with none built
+    LevelRun run(75, 3);
+    ASSERT_TRUE(run.Ready());
+    run.StartLevel();
+    GameManager& gm = *run.gm;
+    const int atStart = ObjectTemplates::BuiltMeshCount();
+    int frames = 0, mostInAFrame = 0, inSpawnFrame = -1;
+    while (gm.dragableObjects.empty() && frames++ < 600) {
+        const int before = ObjectTemplates::BuiltMeshCount();
+        run.engine->RunFrame();
+        const int built = ObjectTemplates::BuiltMeshCount() - before;
+        if (!gm.dragableObjects.empty()) inSpawnFrame = built;
+        else mostInAFrame = std::max(mostInAFrame, built);
+    }
+    ASSERT_FALSE(gm.dragableObjects.empty()) << "the pile never spawned";
+    const int beforeSpawn = ObjectTemplates::BuiltMeshCount() - inSpawnFrame;
+    EXPECT_GT(beforeSpawn, atStart) << "the templates were built ahead";
+    EXPECT_EQ(inSpawnFrame, 0) << "the spawn found every template built";
+    EXPECT_LE(mostInAFrame, 2) << "a few a frame";
+    run.RunToRest();
+    EXPECT_EQ(ObjectTemplates::BuiltMeshCount(), beforeSpawn) << "the pile needed no other template";
 }
 
 TEST(PileDrop, TheSameSeedDropsTheSamePile)

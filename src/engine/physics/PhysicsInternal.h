@@ -185,6 +185,69 @@ public:
 };
 static_assert(sizeof(HullPairAlgorithm) == sizeof(btConvexConvexAlgorithm), "fits the dispatcher's pool like Bullet's");
 
+/// Two hulls apart along the line between their centres by more than `reach` (their contact
+/// distance): no distance search can find a point between them.
+bool HullsApart(const TightHullShape& a, const btTransform& ta, const TightHullShape& b, const btTransform& tb,
+                btScalar reach);
+
+/// What one hull pair's contact search gave, worked out ahead of Bullet's pass over the pairs.
+struct HullPairFinding {
+    const btCollisionAlgorithm* algorithm = nullptr;
+    const btPersistentManifold* manifold = nullptr;
+    const btCollisionObject* a = nullptr;
+    const btCollisionObject* b = nullptr;
+    btScalar reach = 0;   ///< the manifold's contact distance
+    bool apart = false;   ///< settled without a search
+    int points = 0;       ///< how many points the search reported (Bullet's reports at most one)
+    btVector3 normal{0, 0, 0};
+    btVector3 point{0, 0, 0};
+    btScalar depth = 0;
+};
+
+/// Bullet's dispatcher, which first runs the distance searches of the hull pairs already in
+/// contact range (most of an awake pile's step) on worker threads, then makes its usual pass
+/// over the pairs in their order, where each hull pair takes its search's outcome instead of
+/// searching. A search reads only the two bodies' shapes and poses, and its outcome goes into
+/// the manifold in the pass as before, so the step's result is the same to the bit.
+class PairDispatcher : public btCollisionDispatcher {
+public:
+    explicit PairDispatcher(btCollisionConfiguration* config);
+    ~PairDispatcher() override;
+    void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                   btDispatcher* dispatcher) override;
+    /// The outcome worked out for this pair in the pass `dispatcher` is making on this thread,
+    /// or null (not a pair dispatcher, no pass, or a pair searched in the pass).
+    static const HullPairFinding* TakeFinding(const btDispatcher* dispatcher, const btCollisionAlgorithm* algorithm,
+                                              const btCollisionObject* a, const btCollisionObject* b,
+                                              const btPersistentManifold* manifold);
+    /// Just before a step: the workers start on the pairs of the last step while the step moves
+    /// and pairs the bodies (the searches read only poses the step leaves alone until then).
+    void StartSearches(btOverlappingPairCache* pairs);
+    /// Just after the step: nothing is left running.
+    void FinishSearches();
+    /// Threads besides the stepping one for the searches; 0 searches in the pass as Bullet does.
+    void SetThreads(int threads);
+    int threads() const { return _threads; }
+    /// Pairs the last pass took from the workers' searches.
+    int searchedAhead() const { return _searchedAhead; }
+
+    /// Bullet's hull pair settings (penetration solver, perturbation).
+    btConvexConvexAlgorithm::CreateFunc* hullSettings = nullptr;
+
+private:
+    void Search(HullPairFinding& f) const;
+    bool Collect(btOverlappingPairCache* pairs, bool beforeStep);
+
+    struct Workers;
+    std::unique_ptr<Workers> _workers;
+    std::vector<HullPairFinding> _findings;  ///< in the pair cache's order when taken
+    std::vector<const HullPairFinding*> _sorted;  ///< by algorithm, made when the order changed
+    size_t _next = 0;                        ///< the next finding the pass should ask for
+    bool _ahead = false;                     ///< searches started before the step
+    int _threads = 0;
+    int _searchedAhead = 0;
+};
+
 struct TouchingPair {
     std::uint64_t key = 0;  ///< lower body id in the high half
     Collider* lowCollider = nullptr;
@@ -239,7 +302,7 @@ struct WorldImpl {
 
     PhysicsWorld* owner;
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    PairDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     RestingWorld world{&dispatcher, &broadphase, &solver, &config};

@@ -3,10 +3,13 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <LinearMath/btQuickprof.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsInternal.h"
@@ -52,31 +55,43 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     return !a->hasContactResponse() || !b->hasContactResponse();
 }
 
+bool HullsApart(const TightHullShape& a, const btTransform& ta, const TightHullShape& b, const btTransform& tb, btScalar reach)
+{
+    btVector3 n = tb.getOrigin() - ta.getOrigin();
+    const btScalar length2 = n.length2();
+    if (!(length2 > btScalar(1e-12))) return false;
+    n /= btSqrt(length2);
+    const btVector3 onA = ta * a.localGetSupportingVertexWithoutMargin(n * ta.getBasis());
+    const btVector3 onB = tb * b.localGetSupportingVertexWithoutMargin(-n * tb.getBasis());
+    const btScalar gap = (onB - onA).dot(n) - a.getMargin() - b.getMargin();
+    // Rounding in the gap is far below the slack.
+    constexpr btScalar SLACK = 1e-3f;
+    return gap > reach + SLACK;
+}
+
 void HullPairAlgorithm::processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
                                          const btDispatcherInfo& info, btManifoldResult* result)
 {
     // The first call makes the manifold.
     auto* manifold = const_cast<btPersistentManifold*>(getManifold());
     if (manifold) {
+        const HullPairFinding* f =
+            PairDispatcher::TakeFinding(m_dispatcher, this, w0->getCollisionObject(), w1->getCollisionObject(), manifold);
+        if (f && result->m_closestPointDistanceThreshold == 0) {
+            // As Bullet's own pass would have gone with this outcome of its search.
+            result->setPersistentManifold(manifold);
+            if (f->points == 1) result->addContactPoint(f->normal, f->point, f->depth);
+            result->refreshContactPoints();
+            return;
+        }
         const auto* a = static_cast<const TightHullShape*>(w0->getCollisionShape());
         const auto* b = static_cast<const TightHullShape*>(w1->getCollisionShape());
-        const btTransform& ta = w0->getWorldTransform();
-        const btTransform& tb = w1->getWorldTransform();
-        btVector3 n = tb.getOrigin() - ta.getOrigin();
-        const btScalar length2 = n.length2();
-        if (length2 > btScalar(1e-12)) {
-            n /= btSqrt(length2);
-            const btVector3 onA = ta * a->localGetSupportingVertexWithoutMargin(n * ta.getBasis());
-            const btVector3 onB = tb * b->localGetSupportingVertexWithoutMargin(-n * tb.getBasis());
-            const btScalar gap = (onB - onA).dot(n) - a->getMargin() - b->getMargin();
-            // Rounding in the gap is far below the slack.
-            constexpr btScalar SLACK = 1e-3f;
-            if (gap > manifold->getContactBreakingThreshold() + result->m_closestPointDistanceThreshold + SLACK) {
-                // What Bullet does when its search finds nothing: its points age and leave.
-                result->setPersistentManifold(manifold);
-                result->refreshContactPoints();
-                return;
-            }
+        if (HullsApart(*a, w0->getWorldTransform(), *b, w1->getWorldTransform(),
+                       manifold->getContactBreakingThreshold() + result->m_closestPointDistanceThreshold)) {
+            // What Bullet does when its search finds nothing: its points age and leave.
+            result->setPersistentManifold(manifold);
+            result->refreshContactPoints();
+            return;
         }
     }
     btConvexConvexAlgorithm::processCollision(w0, w1, info, result);
@@ -203,8 +218,10 @@ WorldImpl::WorldImpl(PhysicsWorld* o) : owner(o)
     planeUnderHull.m_swapped = true;
     hullOnHull.bullet = dynamic_cast<btConvexConvexAlgorithm::CreateFunc*>(
         config.getCollisionAlgorithmCreateFunc(TightHullShape::SHAPE_TYPE, TightHullShape::SHAPE_TYPE));
-    if (hullOnHull.bullet)
+    if (hullOnHull.bullet) {
         dispatcher.registerCollisionCreateFunc(TightHullShape::SHAPE_TYPE, TightHullShape::SHAPE_TYPE, &hullOnHull);
+        dispatcher.hullSettings = hullOnHull.bullet;
+    }
     for (int convex : {TightHullShape::SHAPE_TYPE, int(CONVEX_HULL_SHAPE_PROXYTYPE), int(BOX_SHAPE_PROXYTYPE)}) {
         dispatcher.registerCollisionCreateFunc(convex, STATIC_PLANE_PROXYTYPE, &hullOnPlane);
         dispatcher.registerCollisionCreateFunc(STATIC_PLANE_PROXYTYPE, convex, &planeUnderHull);
@@ -290,6 +307,12 @@ void PhysicsWorld::SetDeactivationTime(float seconds)
     }
     _deactivationTime = seconds;
 }
+
+int PhysicsWorld::pairSearchThreads() const { return _impl->dispatcher.threads(); }
+
+void PhysicsWorld::SetPairSearchThreads(int threads) { _impl->dispatcher.SetThreads(threads); }
+
+int PhysicsWorld::pairsSearchedAhead() const { return _impl->dispatcher.searchedAhead(); }
 
 int PhysicsWorld::bodyCount() const { return static_cast<int>(_impl->bodies.size()); }
 
@@ -466,8 +489,96 @@ void WorldImpl::WriteBack(bool& anyAwake)
     }
 }
 
+// [SECTION] Profile of a step
+
+namespace {
+
+// Bullet's own profile zones, read while a frame profile is current: the outermost zone that
+// names a part is counted, the zones inside it are not.
+struct ZoneClock {
+    bool stepping = false;  // inside this thread's stepSimulation
+    int depth = 0;
+    int counting = -1;  // the depth of the counted zone, -1 for none
+    FrameProfile::Part part = FrameProfile::Prepare;
+    double t0 = 0;
+};
+thread_local ZoneClock g_zones;  // Bullet's zones are the stepping thread's
+
+int PartOfZone(const char* name)
+{
+    struct Zone { const char* name; FrameProfile::Part part; };
+    static constexpr Zone ZONES[] = {
+        {"updateAabbs", FrameProfile::Broadphase},
+        {"calculateOverlappingPairs", FrameProfile::Broadphase},
+        {"dispatchAllCollisionPairs", FrameProfile::Narrowphase},
+        {"calculateSimulationIslands", FrameProfile::Islands},
+        {"solveConstraints", FrameProfile::Solver},
+        {"predictUnconstraintMotion", FrameProfile::Integrate},
+        {"createPredictiveContacts", FrameProfile::Integrate},
+        {"integrateTransforms", FrameProfile::Integrate},
+        {"updateActivationState", FrameProfile::Integrate},
+        {"updateActions", FrameProfile::Integrate},
+    };
+    for (const Zone& z : ZONES)
+        if (std::strcmp(name, z.name) == 0) return z.part;
+    return -1;
+}
+
+void EnterZone(const char* name)
+{
+    ZoneClock& z = g_zones;
+    if (z.counting < 0 && z.stepping && FrameProfile::Current()) {
+        const int part = PartOfZone(name);
+        if (part >= 0) {
+            z.counting = z.depth;
+            z.part = static_cast<FrameProfile::Part>(part);
+            z.t0 = FrameProfile::ThreadCpuMs();
+        }
+    }
+    ++z.depth;
+}
+
+void LeaveZone()
+{
+    ZoneClock& z = g_zones;
+    if (z.depth > 0) --z.depth;
+    if (z.counting == z.depth) {
+        z.counting = -1;
+        if (FrameProfile* p = FrameProfile::Current()) p->partMs[z.part] += FrameProfile::ThreadCpuMs() - z.t0;
+    }
+}
+
+/// Bullet's zones are counted while a profile is current, and cost nothing otherwise.
+void WatchZones(bool on)
+{
+    static bool watching = false;
+    static btEnterProfileZoneFunc* enterBefore = nullptr;
+    static btLeaveProfileZoneFunc* leaveBefore = nullptr;
+    if (on == watching) return;
+    watching = on;
+    if (on) {
+        enterBefore = btGetCurrentEnterProfileZoneFunc();
+        leaveBefore = btGetCurrentLeaveProfileZoneFunc();
+    }
+    btSetCustomEnterProfileZoneFunc(on ? &EnterZone : enterBefore);
+    btSetCustomLeaveProfileZoneFunc(on ? &LeaveZone : leaveBefore);
+    g_zones = {};
+}
+
+/// Marks this thread's step for the zone clock.
+struct SteppingScope {
+    SteppingScope() { g_zones.stepping = true; }
+    ~SteppingScope() { g_zones.stepping = false; }
+};
+
+}  // namespace
+
+// [SECTION] The fixed step
+
 void PhysicsWorld::Step(float fixedDt)
 {
+    using P = FrameProfile;
+    WatchZones(P::Current() != nullptr);
     WorldImpl& m = *_impl;
     if (!std::isfinite(fixedDt) || fixedDt <= 0) {
         Log::Warning(Log::Format("PhysicsWorld: step of ", fixedDt, " s ignored"));
@@ -478,13 +589,25 @@ void PhysicsWorld::Step(float fixedDt)
         for (auto& b : m.bodies) m.ApplyDamping(*b);
     }
     gDeactivationTime = _deactivationTime;
-    m.Prepare(true);
-    m.SyncJoints();
-    m.world.stepSimulation(fixedDt, 1, fixedDt);
+    {
+        P::PartScope scope(P::Prepare);
+        m.Prepare(true);
+        m.SyncJoints();
+    }
+    m.dispatcher.StartSearches(m.world.getPairCache());
+    {
+        SteppingScope stepping;
+        m.world.stepSimulation(fixedDt, 1, fixedDt);
+    }
+    m.dispatcher.FinishSearches();
     ++_steps;
     bool anyAwake = false;
-    m.WriteBack(anyAwake);
+    {
+        P::PartScope scope(P::WriteBack);
+        m.WriteBack(anyAwake);
+    }
     // With everything asleep before and after and nothing added or removed, contacts cannot change.
+    P::PartScope scope(P::Contacts);
     if (anyAwake || m.anyAwakeBeforeStep || m.structureChanged) m.DeliverContacts();
 }
 

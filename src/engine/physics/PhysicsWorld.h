@@ -45,6 +45,11 @@ public:
     float deactivationTime() const { return _deactivationTime; }
     void SetDeactivationTime(float seconds);
 
+    /// Threads besides the stepping one that search the pairs of hulls in contact range (a few by
+    /// default on a machine with several cores; 0: the step searches alone). Results are the same.
+    int pairSearchThreads() const;
+    void SetPairSearchThreads(int threads);
+
     // Queries; Physics:: forwards to the current world.
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask);
     std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, int layerMask);
@@ -58,6 +63,8 @@ public:
     int touchingPairCount() const;
     /// Pairs whose bounds overlap in the broadphase.
     int broadphasePairCount() const;
+    /// Hull pairs of the last step searched by the pair search threads.
+    int pairsSearchedAhead() const;
     unsigned stepCount() const { return _steps; }
 
 private:

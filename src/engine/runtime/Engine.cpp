@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/routine/Routine.h"
@@ -72,16 +73,26 @@ Engine& Engine::Current()
 
 void Engine::RunFrame()
 {
+    using P = FrameProfile;
     // Input.
-    _clock->BeginFrame();
-    // Work the outside services had due by now is done before the frame looks for their answers.
-    ClockEvents::Raise(ClockEvents::Kind::Frame, _simulated != nullptr, _clock->Now());
-    _time.BeginFrame(_clock->Now());
-    if (inputHook) inputHook();
-    _input.BeginFrame();
+    {
+        P::Scope scope(P::Input);
+        _clock->BeginFrame();
+        // Work the outside services had due by now is done before the frame looks for their answers.
+        ClockEvents::Raise(ClockEvents::Kind::Frame, _simulated != nullptr, _clock->Now());
+        _time.BeginFrame(_clock->Now());
+        if (inputHook) inputHook();
+        _input.BeginFrame();
+    }
     // The interface takes its touches first: a press on a button never reaches the board.
-    ui::UIEventSystem::ProcessCurrent();
-    _scene->RunPendingStarts();
+    {
+        P::Scope scope(P::Interface);
+        ui::UIEventSystem::ProcessCurrent();
+    }
+    {
+        P::Scope scope(P::Starts);
+        _scene->RunPendingStarts();
+    }
 
     // Fixed physics steps: catch game time up in 50 Hz steps. deltaTime is capped per frame, which
     // bounds the steps of a long frame.
@@ -91,8 +102,15 @@ void Engine::RunFrame()
         _fixedAccumulator -= _time.fixedDeltaTime;
         _time.inFixedStep = true;
         _time.deltaTime = _time.fixedDeltaTime;  // as FixedUpdate hooks expect
-        _scene->RunFixedUpdate();
-        _physics->Step(_time.fixedDeltaTime);
+        {
+            P::Scope scope(P::FixedHooks);
+            _scene->RunFixedUpdate();
+        }
+        {
+            P::Scope scope(P::Physics);
+            _physics->Step(_time.fixedDeltaTime);
+        }
+        if (P* profile = P::Current()) ++profile->fixedSteps;
         _time.fixedTime += _time.fixedDeltaTime;
         _time.inFixedStep = false;
     }
@@ -100,15 +118,39 @@ void Engine::RunFrame()
     _time.deltaTime = frameDelta;
 
     // Per-frame hooks, routines, tweens, late hooks.
-    _scene->RunPendingStarts();
-    _scene->RunUpdate();
-    _routines->Tick();
-    _tweens->Update(_time.deltaTime, _time.unscaledDeltaTime);
-    _scene->RunLateUpdate();
+    {
+        P::Scope scope(P::Starts);
+        _scene->RunPendingStarts();
+    }
+    {
+        P::Scope scope(P::Update);
+        _scene->RunUpdate();
+    }
+    {
+        P::Scope scope(P::Routines);
+        _routines->Tick();
+    }
+    {
+        P::Scope scope(P::Tweens);
+        _tweens->Update(_time.deltaTime, _time.unscaledDeltaTime);
+    }
+    {
+        P::Scope scope(P::LateUpdate);
+        _scene->RunLateUpdate();
+    }
 
-    if (renderHook) renderHook();
-    _scene->FlushDestroyed();
-    _scenes->EndOfFrame();
+    if (renderHook) {
+        P::Scope scope(P::Render);
+        renderHook();
+    }
+    {
+        P::Scope scope(P::Destroyed);
+        _scene->FlushDestroyed();
+    }
+    {
+        P::Scope scope(P::SceneLoads);
+        _scenes->EndOfFrame();
+    }
 }
 
 void Engine::RunFrames(int n)

@@ -55,6 +55,39 @@ TEST_F(PileTest, IdenticalRunsGiveIdenticalPoses)
     }
 }
 
+TEST_F(PileTest, PairsSearchedOnWorkerThreadsGiveTheSamePosesAsSearchedInTheStep)
+{
+    // Poses and touching pairs of each step while a pile lands, settles and is woken again.
+    auto run = [](int threads, int* searchedAhead) {
+        PhysicsRig rig;
+        rig.world.SetPairSearchThreads(threads);
+        std::vector<Rigidbody*> pile = rig.DropPile(120, 5);
+        std::vector<std::pair<Vec3, Quat>> poses;
+        std::vector<int> touching;
+        *searchedAhead = 0;
+        for (int step = 0; step < 260; ++step) {
+            if (step == 200) pile[60]->AddForce({0, 8, 0}, ForceMode::VelocityChange);  // a push into the resting pile
+            rig.RunSteps(1);
+            *searchedAhead += rig.world.pairsSearchedAhead();
+            touching.push_back(rig.world.touchingPairCount());
+            for (Rigidbody* rb : pile) poses.emplace_back(rb->transform().position(), rb->transform().rotation());
+        }
+        return std::make_pair(poses, touching);
+    };
+    int inStep = 0, ahead = 0;
+    const auto want = run(0, &inStep);
+    const auto got = run(3, &ahead);
+    EXPECT_EQ(inStep, 0);
+    EXPECT_GT(ahead, 10000) << "the workers searched most pairs";
+    EXPECT_EQ(got.second, want.second);
+    ASSERT_EQ(got.first.size(), want.first.size());
+    int differ = 0;
+    for (size_t i = 0; i < want.first.size(); ++i)
+        differ += std::memcmp(&got.first[i].first, &want.first[i].first, sizeof(Vec3)) != 0 ||
+                  std::memcmp(&got.first[i].second, &want.first[i].second, sizeof(Quat)) != 0;
+    EXPECT_EQ(differ, 0) << "poses that differ in any bit, over all bodies and steps";
+}
+
 TEST_F(PileTest, RayThroughTheScreenHitsTheTopBodyAndTheSphereFindsItsNeighbours)
 {
     std::vector<Rigidbody*> pile = DropPile(64);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FrameProfile.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/routine/Routine.h"
 #include "engine/runtime/SceneManager.h"
@@ -123,4 +124,37 @@ TEST_F(Frame, PointerScriptPressesMovesAndReleasesOnFramesOfTheirOwn)
     EXPECT_TRUE(pointer->Done());
     std::vector<std::string> want{"down", "held 10", "held 20", "held 30", "up"};
     EXPECT_EQ(w->seen, want);
+}
+
+TEST_F(Frame, ProfileTellsWhichPhaseTookTheTimeAndHowManyStepsRan)
+{
+    // An Update that burns a millisecond of this thread's CPU.
+    struct Busy : Component {
+        void Update() override
+        {
+            const double end = FrameProfile::ThreadCpuMs() + 1.0;
+            while (FrameProfile::ThreadCpuMs() < end) {
+            }
+        }
+    };
+    scene().CreateGameObject("busy")->AddComponent<Busy>();
+    RunFrame();
+    FrameProfile profile;
+    FrameProfile::SetCurrent(&profile);
+    std::vector<int> steps;
+    for (int i = 0; i < 6; ++i) {
+        profile.Clear();
+        RunFrame();
+        steps.push_back(profile.fixedSteps);
+        EXPECT_GE(profile.phaseMs[FrameProfile::Update], 1.0);
+        EXPECT_LT(profile.phaseMs[FrameProfile::Physics], profile.phaseMs[FrameProfile::Update]);
+    }
+    FrameProfile::SetCurrent(nullptr);
+    int total = 0;
+    for (int n : steps) total += n;
+    EXPECT_EQ(total, 5) << "50 Hz steps over six 60 Hz frames";
+    for (int n : steps) EXPECT_LE(n, 1);
+    profile.Clear();
+    RunFrame();
+    EXPECT_EQ(profile.phaseMs[FrameProfile::Update], 0) << "nothing is measured without a current profile";
 }
