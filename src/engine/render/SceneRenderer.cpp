@@ -13,6 +13,8 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <deque>
@@ -80,6 +82,59 @@ double ThreadCpuMs()
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
 }
+
+/// DUO_RASTER_MS=MS: each pass waits until the driver has drawn it (glFinish), and a frame whose
+/// passes take more than MS of wall time is printed with them, each as wall/main-thread CPU ms:
+/// the difference is what the main thread waited for a software rasteriser's threads. It slows
+/// every frame, so it is for looking, not for playing.
+class RasterClock {
+public:
+    RasterClock()
+    {
+        static const double at = [] {
+            const char* v = std::getenv("DUO_RASTER_MS");
+            return v && *v ? std::atof(v) : -1.0;
+        }();
+        _at = at;
+        if (On()) {
+            glFinish();
+            _last = std::chrono::steady_clock::now();
+            _lastCpu = ThreadCpuMs();
+        }
+    }
+    bool On() const { return _at >= 0; }
+    void Mark(const char* pass)
+    {
+        if (!On()) return;
+        glFinish();
+        const auto now = std::chrono::steady_clock::now();
+        const double cpu = ThreadCpuMs();
+        if (_count < MAX) _laps[_count++] = {pass, std::chrono::duration<double, std::milli>(now - _last).count(), cpu - _lastCpu};
+        _last = now;
+        _lastCpu = cpu;
+    }
+    void Report(int frame) const
+    {
+        double sum = 0, cpu = 0;
+        for (int i = 0; i < _count; ++i) sum += _laps[i].ms, cpu += _laps[i].cpuMs;
+        if (!On() || sum <= _at) return;
+        std::fprintf(stderr, "raster frame %d: %.2f/%.2f ms |", frame, sum, cpu);
+        for (int i = 0; i < _count; ++i) std::fprintf(stderr, " %s %.2f/%.2f", _laps[i].pass, _laps[i].ms, _laps[i].cpuMs);
+        std::fprintf(stderr, "\n");
+    }
+
+private:
+    static constexpr int MAX = 16;
+    struct Lap {
+        const char* pass;
+        double ms, cpuMs;
+    };
+    double _at = -1;
+    std::chrono::steady_clock::time_point _last;
+    double _lastCpu = 0;
+    Lap _laps[MAX] = {};
+    int _count = 0;
+};
 
 Vec3 ToLinear(const Color& c) { return {std::pow(c.r, 2.2f), std::pow(c.g, 2.2f), std::pow(c.b, 2.2f)}; }
 
@@ -937,6 +992,7 @@ void SceneRenderer::Render(Scene& scene, Camera* camera, int width, int height)
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     im.target = static_cast<GLuint>(bound);
     const RenderSettings& rs = settings;
+    RasterClock raster;
 
     auto finish = [&] {
         glBindFramebuffer(GL_FRAMEBUFFER, im.target);
@@ -951,7 +1007,10 @@ void SceneRenderer::Render(Scene& scene, Camera* camera, int width, int height)
         glBindVertexArray(0);
         glUseProgram(0);
         glActiveTexture(GL_TEXTURE0);
+        raster.Mark("3d");
         if (uiPass) uiPass(width, height);
+        raster.Mark("ui");
+        raster.Report(im.frame);
     };
 
     glViewport(0, 0, width, height);
@@ -1019,7 +1078,9 @@ void SceneRenderer::Render(Scene& scene, Camera* camera, int width, int height)
         im.Classify(true, !(key == im.layerKey));
         im.layerKey = key;
         im.UpdateLayer(rs);
+        raster.Mark("layer");
         im.CompositeLayer();
+        raster.Mark("composite");
         for (const Item& it : im.items) im.stats.stillInstances += it.still ? 1 : 0;
         lap(im.stats.layerMs);
 
@@ -1030,6 +1091,7 @@ void SceneRenderer::Render(Scene& scene, Camera* camera, int width, int height)
                                    return !it.still && it.castShadows && im.InLight(it);
                                });
         if (movingMap) im.DrawShadowMap(im.movingShadow, false, nullptr);
+        raster.Mark("shadowmap");
         glBindFramebuffer(GL_FRAMEBUFFER, im.target);
         glViewport(im.vx, im.vy, im.vw, im.vh);
         glActiveTexture(GL_TEXTURE0 + STILL_SHADOW_UNIT);
@@ -1045,18 +1107,22 @@ void SceneRenderer::Render(Scene& scene, Camera* camera, int width, int height)
             im.crowdShadows = std::count_if(im.items.begin(), im.items.end(), [](const Item& it) { return !it.still; }) > CROWD;
             im.LayMovingShadows(rs);
             im.crowdShadows = false;
+            raster.Mark("shadows");
         }
         if (anyMoving) {
             if (rs.floor && rs.contactShadows) {
                 im.DrawBlobs(rs, false, nullptr);
                 im.DrawRaisedBlobs(rs);
+                raster.Mark("blobs");
             }
             im.DrawMoving(rs, stillMap, movingMap);
+            raster.Mark("copies");
         }
         lap(im.stats.movingMs);
     }
 
     im.DrawOutlines(scene, rs);
+    raster.Mark("outlines");
     im.DrawSparkles(scene, *camera, camera->cullingMask());
     lap(im.stats.outlineMs);
 
