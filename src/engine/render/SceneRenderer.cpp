@@ -1115,6 +1115,9 @@ void SceneRenderer::Render(Scene& scene, Camera* camera, int width, int height)
                 im.DrawRaisedBlobs(rs);
                 raster.Mark("blobs");
             }
+            // A software driver rasterises what it was given only when told to flush: the shadows
+            // laid so far are then drawn by its threads while this thread works out the copies.
+            glFlush();
             im.DrawMoving(rs, stillMap, movingMap);
             raster.Mark("copies");
         }
