@@ -62,6 +62,7 @@ struct Vertex {
 
 struct Batch {
     GLsizei first = 0, count = 0;
+    int set = 0;  // the least shader set that draws all its quads
     bool clip = false;
     GLint sx = 0, sy = 0;
     GLsizei sw = 0, sh = 0;
@@ -183,9 +184,13 @@ const std::u32string& WarmGlyphs()
 
 struct UiRenderer::Impl {
     bool ready = false;
-    gl::GlProgram program;
+    /// One program for each shader set.
+    struct Program {
+        gl::GlProgram program;
+        GLint uViewport = -1, uIconInv = -1, uFontInv = -1, uFontSpread = -1;
+    };
+    Program programs[UI_SHADER_SETS];
     GLuint vao = 0, vbo = 0, ibo = 0, iconTex = 0;
-    GLint uViewport = -1, uIconInv = -1, uFontInv = -1, uFontSpread = -1;
 
     struct FontTexture {
         GLuint tex = 0;
@@ -227,14 +232,21 @@ struct UiRenderer::Impl {
 bool UiRenderer::Impl::Init()
 {
     if (ready) return true;
-    if (!program.Build("interface", UI_VERTEX_SHADER, UI_FRAGMENT_SHADER)) return false;
-    uViewport = program.Uniform("uViewport");
-    uIconInv = program.Uniform("uIconInv");
-    uFontInv = program.Uniform("uFontInv");
-    uFontSpread = program.Uniform("uFontSpread");
-    program.Use();
-    glUniform1i(program.Uniform("uIcons"), 0);
-    glUniform1i(program.Uniform("uFont"), 1);
+    for (int set = 0; set < UI_SHADER_SETS; ++set) {
+        Program& p = programs[set];
+        const std::string name = "interface (set " + std::to_string(set) + ")";
+        if (!p.program.Build(name.c_str(), UI_VERTEX_SHADER, UiFragmentShader(set).c_str())) {
+            for (Program& q : programs) q.program.Reset();
+            return false;
+        }
+        p.uViewport = p.program.Uniform("uViewport");
+        p.uIconInv = p.program.Uniform("uIconInv");
+        p.uFontInv = p.program.Uniform("uFontInv");
+        p.uFontSpread = p.program.Uniform("uFontSpread");
+        p.program.Use();
+        glUniform1i(p.program.Uniform("uIcons"), 0);
+        glUniform1i(p.program.Uniform("uFont"), 1);
+    }
     glUseProgram(0);
 
     glGenVertexArrays(1, &vao);
@@ -289,7 +301,7 @@ bool UiRenderer::Impl::Init()
 void UiRenderer::Impl::Shutdown()
 {
     iconWarmUp.reset();
-    program.Reset();
+    for (Program& p : programs) p.program.Reset();
     if (vao) glDeleteVertexArrays(1, &vao);
     if (vbo) glDeleteBuffers(1, &vbo);
     if (ibo) glDeleteBuffers(1, &ibo);
@@ -408,6 +420,7 @@ void UiRenderer::Impl::Quad(const Ctx& ctx, Vec2 lmin, Vec2 lmax, const Rect& re
         batches.push_back(b);
     }
     if (font) batches.back().font = font;
+    batches.back().set = std::max(batches.back().set, UiShaderSetOf(static_cast<int>(q.kind[0] + 0.5f), static_cast<int>(q.fill[1] + 0.5f)));
 
     const Vec2 corners[4] = {lmin, {lmin.x, lmax.y}, lmax, {lmax.x, lmin.y}};
     const float iw = ref.width != 0 ? 1.0f / ref.width : 0.0f, ih = ref.height != 0 ? 1.0f / ref.height : 0.0f;
@@ -672,10 +685,12 @@ void UiRenderer::Impl::Draw(const Scene& scene, int width, int height, int minOr
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // the shader writes premultiplied colour
-    program.Use();
-    glUniform2f(uViewport, static_cast<float>(width), static_cast<float>(height));
-    glUniform2f(uIconInv, 1.0f / ICON_ATLAS, 1.0f / ICON_ATLAS);
-    glUniform1f(uFontSpread, static_cast<float>(Font::SPREAD));
+    for (const Program& p : programs) {
+        p.program.Use();
+        glUniform2f(p.uViewport, static_cast<float>(width), static_cast<float>(height));
+        glUniform2f(p.uIconInv, 1.0f / ICON_ATLAS, 1.0f / ICON_ATLAS);
+        glUniform1f(p.uFontSpread, static_cast<float>(Font::SPREAD));
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, iconTex);
     glBindVertexArray(vao);
@@ -686,15 +701,24 @@ void UiRenderer::Impl::Draw(const Scene& scene, int width, int height, int minOr
                  GL_STREAM_DRAW);
 
     const Font* boundFont = nullptr;
+    const Font* fontOf[UI_SHADER_SETS] = {};  // whose size each program's uFontInv holds
+    int usedSet = -1;
     for (const Batch& b : batches) {
         if (b.count == 0) continue;
-        if (b.font && b.font != boundFont) {
+        if (b.set != usedSet) {
+            programs[b.set].program.Use();
+            usedSet = b.set;
+        }
+        if (b.font && (b.font != boundFont || b.font != fontOf[b.set])) {
             const FontTexture& t = fontTextures[b.font];
-            glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, t.tex);
-            glActiveTexture(GL_TEXTURE0);
-            glUniform2f(uFontInv, 1.0f / static_cast<float>(t.width), 1.0f / static_cast<float>(t.height));
-            boundFont = b.font;
+            if (b.font != boundFont) {
+                glActiveTexture(GL_TEXTURE1);
+                glBindTexture(GL_TEXTURE_2D, t.tex);
+                glActiveTexture(GL_TEXTURE0);
+                boundFont = b.font;
+            }
+            glUniform2f(programs[b.set].uFontInv, 1.0f / static_cast<float>(t.width), 1.0f / static_cast<float>(t.height));
+            fontOf[b.set] = b.font;
         }
         if (b.clip) {
             glEnable(GL_SCISSOR_TEST);
@@ -721,7 +745,7 @@ UiRenderer::~UiRenderer()
 {
     if (_impl->ready) {
         Log::Warning("UiRenderer: destroyed without Shutdown(); its GL objects are left to the context");
-        _impl->program.Release();
+        for (Impl::Program& p : _impl->programs) p.program.Release();
     }
 }
 

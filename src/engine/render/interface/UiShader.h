@@ -9,9 +9,20 @@
 //   6 fill: x amount, y method (0 none, 1 horizontal, 2 vertical, 3 radial), z origin, w clockwise
 #pragma once
 
+#include <string>
+
 namespace engine::render {
 
 extern const char* const UI_VERTEX_SHADER;
-extern const char* const UI_FRAGMENT_SHADER;
+
+/// The shader sets, each able to draw the quads of the ones below it too: 0 texts, icons and flat
+/// shapes; 1 also the shaded boxes, buttons, ribbons and round fills; 2 every kind (backdrops,
+/// frost, rays). A software rasteriser runs every branch of a shader on every pixel, so the
+/// plain pieces are drawn without the code of the shaded art.
+constexpr int UI_SHADER_SETS = 3;
+/// The least set that draws a quad of this kind (SpriteKind) and fill method.
+int UiShaderSetOf(int kind, int fillMethod);
+/// The fragment shader of a set, whole.
+std::string UiFragmentShader(int set);
 
 }  // namespace engine::render
