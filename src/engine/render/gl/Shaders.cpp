@@ -58,11 +58,11 @@ const char* const MeshVertex =
     "uniform mat4 uViewProj;\n"
     "out vec3 vWorld;\n"
     "out vec3 vNormal;\n"
-    "out vec4 vColor;\n"
+    "out vec4 vColor;\n"  // linear: the colours are made linear here, once a vertex, not once a pixel
     "void main() {\n"
     "    vWorld = aPosition;\n"
     "    vNormal = aNormal;\n"
-    "    vColor = aColor;\n"
+    "    vColor = vec4(pow(aColor.rgb, vec3(2.2)), aColor.a);\n"
     "    gl_Position = uViewProj * vec4(aPosition, 1.0);\n"
     "}\n";
 
@@ -83,8 +83,8 @@ const char* const MeshVertex =
     "    vec3 n = normalize(vNormal);\n" \
     "    if (!gl_FrontFacing) n = -n;\n" \
     "    vec3 v = normalize(uCameraPos - vWorld);\n" \
-    "    vec3 l = normalize(uToLight);\n" \
-    "    vec3 albedo = pow(vColor.rgb, vec3(2.2));\n" \
+    "    vec3 l = uToLight;\n" /* of unit length already */ \
+    "    vec3 albedo = vColor.rgb;\n" \
     "    float sh = Shadow(vWorld, n);\n" \
     "    float ndl = dot(n, l);\n" \
     /* A little wrap keeps the shaded side soft and coloured, as toys look under studio light. */ \
@@ -96,7 +96,8 @@ const char* const MeshVertex =
     /* A broad soft sheen and a small bright glint: glossy plastic, as toys are. */ \
     "    float ndh = max(dot(n, h), 0.0);\n" \
     "    float specular = (0.16 * pow(ndh, 14.0) + 0.4 * pow(ndh, 90.0)) * sh * smoothstep(0.0, 0.2, ndl);\n" \
-    "    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.22 * ao;\n" \
+    "    float edge = 1.0 - max(dot(n, v), 0.0);\n" \
+    "    float rim = edge * edge * edge * 0.22 * ao;\n" \
     "    vec3 c = albedo * (ambient + uLight * diffuse * mix(0.3, 1.0, sh)) + uLight * specular + uSky * rim * albedo;\n" \
     "    fragColor = vec4(pow(c, vec3(1.0 / 2.2)), vColor.a);\n" \
     "}\n"
@@ -178,6 +179,8 @@ const char* const FloorFragment =
     "    fragColor = vec4(base, 1.0);\n"
     "}\n";
 
+// The quad ends at 0.8 of the radius: past it a blob darkens by less than one step of 255 (its
+// strength is at most 0.6), and a software rasteriser pays for every pixel of a hundred of them.
 const char* const BlobVertex =
     "#version 300 es\n"
     "layout(location = 0) in vec2 aCorner;\n"   // -1..1
@@ -187,9 +190,10 @@ const char* const BlobVertex =
     "out vec2 vLocal;\n"
     "out float vStrength;\n"
     "void main() {\n"
-    "    vLocal = aCorner;\n"
+    "    vec2 c = aCorner * 0.8;\n"
+    "    vLocal = c;\n"
     "    vStrength = iBlob.w;\n"
-    "    vec3 w = vec3(iBlob.x + aCorner.x * iBlob.z, uFloorY, iBlob.y + aCorner.y * iBlob.z);\n"
+    "    vec3 w = vec3(iBlob.x + c.x * iBlob.z, uFloorY, iBlob.y + c.y * iBlob.z);\n"
     "    gl_Position = uViewProj * vec4(w, 1.0);\n"
     "}\n";
 
