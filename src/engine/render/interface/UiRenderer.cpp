@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <mutex>
@@ -208,6 +209,13 @@ struct UiRenderer::Impl {
     std::vector<Vertex> verts;
     std::vector<std::uint32_t> indices;
     std::vector<Batch> batches;
+    /// Each quad's shader set and area, for drawing the batches in runs by set (SplitBySet).
+    struct QuadLook {
+        int set;
+        float area;
+    };
+    std::vector<QuadLook> quadLooks;
+    std::vector<Batch> runs;
     Stats stats;
 
     bool Init();
@@ -221,6 +229,7 @@ struct UiRenderer::Impl {
     void UploadFont(const Font& font);
 
     void Quad(const Ctx& ctx, Vec2 lmin, Vec2 lmax, const Rect& ref, const QuadParams& q, const Font* font = nullptr);
+    void SplitBySet();
     bool Prepare(const engine::ui::Graphic& g, Ctx& ctx, bool& greyed);
     void DrawImage(const engine::ui::Image& image, const Ctx& ctx, bool greyed);
     void DrawText(const engine::ui::Text& text, const Ctx& ctx);
@@ -420,7 +429,8 @@ void UiRenderer::Impl::Quad(const Ctx& ctx, Vec2 lmin, Vec2 lmax, const Rect& re
         batches.push_back(b);
     }
     if (font) batches.back().font = font;
-    batches.back().set = std::max(batches.back().set, UiShaderSetOf(static_cast<int>(q.kind[0] + 0.5f), static_cast<int>(q.fill[1] + 0.5f)));
+    const int set = UiShaderSetOf(static_cast<int>(q.kind[0] + 0.5f), static_cast<int>(q.fill[1] + 0.5f));
+    batches.back().set |= set;
 
     const Vec2 corners[4] = {lmin, {lmin.x, lmax.y}, lmax, {lmax.x, lmin.y}};
     const float iw = ref.width != 0 ? 1.0f / ref.width : 0.0f, ih = ref.height != 0 ? 1.0f / ref.height : 0.0f;
@@ -446,6 +456,68 @@ void UiRenderer::Impl::Quad(const Ctx& ctx, Vec2 lmin, Vec2 lmax, const Rect& re
     for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + k);
     batches.back().count += 6;
     ++stats.quads;
+    float area = 0;  // on screen, in pixels (the corners in order round the quad)
+    for (int i = 0; i < 4; ++i) {
+        const Vertex& a = verts[base + static_cast<std::uint32_t>(i)];
+        const Vertex& b = verts[base + static_cast<std::uint32_t>((i + 1) % 4)];
+        area += a.x * b.y - b.x * a.y;
+    }
+    quadLooks.push_back({set, std::fabs(area) * 0.5f});
+}
+
+void UiRenderer::Impl::SplitBySet()
+{
+    // Each batch in runs of quads of one shader set, so big plain pieces skip the shaded art's
+    // code; a run too small to be worth its draw joins a neighbour (taking its set along).
+    constexpr float WORTH_A_DRAW_PX = 8000;
+    runs.clear();
+    std::vector<Batch> parts;
+    std::vector<float> areas;
+    for (const Batch& b : batches) {
+        parts.clear();
+        areas.clear();
+        for (GLsizei q = b.first / 6; q < (b.first + b.count) / 6; ++q) {
+            const QuadLook& look = quadLooks[static_cast<size_t>(q)];
+            if (parts.empty() || parts.back().set != look.set) {
+                Batch r = b;
+                r.first = q * 6;
+                r.count = 0;
+                r.set = look.set;
+                parts.push_back(r);
+                areas.push_back(0);
+            }
+            parts.back().count += 6;
+            areas.back() += look.area;
+        }
+        // Small runs merge into the neighbour with the bigger set, then runs of one set merge.
+        for (bool merged = parts.size() > 1; merged;) {
+            merged = false;
+            for (size_t i = 0; i < parts.size() && parts.size() > 1; ++i) {
+                if (areas[i] >= WORTH_A_DRAW_PX) continue;
+                size_t into = i == 0 ? 1 : i + 1 == parts.size() ? i - 1 : (parts[i - 1].set >= parts[i + 1].set ? i - 1 : i + 1);
+                Batch& t = parts[into];
+                t.set |= parts[i].set;
+                t.first = std::min(t.first, parts[i].first);
+                t.count += parts[i].count;
+                areas[into] += areas[i];
+                parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(i));
+                areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
+                merged = true;
+                break;
+            }
+            for (size_t i = 1; i < parts.size(); ++i) {
+                if (parts[i].set != parts[i - 1].set) continue;
+                parts[i - 1].count += parts[i].count;
+                areas[i - 1] += areas[i];
+                parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(i));
+                areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
+                merged = true;
+                break;
+            }
+        }
+        runs.insert(runs.end(), parts.begin(), parts.end());
+    }
+    batches.swap(runs);
 }
 
 /// The graphic's space and clip, and what the buttons above it do to it: their faces carry it
@@ -652,6 +724,7 @@ void UiRenderer::Impl::Draw(const Scene& scene, int width, int height, int minOr
     verts.clear();
     indices.clear();
     batches.clear();
+    quadLooks.clear();
 
     if ((width != Screen::width || height != Screen::height) && warned.insert("screen size").second)
         Log::Warning(Log::Format("UiRenderer: drawing ", width, "x", height, " while the interface is laid out for ",
@@ -675,6 +748,7 @@ void UiRenderer::Impl::Draw(const Scene& scene, int width, int height, int minOr
                 DrawText(*text, ctx);
         }
     if (indices.empty()) return;
+    SplitBySet();
 
     for (const Batch& b : batches)
         if (b.font) UploadFont(*b.font);

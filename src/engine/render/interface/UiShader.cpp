@@ -30,7 +30,8 @@ void main() {
 }
 )GLSL";
 
-// After "#version 300 es" and "#define UI_SET n" (see UiFragmentShader).
+// After "#version 300 es" and "#define UI_SET n", n a mask of UI_SET_ART and UI_SET_SCENERY (see
+// UiFragmentShader).
 const char* const UI_FRAGMENT_BODY = R"GLSL(
 precision highp float;
 in vec2 vRect;
@@ -77,7 +78,7 @@ float fillMask(vec2 uv) {
         float w = max(fwidth(t), 1e-5);
         return clamp((amount - t) / w + 0.5, 0.0, 1.0);
     }
-#if UI_SET >= 1
+#if (UI_SET & 1) != 0
     vec2 d = uv - 0.5;
     float a = atan(d.y, d.x);
     float start = origin == 0 ? PI : (origin == 1 ? 0.0 : (origin == 2 ? -0.5 * PI : 0.5 * PI));
@@ -251,7 +252,7 @@ void main() {
         float rr = clamp(1.0 - length(vRect - 0.5) * 2.0, 0.0, 1.0);
         col = pm(c, pow(rr, 1.6));
     }
-#if UI_SET >= 1
+#if (UI_SET & 1) != 0
     else if (kind == 3) {
         if (style == 0) col = panel(p, h, r, c, px);
         else if (style >= 1 && style <= 3) col = inset(p, h, r, c, style == 1 ? 0.12 : (style == 2 ? 0.3 : 0.35), px);
@@ -265,7 +266,7 @@ void main() {
         col = ribbon(p, h, c, px);
     }
 #endif
-#if UI_SET >= 2
+#if (UI_SET & 2) != 0
     else if (kind == 5) {
         col = backdrop(p, size, c, style);
     } else if (kind == 7) {
@@ -288,9 +289,10 @@ void main() {
 
 int UiShaderSetOf(int kind, int fillMethod)
 {
-    if (kind == 5 || kind == 7 || kind == 9) return 2;
-    if (kind == 3 || kind == 4 || kind >= 10 || fillMethod == 3) return 1;
-    return 0;
+    int set = fillMethod == 3 ? UI_SET_ART : 0;
+    if (kind == 5 || kind == 7 || kind == 9) return set | UI_SET_SCENERY;
+    if (kind == 3 || kind == 4 || kind >= 10) return set | UI_SET_ART;
+    return set;
 }
 
 std::string UiFragmentShader(int set)

@@ -15,11 +15,11 @@ namespace engine::render {
 
 extern const char* const UI_VERTEX_SHADER;
 
-/// The shader sets, each able to draw the quads of the ones below it too: 0 texts, icons and flat
-/// shapes; 1 also the shaded boxes, buttons, ribbons and round fills; 2 every kind (backdrops,
-/// frost, rays). A software rasteriser runs every branch of a shader on every pixel, so the
-/// plain pieces are drawn without the code of the shaded art.
-constexpr int UI_SHADER_SETS = 3;
+/// The interface's shader comes in sets that leave out the code of kinds they do not draw: a
+/// software rasteriser runs every branch of a shader on every pixel, so texts, icons and flat
+/// shapes (set 0) are drawn without the shaded art's code. A set is a mask: UI_SET_ART adds the
+/// shaded boxes, buttons, ribbons and round fills, UI_SET_SCENERY the backdrops, frost and rays.
+constexpr int UI_SET_ART = 1, UI_SET_SCENERY = 2, UI_SHADER_SETS = 4;
 /// The least set that draws a quad of this kind (SpriteKind) and fill method.
 int UiShaderSetOf(int kind, int fillMethod);
 /// The fragment shader of a set, whole.
