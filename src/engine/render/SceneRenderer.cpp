@@ -315,7 +315,8 @@ SceneRenderer::Impl::~Impl()
     glDeleteBuffers(5, buffers);
     GLuint vaos[] = {floorVao, blobVao, raisedVao, sparkleVao, emptyVao};
     glDeleteVertexArrays(5, vaos);
-    for (Batch* b : {&litBatch, &crowdBatch, &blendBatch, &depthBatch, &layerLit, &layerDepth, &maskBatch}) b->Release();
+    for (Batch* b : {&litBatch, &crowdBatch, &crowdAboveBatch, &blendBatch, &depthBatch, &layerLit, &layerDepth, &maskBatch})
+        b->Release();
     GLuint fbos[] = {maskFbo, rowsFbo};
     glDeleteFramebuffers(2, fbos);
     GLuint textures[] = {maskTex, rowsTex};
@@ -338,12 +339,16 @@ bool SceneRenderer::Impl::Build()
               sparkle.Build("sparkle", s::SparkleVertex, s::SparkleFragment) &&
               composite.Build("still layer", s::FullScreenVertex, s::StillCompositeFragment) &&
               shadowOverlay.Build("moving shadows", s::FullScreenVertex, s::MovingShadowFragment) &&
-              crowdShadowOverlay.Build("crowd shadows", s::FullScreenVertex, s::CrowdShadowFragment);
+              crowdShadowOverlay.Build("crowd shadows", s::FullScreenVertex, s::CrowdShadowFragment) &&
+              stillMesh.Build("still mesh", s::MeshVertex, s::StillMeshFragment) &&
+              crowdAboveMesh.Build("crowd above mesh", s::MeshVertex, s::CrowdAboveMeshFragment) &&
+              stillFloor.Build("still floor", s::FloorVertex, s::StillFloorFragment);
     if (!ok) return false;
 
     glGenVertexArrays(1, &emptyVao);
     litBatch.Init(LIT_FLOATS);
     crowdBatch.Init(LIT_FLOATS);
+    crowdAboveBatch.Init(LIT_FLOATS);
     blendBatch.Init(LIT_FLOATS);
     layerLit.Init(LIT_FLOATS);
     depthBatch.Init(DEPTH_FLOATS);
@@ -413,7 +418,7 @@ bool SceneRenderer::Impl::Build()
         GLint loc = p.Uniform(name);
         if (loc >= 0) glUniform1i(loc, static_cast<GLint>(unit));
     };
-    for (const GlProgram* p : {&mesh, &movingMesh, &floor, &shadowOverlay, &crowdShadowOverlay}) {
+    for (const GlProgram* p : {&mesh, &movingMesh, &floor, &shadowOverlay, &crowdShadowOverlay, &stillMesh, &crowdAboveMesh, &stillFloor}) {
         bindUnit(*p, "uStillShadow", STILL_SHADOW_UNIT);
         bindUnit(*p, "uMovingShadow", MOVING_SHADOW_UNIT);
     }
@@ -779,17 +784,18 @@ void SceneRenderer::Impl::DrawFloor(const RenderSettings& rs, bool stillMap, boo
                           centre.x - ext, floorY, centre.z + ext, centre.x + ext, floorY, centre.z + ext};
     glBindBuffer(GL_ARRAY_BUFFER, floorVbo);
     glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STREAM_DRAW);
-    floor.Use();
-    SetUniform(floor.Uniform("uViewProj"), viewProj);
-    SetShadowUniforms(floor, stillMap, movingMap);
-    SetUniform(floor.Uniform("uFloor"), rs.floorColor);
-    SetUniform(floor.Uniform("uEdge"), rs.floorEdgeColor);
-    SetUniform(floor.Uniform("uShadowTint"), rs.shadowColor);
-    SetUniform(floor.Uniform("uVignette"), rs.vignette);
-    glUniform4f(floor.Uniform("uViewport"), static_cast<float>(vx), static_cast<float>(vy), static_cast<float>(vw),
+    const GlProgram& fp = movingMap ? floor : stillFloor;
+    fp.Use();
+    SetUniform(fp.Uniform("uViewProj"), viewProj);
+    SetShadowUniforms(fp, stillMap, movingMap);
+    SetUniform(fp.Uniform("uFloor"), rs.floorColor);
+    SetUniform(fp.Uniform("uEdge"), rs.floorEdgeColor);
+    SetUniform(fp.Uniform("uShadowTint"), rs.shadowColor);
+    SetUniform(fp.Uniform("uVignette"), rs.vignette);
+    glUniform4f(fp.Uniform("uViewport"), static_cast<float>(vx), static_cast<float>(vy), static_cast<float>(vw),
                 static_cast<float>(vh));
-    glUniform4f(floor.Uniform("uArea"), area[0], area[1], area[2], area[3]);
-    SetUniform(floor.Uniform("uHasArea"), hasArea ? 1.0f : 0.0f);
+    glUniform4f(fp.Uniform("uArea"), area[0], area[1], area[2], area[3]);
+    SetUniform(fp.Uniform("uHasArea"), hasArea ? 1.0f : 0.0f);
     glBindVertexArray(floorVao);
     ++stats.drawCalls;
     stats.triangles += 2;
@@ -798,7 +804,7 @@ void SceneRenderer::Impl::DrawFloor(const RenderSettings& rs, bool stillMap, boo
 
 void SceneRenderer::Impl::UseLit(const RenderSettings& rs, bool stillMap, bool movingMap, bool crowd)
 {
-    const GlProgram& p = crowd ? movingMesh : mesh;
+    const GlProgram& p = crowd ? (stillMap ? movingMesh : crowdAboveMesh) : (movingMap ? mesh : stillMesh);
     // The camera's view mirrors z, so triangles wound counter-clockwise from outside reach the
     // screen clockwise.
     glEnable(GL_DEPTH_TEST);
@@ -835,17 +841,31 @@ void SceneRenderer::Impl::DrawMoving(const RenderSettings& rs, bool stillMap, bo
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return nearness(items[a]) < nearness(items[b]); });
     litBatch.Clear();
     crowdBatch.Clear();
+    crowdAboveBatch.Clear();
+    // Copies that no caster at rest lies over, towards the light: no shadow in the still map can
+    // reach them, so in a crowd they are lit without its taps.
+    stillCasters.clear();
+    if (crowd)
+        for (const Item& it : items)
+            if (it.still && it.castShadows) stillCasters.emplace_back(LightRect(it.lo, it.hi), it.hi.y);
+    auto clearOfStill = [&](const Item& it) {
+        const PixelRect r = LightRect(it.lo, it.hi);
+        // A little of height to spare: creepers are drawn a little off their pose.
+        return std::none_of(stillCasters.begin(), stillCasters.end(),
+                            [&](const auto& c) { return c.second > it.lo.y - 0.25f && c.first.Overlaps(r); });
+    };
     // Faces turned away from the camera are culled (the camera is always a perspective one).
     const Facing eye{true, camPos};
-    int tris = 0, crowdTris = 0;
+    int tris = 0, crowdTris = 0, aboveTris = 0;
     for (size_t i : order) {
         const Item& it = items[i];
         const MeshLevel level = !crowd || it.outlined ? MeshLevel::Own
                                 : it.speed > FAST_PX_PER_FRAME ? MeshLevel::Fast
                                                                : MeshLevel::Crowd;
-        Batch& b = level == MeshLevel::Own ? litBatch : crowdBatch;
+        Batch& b = level == MeshLevel::Own ? litBatch : clearOfStill(it) ? crowdAboveBatch : crowdBatch;
         GLsizei first = b.AddLit(*it.mesh, it.model, it.tint, level, &eye);
-        (level == MeshLevel::Own ? tris : crowdTris) += static_cast<int>(b.indices.size() - static_cast<size_t>(first)) / 3;
+        (level == MeshLevel::Own ? tris : &b == &crowdAboveBatch ? aboveTris : crowdTris) +=
+            static_cast<int>(b.indices.size() - static_cast<size_t>(first)) / 3;
         stats.crowdInstances += level != MeshLevel::Own ? 1 : 0;
         stats.fastInstances += level == MeshLevel::Fast ? 1 : 0;
     }
@@ -860,12 +880,17 @@ void SceneRenderer::Impl::DrawMoving(const RenderSettings& rs, bool stillMap, bo
         GLsizei first = blendBatch.AddLit(*items[i].mesh, items[i].model, items[i].tint, MeshLevel::Own, &eye);
         blendTris += static_cast<int>(blendBatch.indices.size() - static_cast<size_t>(first)) / 3;
     }
-    if (litBatch.Empty() && crowdBatch.Empty() && blendBatch.Empty()) return;
-    stats.movingTriangles += tris + crowdTris + blendTris;
+    if (litBatch.Empty() && crowdBatch.Empty() && crowdAboveBatch.Empty() && blendBatch.Empty()) return;
+    stats.movingTriangles += tris + crowdTris + aboveTris + blendTris;
     UseLit(rs, stillMap, movingMap);
     DrawBatch(litBatch, tris);
+    // The crowd's copies in motion with fewer shadow taps: motion hides the coarser filter. Those
+    // above the rest first: they are the nearer.
+    if (!crowdAboveBatch.Empty()) {
+        UseLit(rs, false, movingMap, true);
+        DrawBatch(crowdAboveBatch, aboveTris);
+    }
     if (!crowdBatch.Empty()) {
-        // The crowd's copies in motion with fewer shadow taps: motion hides the coarser filter.
         UseLit(rs, stillMap, movingMap, true);
         DrawBatch(crowdBatch, crowdTris);
     }

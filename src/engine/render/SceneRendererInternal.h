@@ -272,6 +272,7 @@ struct SceneRenderer::Impl {
     FrameStats stats;
     gl::GlProgram mesh, movingMesh, depth, mask, floor, blob, raisedBlob, outlineRows, outline, sparkle, composite, shadowOverlay,
         crowdShadowOverlay;
+    gl::GlProgram stillMesh, crowdAboveMesh, stillFloor;  // the same reading one shadow map only
 
     std::unordered_map<const Mesh*, internal::GpuMesh> meshes;
     std::vector<const Mesh*> pendingLighter;  // meshes whose lighter versions are still to be made
@@ -284,6 +285,8 @@ struct SceneRenderer::Impl {
     GLuint sparkleVao = 0, sparkleVbo = 0;
     GLuint emptyVao = 0;
     internal::Batch litBatch, crowdBatch, blendBatch, depthBatch, layerLit, layerDepth, maskBatch;
+    internal::Batch crowdAboveBatch;  // crowd copies no caster at rest lies over: no still shadow reaches them
+    std::vector<std::pair<internal::PixelRect, float>> stillCasters;  // per frame: light-map rect, top
 
     internal::ShadowMap stillShadow, movingShadow;
     internal::LayerTarget layer;
