@@ -1135,8 +1135,13 @@ void SceneRenderer::Render(Scene& scene, Camera* camera, int width, int height)
             raster.Mark("shadows");
         }
         if (anyMoving) {
-            if (rs.floor && rs.contactShadows) {
-                im.DrawBlobs(rs, false, nullptr);
+            // Contact shadows on the floor lie under the copies: drawn after the opaque ones, the
+            // parts those cover fail the depth test before they are shaded. A see-through copy
+            // must find them already there.
+            const bool contact = rs.floor && rs.contactShadows;
+            const bool blobsLast = std::none_of(im.items.begin(), im.items.end(), [](const Item& it) { return !it.still && it.blended; });
+            if (contact) {
+                if (!blobsLast) im.DrawBlobs(rs, false, nullptr);
                 im.DrawRaisedBlobs(rs);
                 raster.Mark("blobs");
             }
@@ -1145,6 +1150,10 @@ void SceneRenderer::Render(Scene& scene, Camera* camera, int width, int height)
             glFlush();
             im.DrawMoving(rs, stillMap, movingMap);
             raster.Mark("copies");
+            if (contact && blobsLast) {
+                im.DrawBlobs(rs, false, nullptr);
+                raster.Mark("floor blobs");
+            }
         }
         lap(im.stats.movingMs);
     }
