@@ -311,10 +311,10 @@ private:
 
 SceneRenderer::Impl::~Impl()
 {
-    GLuint buffers[] = {floorVbo, quadVbo, blobVbo, raisedVbo, sparkleVbo};
-    glDeleteBuffers(5, buffers);
-    GLuint vaos[] = {floorVao, blobVao, raisedVao, sparkleVao, emptyVao};
-    glDeleteVertexArrays(5, vaos);
+    GLuint buffers[] = {floorVbo, quadVbo, blobVbo, raisedVbo, sparkleVbo, shadowRectsVbo};
+    glDeleteBuffers(6, buffers);
+    GLuint vaos[] = {floorVao, blobVao, raisedVao, sparkleVao, emptyVao, shadowRectsVao};
+    glDeleteVertexArrays(6, vaos);
     for (Batch* b : {&litBatch, &crowdBatch, &crowdAboveBatch, &blendBatch, &depthBatch, &layerLit, &layerDepth, &maskBatch})
         b->Release();
     GLuint fbos[] = {maskFbo, rowsFbo};
@@ -338,8 +338,8 @@ bool SceneRenderer::Impl::Build()
               outline.Build("outline", s::FullScreenVertex, s::OutlineFragment) &&
               sparkle.Build("sparkle", s::SparkleVertex, s::SparkleFragment) &&
               composite.Build("still layer", s::FullScreenVertex, s::StillCompositeFragment) &&
-              shadowOverlay.Build("moving shadows", s::FullScreenVertex, s::MovingShadowFragment) &&
-              crowdShadowOverlay.Build("crowd shadows", s::FullScreenVertex, s::CrowdShadowFragment) &&
+              shadowOverlay.Build("moving shadows", s::ShadowRectsVertex, s::MovingShadowFragment) &&
+              crowdShadowOverlay.Build("crowd shadows", s::ShadowRectsVertex, s::CrowdShadowFragment) &&
               stillMesh.Build("still mesh", s::MeshVertex, s::StillMeshFragment) &&
               crowdAboveMesh.Build("crowd above mesh", s::MeshVertex, s::CrowdAboveMeshFragment) &&
               stillFloor.Build("still floor", s::FloorVertex, s::StillFloorFragment);
@@ -394,6 +394,17 @@ bool SceneRenderer::Impl::Build()
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, rs, reinterpret_cast<void*>(8 * sizeof(float)));
     for (GLuint a = 1; a <= 3; ++a) glVertexAttribDivisor(a, 1);
+
+    glGenVertexArrays(1, &shadowRectsVao);
+    glGenBuffers(1, &shadowRectsVbo);
+    glBindVertexArray(shadowRectsVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowRectsVbo);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    glVertexAttribDivisor(1, 1);
 
     glGenVertexArrays(1, &sparkleVao);
     glGenBuffers(1, &sparkleVbo);

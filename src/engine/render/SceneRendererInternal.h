@@ -282,6 +282,7 @@ struct SceneRenderer::Impl {
     GLuint floorVao = 0, floorVbo = 0;
     GLuint quadVbo = 0;  // a unit quad (-1..1) for blobs and sparkles
     GLuint blobVao = 0, blobVbo = 0, raisedVao = 0, raisedVbo = 0;
+    GLuint shadowRectsVao = 0, shadowRectsVbo = 0;
     GLuint sparkleVao = 0, sparkleVbo = 0;
     GLuint emptyVao = 0;
     internal::Batch litBatch, crowdBatch, blendBatch, depthBatch, layerLit, layerDepth, maskBatch;
@@ -309,6 +310,8 @@ struct SceneRenderer::Impl {
     std::vector<std::pair<const Outline*, size_t>> outlined;  // this frame's outlines and their items
     std::vector<size_t> order;  // blended items, back to front
     std::vector<float> blobs, raised;
+    std::vector<std::uint8_t> shadowTiles;  // which tiles of the screen a moving shadow can reach
+    std::vector<float> shadowRects;         // those as clip-space rectangles (x0, y0, x1, y1)
     std::vector<internal::SparkleData> sparkles;
 
     // This frame's view and light.
@@ -350,6 +353,8 @@ struct SceneRenderer::Impl {
     void SetShadowUniforms(const gl::GlProgram& p, bool stillMap, bool movingMap) const;
     void BeginCasterPass(internal::ShadowMap& map);
     void DrawShadowOverlay(const gl::GlProgram& p, const internal::PixelRect& r, bool stillMap, const Color& tint);
+    /// The same over the rectangles in shadowRects, in one draw.
+    void DrawShadowRects(const gl::GlProgram& p, const Color& tint);
     /// Contact shadows on the floor: of the layer's copies (still) or of the moving ones.
     void DrawBlobs(const RenderSettings& rs, bool still, const internal::PixelRect* only);
     /// Contact shadows of raised moving copies, laid on what the still layer shows under them.

@@ -220,6 +220,33 @@ void SceneRenderer::Impl::DrawShadowOverlay(const GlProgram& p, const PixelRect&
     glDepthMask(GL_TRUE);
 }
 
+void SceneRenderer::Impl::DrawShadowRects(const GlProgram& p, const Color& tint)
+{
+    if (shadowRects.empty()) return;
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_DST_COLOR, GL_ZERO);
+    p.Use();
+    SetShadowUniforms(p, false, true);
+    SetUniform(p.Uniform("uInvViewProj"), viewProj.Inverse());
+    glUniform4f(p.Uniform("uViewport"), static_cast<float>(vx), static_cast<float>(vy), static_cast<float>(vw),
+                static_cast<float>(vh));
+    SetUniform(p.Uniform("uShadowTint"), tint);
+    SetUniform(p.Uniform("uToLight"), toLight);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowRectsVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowRects.size() * sizeof(float)), shadowRects.data(), GL_STREAM_DRAW);
+    glBindVertexArray(shadowRectsVao);
+    const auto n = static_cast<GLsizei>(shadowRects.size() / 4);
+    ++stats.drawCalls;
+    stats.triangles += 2 * n;
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, n);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
 void SceneRenderer::Impl::SetShadowUniforms(const GlProgram& p, bool stillMap, bool movingMap) const
 {
     SetUniform(p.Uniform("uLightViewProj"), lightViewProj);

@@ -349,6 +349,13 @@ const char* const StillCompositeFragment =
     "    gl_FragDepth = texelFetch(uDepth, c, 0).r;\n"
     "}\n";
 
+// Rectangles of the screen, one an instance, in clip space: where the moving shadows are laid.
+const char* const ShadowRectsVertex =
+    "#version 300 es\n"
+    "layout(location = 0) in vec2 aCorner;\n"   // -1..1
+    "layout(location = 1) in vec4 iRect;\n"     // x0, y0, x1, y1
+    "void main() { gl_Position = vec4(mix(iRect.xy, iRect.zw, aCorner * 0.5 + 0.5), 0.0, 1.0); }\n";
+
 // Shadows of what moves, laid onto the still layer: each pixel's point is rebuilt from the layer's
 // depth and looked up in the moving casters' map only (those casters are not in the layer, so no
 // surface shadows itself here).

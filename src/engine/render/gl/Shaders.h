@@ -28,6 +28,7 @@ extern const char* const OutlineRowsFragment; ///< distance to the silhouette al
 extern const char* const OutlineFragment;     ///< distance over columns, drawn as the outline
 
 extern const char* const StillCompositeFragment;  ///< with FullScreenVertex
+extern const char* const ShadowRectsVertex;  ///< instanced screen rectangles for the moving shadows
 extern const char* const MovingShadowFragment;    ///< with FullScreenVertex
 extern const char* const CrowdShadowFragment;     ///< with FullScreenVertex
 extern const char* const JoinShadowFragment;      ///< with FullScreenVertex
