@@ -231,11 +231,13 @@ void SceneRenderer::Impl::DrawShadowRects(const GlProgram& p, const Color& tint)
     glBlendFunc(GL_DST_COLOR, GL_ZERO);
     p.Use();
     SetShadowUniforms(p, false, true);
-    SetUniform(p.Uniform("uInvViewProj"), viewProj.Inverse());
+    SetUniform(p.Uniform("uScreenToLight"), lightViewProj * viewProj.Inverse());
+    const Vec3 offset = toLight * (texelWorld * 1.5f);  // as uNormalOffset moves a receiver
+    const Vec4 o = lightViewProj * Vec4{offset.x, offset.y, offset.z, 0};
+    SetUniform(p.Uniform("uLightOffset"), Vec3{o.x, o.y, o.z});
     glUniform4f(p.Uniform("uViewport"), static_cast<float>(vx), static_cast<float>(vy), static_cast<float>(vw),
                 static_cast<float>(vh));
     SetUniform(p.Uniform("uShadowTint"), tint);
-    SetUniform(p.Uniform("uToLight"), toLight);
     glBindBuffer(GL_ARRAY_BUFFER, shadowRectsVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowRects.size() * sizeof(float)), shadowRects.data(), GL_STREAM_DRAW);
     glBindVertexArray(shadowRectsVao);

@@ -362,17 +362,19 @@ const char* const ShadowRectsVertex =
 #define DUO_MOVING_SHADOW_FRAGMENT \
     "precision highp float;\n" DUO_SHADOW \
     "uniform highp sampler2D uDepth;\n" \
-    "uniform mat4 uInvViewProj;\n" \
+    "uniform mat4 uScreenToLight;\n" /* the light's clip space from the view's: the light's matrix times the view's inverse */ \
+    "uniform vec3 uLightOffset;\n"   /* the receivers' offset along the light, in the light's clip space */ \
     "uniform vec4 uViewport;\n" \
     "uniform vec3 uShadowTint;\n" \
-    "uniform vec3 uToLight;\n" \
     "out vec4 fragColor;\n" \
     "void main() {\n" \
     "    float d = texelFetch(uDepth, ivec2(gl_FragCoord.xy), 0).r;\n" \
     "    if (d >= 1.0) discard;\n" \
     "    vec3 ndc = vec3((gl_FragCoord.xy - uViewport.xy) / uViewport.zw * 2.0 - 1.0, d * 2.0 - 1.0);\n" \
-    "    vec4 w = uInvViewProj * vec4(ndc, 1.0);\n" \
-    "    vec3 p = ShadowCoord(w.xyz / w.w, normalize(uToLight));\n" \
+    /* ShadowCoord in one step: the light's view is orthographic, so its matrix commutes with the divide. */ \
+    "    vec4 s = uScreenToLight * vec4(ndc, 1.0);\n" \
+    "    vec3 p = (s.xyz / s.w + uLightOffset) * 0.5 + 0.5;\n" \
+    "    p.z -= 0.0008;\n" \
     "    if (!InMap(p)) discard;\n" \
     "    float sh = Taps(uMovingShadow, p);\n" \
     "    if (sh > 0.995) discard;\n" \
