@@ -900,6 +900,8 @@ void SceneRenderer::Impl::DrawMoving(const RenderSettings& rs, bool stillMap, bo
     if (!crowdAboveBatch.Empty()) {
         UseLit(rs, false, movingMap, true);
         DrawBatch(crowdAboveBatch, aboveTris);
+        // Rasterised by the driver's threads while this one works through the rest's vertices.
+        if (!crowdBatch.Empty()) glFlush();
     }
     if (!crowdBatch.Empty()) {
         UseLit(rs, stillMap, movingMap, true);
