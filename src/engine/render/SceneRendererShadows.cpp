@@ -117,12 +117,20 @@ PixelRect SceneRenderer::Impl::LightRect(const Vec3& lo, const Vec3& hi) const
 {
     // The texels a box covers in the shadow maps, with room for the filter's taps and the
     // receivers' offset.
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (int c = 0; c < 8; ++c) {
-        Vec4 q = lightViewProj * Vec4{c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z, 1};
-        float x = (q.x * 0.5f + 0.5f) * static_cast<float>(shadowSize), y = (q.y * 0.5f + 0.5f) * static_cast<float>(shadowSize);
-        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-    }
+    // The light's view is orthographic: the box's centre goes through it, its half-size through the
+    // matrix's magnitudes, which bounds the eight corners as closely as taking each.
+    const Mat4& m = lightViewProj;
+    const Vec3 c = (lo + hi) * 0.5f, e = (hi - lo) * 0.5f;
+    const float size = static_cast<float>(shadowSize);
+    auto span = [&](int row, float& from, float& to) {
+        const float centre = m.At(row, 0) * c.x + m.At(row, 1) * c.y + m.At(row, 2) * c.z + m.At(row, 3);
+        const float half = std::fabs(m.At(row, 0)) * e.x + std::fabs(m.At(row, 1)) * e.y + std::fabs(m.At(row, 2)) * e.z;
+        from = ((centre - half) * 0.5f + 0.5f) * size;
+        to = ((centre + half) * 0.5f + 0.5f) * size;
+    };
+    float x0, x1, y0, y1;
+    span(0, x0, x1);
+    span(1, y0, y1);
     const float margin = 6;
     auto clampTo = [&](float v) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(shadowSize))); };
     return {clampTo(std::floor(x0 - margin)), clampTo(std::floor(y0 - margin)), clampTo(std::ceil(x1 + margin)),
