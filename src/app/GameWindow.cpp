@@ -1,6 +1,8 @@
 #include "app/GameWindow.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/audio/Audio.h"
@@ -58,7 +60,13 @@ bool GameWindow::BeginFrame()
 
 void GameWindow::EndFrame()
 {
+    // With the renderer's pass timing on (DUO_RASTER_MS), the swap's own time too: the picture's
+    // copy to the display.
+    static const bool timeSwap = std::getenv("DUO_RASTER_MS") != nullptr;
+    const auto swapStart = Clock::now();
     _window->Present();
+    if (timeSwap)
+        std::fprintf(stderr, "swap %.2f ms\n", std::chrono::duration<double, std::milli>(Clock::now() - swapStart).count());
     ++_frames;
     auto now = Clock::now();
     double span = std::chrono::duration<double>(now - _measureStart).count();

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <deque>
@@ -83,6 +85,59 @@ double ThreadCpuMs()
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
 }
+
+/// DUO_RASTER_MS=MS: each pass waits until the driver has drawn it (glFinish), and a frame whose
+/// passes take more than MS of wall time is printed with them, each as wall/main-thread CPU ms:
+/// the difference is what the main thread waited for a software rasteriser's threads. It slows
+/// every frame, so it is for looking, not for playing.
+class RasterClock {
+public:
+    RasterClock()
+    {
+        static const double at = [] {
+            const char* v = std::getenv("DUO_RASTER_MS");
+            return v && *v ? std::atof(v) : -1.0;
+        }();
+        _at = at;
+        if (On()) {
+            glFinish();
+            _last = std::chrono::steady_clock::now();
+            _lastCpu = ThreadCpuMs();
+        }
+    }
+    bool On() const { return _at >= 0; }
+    void Mark(const char* pass)
+    {
+        if (!On()) return;
+        glFinish();
+        const auto now = std::chrono::steady_clock::now();
+        const double cpu = ThreadCpuMs();
+        if (_count < MAX) _laps[_count++] = {pass, std::chrono::duration<double, std::milli>(now - _last).count(), cpu - _lastCpu};
+        _last = now;
+        _lastCpu = cpu;
+    }
+    void Report(int frame) const
+    {
+        double sum = 0, cpu = 0;
+        for (int i = 0; i < _count; ++i) sum += _laps[i].ms, cpu += _laps[i].cpuMs;
+        if (!On() || sum <= _at) return;
+        std::fprintf(stderr, "raster frame %d: %.2f/%.2f ms |", frame, sum, cpu);
+        for (int i = 0; i < _count; ++i) std::fprintf(stderr, " %s %.2f/%.2f", _laps[i].pass, _laps[i].ms, _laps[i].cpuMs);
+        std::fprintf(stderr, "\n");
+    }
+
+private:
+    static constexpr int MAX = 16;
+    struct Lap {
+        const char* pass;
+        double ms, cpuMs;
+    };
+    double _at = -1;
+    std::chrono::steady_clock::time_point _last;
+    double _lastCpu = 0;
+    Lap _laps[MAX] = {};
+    int _count = 0;
+};
 
 Vec3 ToLinear(const Color& c) { return {std::pow(c.r, 2.2f), std::pow(c.g, 2.2f), std::pow(c.b, 2.2f)}; }
 
@@ -330,11 +385,12 @@ private:
 SceneRenderer::Impl::~Impl()
 {
     batchWorker.reset();  // its job fills the batches
-    GLuint buffers[] = {floorVbo, quadVbo, blobVbo, raisedVbo, sparkleVbo};
-    glDeleteBuffers(5, buffers);
-    GLuint vaos[] = {floorVao, blobVao, raisedVao, sparkleVao, emptyVao};
-    glDeleteVertexArrays(5, vaos);
-    for (Batch* b : {&litBatch, &crowdBatch, &blendBatch, &depthBatch, &layerLit, &layerDepth, &maskBatch}) b->Release();
+    GLuint buffers[] = {floorVbo, quadVbo, blobVbo, raisedVbo, sparkleVbo, shadowRectsVbo};
+    glDeleteBuffers(6, buffers);
+    GLuint vaos[] = {floorVao, blobVao, raisedVao, sparkleVao, emptyVao, shadowRectsVao};
+    glDeleteVertexArrays(6, vaos);
+    for (Batch* b : {&litBatch, &crowdBatch, &crowdAboveBatch, &blendBatch, &depthBatch, &layerLit, &layerDepth, &maskBatch})
+        b->Release();
     GLuint fbos[] = {maskFbo, rowsFbo};
     glDeleteFramebuffers(2, fbos);
     GLuint textures[] = {maskTex, rowsTex};
@@ -356,13 +412,17 @@ bool SceneRenderer::Impl::Build()
               outline.Build("outline", s::FullScreenVertex, s::OutlineFragment) &&
               sparkle.Build("sparkle", s::SparkleVertex, s::SparkleFragment) &&
               composite.Build("still layer", s::FullScreenVertex, s::StillCompositeFragment) &&
-              shadowOverlay.Build("moving shadows", s::FullScreenVertex, s::MovingShadowFragment) &&
-              crowdShadowOverlay.Build("crowd shadows", s::FullScreenVertex, s::CrowdShadowFragment);
+              shadowOverlay.Build("moving shadows", s::ShadowRectsVertex, s::MovingShadowFragment) &&
+              crowdShadowOverlay.Build("crowd shadows", s::ShadowRectsVertex, s::CrowdShadowFragment) &&
+              stillMesh.Build("still mesh", s::MeshVertex, s::StillMeshFragment) &&
+              crowdAboveMesh.Build("crowd above mesh", s::MeshVertex, s::CrowdAboveMeshFragment) &&
+              stillFloor.Build("still floor", s::FloorVertex, s::StillFloorFragment);
     if (!ok) return false;
 
     glGenVertexArrays(1, &emptyVao);
     litBatch.Init(LIT_FLOATS);
     crowdBatch.Init(LIT_FLOATS);
+    crowdAboveBatch.Init(LIT_FLOATS);
     blendBatch.Init(LIT_FLOATS);
     layerLit.Init(LIT_FLOATS);
     depthBatch.Init(DEPTH_FLOATS);
@@ -409,6 +469,17 @@ bool SceneRenderer::Impl::Build()
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, rs, reinterpret_cast<void*>(8 * sizeof(float)));
     for (GLuint a = 1; a <= 3; ++a) glVertexAttribDivisor(a, 1);
 
+    glGenVertexArrays(1, &shadowRectsVao);
+    glGenBuffers(1, &shadowRectsVbo);
+    glBindVertexArray(shadowRectsVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowRectsVbo);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    glVertexAttribDivisor(1, 1);
+
     glGenVertexArrays(1, &sparkleVao);
     glGenBuffers(1, &sparkleVbo);
     glBindVertexArray(sparkleVao);
@@ -432,7 +503,7 @@ bool SceneRenderer::Impl::Build()
         GLint loc = p.Uniform(name);
         if (loc >= 0) glUniform1i(loc, static_cast<GLint>(unit));
     };
-    for (const GlProgram* p : {&mesh, &movingMesh, &floor, &shadowOverlay, &crowdShadowOverlay}) {
+    for (const GlProgram* p : {&mesh, &movingMesh, &floor, &shadowOverlay, &crowdShadowOverlay, &stillMesh, &crowdAboveMesh, &stillFloor}) {
         bindUnit(*p, "uStillShadow", STILL_SHADOW_UNIT);
         bindUnit(*p, "uMovingShadow", MOVING_SHADOW_UNIT);
     }
@@ -812,17 +883,18 @@ void SceneRenderer::Impl::DrawFloor(const RenderSettings& rs, bool stillMap, boo
                           centre.x - ext, floorY, centre.z + ext, centre.x + ext, floorY, centre.z + ext};
     glBindBuffer(GL_ARRAY_BUFFER, floorVbo);
     glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STREAM_DRAW);
-    floor.Use();
-    SetUniform(floor.Uniform("uViewProj"), viewProj);
-    SetShadowUniforms(floor, stillMap, movingMap);
-    SetUniform(floor.Uniform("uFloor"), rs.floorColor);
-    SetUniform(floor.Uniform("uEdge"), rs.floorEdgeColor);
-    SetUniform(floor.Uniform("uShadowTint"), rs.shadowColor);
-    SetUniform(floor.Uniform("uVignette"), rs.vignette);
-    glUniform4f(floor.Uniform("uViewport"), static_cast<float>(vx), static_cast<float>(vy), static_cast<float>(vw),
+    const GlProgram& fp = movingMap ? floor : stillFloor;
+    fp.Use();
+    SetUniform(fp.Uniform("uViewProj"), viewProj);
+    SetShadowUniforms(fp, stillMap, movingMap);
+    SetUniform(fp.Uniform("uFloor"), rs.floorColor);
+    SetUniform(fp.Uniform("uEdge"), rs.floorEdgeColor);
+    SetUniform(fp.Uniform("uShadowTint"), rs.shadowColor);
+    SetUniform(fp.Uniform("uVignette"), rs.vignette);
+    glUniform4f(fp.Uniform("uViewport"), static_cast<float>(vx), static_cast<float>(vy), static_cast<float>(vw),
                 static_cast<float>(vh));
-    glUniform4f(floor.Uniform("uArea"), area[0], area[1], area[2], area[3]);
-    SetUniform(floor.Uniform("uHasArea"), hasArea ? 1.0f : 0.0f);
+    glUniform4f(fp.Uniform("uArea"), area[0], area[1], area[2], area[3]);
+    SetUniform(fp.Uniform("uHasArea"), hasArea ? 1.0f : 0.0f);
     glBindVertexArray(floorVao);
     ++stats.drawCalls;
     stats.triangles += 2;
@@ -831,7 +903,7 @@ void SceneRenderer::Impl::DrawFloor(const RenderSettings& rs, bool stillMap, boo
 
 void SceneRenderer::Impl::UseLit(const RenderSettings& rs, bool stillMap, bool movingMap, bool crowd)
 {
-    const GlProgram& p = crowd ? movingMesh : mesh;
+    const GlProgram& p = crowd ? (stillMap ? movingMesh : crowdAboveMesh) : (movingMap ? mesh : stillMesh);
     // The camera's view mirrors z, so triangles wound counter-clockwise from outside reach the
     // screen clockwise.
     glEnable(GL_DEPTH_TEST);
@@ -871,6 +943,19 @@ void SceneRenderer::Impl::BatchMoving()
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return nearness(items[a]) < nearness(items[b]); });
     litBatch.Clear();
     crowdBatch.Clear();
+    crowdAboveBatch.Clear();
+    // Copies that no caster at rest lies over, towards the light: no shadow in the still map can
+    // reach them, so in a crowd they are lit without its taps.
+    stillCasters.clear();
+    if (crowd)
+        for (const Item& it : items)
+            if (it.still && it.castShadows) stillCasters.emplace_back(LightRect(it.lo, it.hi), it.hi.y);
+    auto clearOfStill = [&](const Item& it) {
+        const PixelRect r = LightRect(it.lo, it.hi);
+        // A little of height to spare: creepers are drawn a little off their pose.
+        return std::none_of(stillCasters.begin(), stillCasters.end(),
+                            [&](const auto& c) { return c.second > it.lo.y - 0.25f && c.first.Overlaps(r); });
+    };
     // Faces turned away from the camera are culled (the camera is always a perspective one).
     const Facing eye{true, camPos};
     for (size_t i : order) {
@@ -878,9 +963,10 @@ void SceneRenderer::Impl::BatchMoving()
         const MeshLevel level = !crowd || it.outlined ? MeshLevel::Own
                                 : it.speed > FAST_PX_PER_FRAME ? MeshLevel::Fast
                                                                : MeshLevel::Crowd;
-        Batch& b = level == MeshLevel::Own ? litBatch : crowdBatch;
+        Batch& b = level == MeshLevel::Own ? litBatch : clearOfStill(it) ? crowdAboveBatch : crowdBatch;
         GLsizei first = b.AddLit(*it.mesh, it.model, it.tint, level, &eye);
-        (level == MeshLevel::Own ? mb.tris : mb.crowdTris) += static_cast<int>(b.indices.size() - static_cast<size_t>(first)) / 3;
+        (level == MeshLevel::Own ? mb.tris : &b == &crowdAboveBatch ? mb.aboveTris : mb.crowdTris) +=
+            static_cast<int>(b.indices.size() - static_cast<size_t>(first)) / 3;
         mb.crowdInstances += level != MeshLevel::Own ? 1 : 0;
         mb.fastInstances += level == MeshLevel::Fast ? 1 : 0;
     }
@@ -901,12 +987,19 @@ void SceneRenderer::Impl::DrawMoving(const RenderSettings& rs, bool stillMap, bo
     const MovingBatches& mb = movingBatches;
     stats.crowdInstances += mb.crowdInstances;
     stats.fastInstances += mb.fastInstances;
-    if (litBatch.Empty() && crowdBatch.Empty() && blendBatch.Empty()) return;
-    stats.movingTriangles += mb.tris + mb.crowdTris + mb.blendTris;
+    if (litBatch.Empty() && crowdBatch.Empty() && crowdAboveBatch.Empty() && blendBatch.Empty()) return;
+    stats.movingTriangles += mb.tris + mb.crowdTris + mb.aboveTris + mb.blendTris;
     UseLit(rs, stillMap, movingMap);
     DrawBatch(litBatch, mb.tris);
+    // The crowd's copies in motion with fewer shadow taps: motion hides the coarser filter. Those
+    // above the rest first: they are the nearer.
+    if (!crowdAboveBatch.Empty()) {
+        UseLit(rs, false, movingMap, true);
+        DrawBatch(crowdAboveBatch, mb.aboveTris);
+        // Rasterised by the driver's threads while this one works through the rest's vertices.
+        if (!crowdBatch.Empty()) glFlush();
+    }
     if (!crowdBatch.Empty()) {
-        // The crowd's copies in motion with fewer shadow taps: motion hides the coarser filter.
         UseLit(rs, stillMap, movingMap, true);
         DrawBatch(crowdBatch, mb.crowdTris);
     }
@@ -1034,6 +1127,7 @@ void SceneRenderer::Render(Scene& scene, Camera* camera, int width, int height)
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     im.target = static_cast<GLuint>(bound);
     const RenderSettings& rs = settings;
+    RasterClock raster;
 
     auto finish = [&] {
         glBindFramebuffer(GL_FRAMEBUFFER, im.target);
@@ -1048,7 +1142,10 @@ void SceneRenderer::Render(Scene& scene, Camera* camera, int width, int height)
         glBindVertexArray(0);
         glUseProgram(0);
         glActiveTexture(GL_TEXTURE0);
+        raster.Mark("3d");
         if (uiPass) uiPass(width, height);
+        raster.Mark("ui");
+        raster.Report(im.frame);
     };
 
     glViewport(0, 0, width, height);
@@ -1116,7 +1213,9 @@ void SceneRenderer::Render(Scene& scene, Camera* camera, int width, int height)
         im.Classify(true, !(key == im.layerKey));
         im.layerKey = key;
         im.UpdateLayer(rs);
+        raster.Mark("layer");
         im.CompositeLayer();
+        raster.Mark("composite");
         for (const Item& it : im.items) im.stats.stillInstances += it.still ? 1 : 0;
         lap(im.stats.layerMs);
 
@@ -1133,6 +1232,7 @@ void SceneRenderer::Render(Scene& scene, Camera* camera, int width, int height)
         im.crowdCasters = std::count_if(im.items.begin(), im.items.end(), [](const Item& it) { return !it.still; }) > CROWD;
         if (movingMap) im.DrawShadowMap(im.movingShadow, false, nullptr);
         im.crowdCasters = false;
+        raster.Mark("shadowmap");
         glBindFramebuffer(GL_FRAMEBUFFER, im.target);
         glViewport(im.vx, im.vy, im.vw, im.vh);
         glActiveTexture(GL_TEXTURE0 + STILL_SHADOW_UNIT);
@@ -1148,19 +1248,35 @@ void SceneRenderer::Render(Scene& scene, Camera* camera, int width, int height)
             im.crowdShadows = std::count_if(im.items.begin(), im.items.end(), [](const Item& it) { return !it.still; }) > CROWD;
             im.LayMovingShadows(rs);
             im.crowdShadows = false;
+            raster.Mark("shadows");
         }
         if (anyMoving) {
-            if (rs.floor && rs.contactShadows) {
-                im.DrawBlobs(rs, false, nullptr);
+            // Contact shadows on the floor lie under the copies: drawn after the opaque ones, the
+            // parts those cover fail the depth test before they are shaded. A see-through copy
+            // must find them already there.
+            const bool contact = rs.floor && rs.contactShadows;
+            const bool blobsLast = std::none_of(im.items.begin(), im.items.end(), [](const Item& it) { return !it.still && it.blended; });
+            if (contact) {
+                if (!blobsLast) im.DrawBlobs(rs, false, nullptr);
                 im.DrawRaisedBlobs(rs);
+                raster.Mark("blobs");
             }
+            // A software driver rasterises what it was given only when told to flush: the shadows
+            // laid so far are then drawn by its threads while this thread works out the copies.
+            glFlush();
             im.WaitBatching();
             im.DrawMoving(rs, stillMap, movingMap);
+            raster.Mark("copies");
+            if (contact && blobsLast) {
+                im.DrawBlobs(rs, false, nullptr);
+                raster.Mark("floor blobs");
+            }
         }
         lap(im.stats.movingMs);
     }
 
     im.DrawOutlines(scene, rs);
+    raster.Mark("outlines");
     im.DrawSparkles(scene, *camera, camera->cullingMask());
     lap(im.stats.outlineMs);
 

@@ -282,7 +282,7 @@ class BatchWorker;
 
 /// What the moving copies' batches hold.
 struct MovingBatches {
-    int tris = 0, crowdTris = 0, blendTris = 0;
+    int tris = 0, crowdTris = 0, aboveTris = 0, blendTris = 0;
     int crowdInstances = 0, fastInstances = 0;
 };
 
@@ -293,6 +293,7 @@ struct SceneRenderer::Impl {
     FrameStats stats;
     gl::GlProgram mesh, movingMesh, depth, mask, floor, blob, raisedBlob, outlineRows, outline, sparkle, composite, shadowOverlay,
         crowdShadowOverlay;
+    gl::GlProgram stillMesh, crowdAboveMesh, stillFloor;  // the same reading one shadow map only
 
     std::unordered_map<const Mesh*, internal::GpuMesh> meshes;
     std::vector<const Mesh*> pendingLighter;  // meshes whose lighter versions are still to be made
@@ -305,9 +306,12 @@ struct SceneRenderer::Impl {
     GLuint floorVao = 0, floorVbo = 0;
     GLuint quadVbo = 0;  // a unit quad (-1..1) for blobs and sparkles
     GLuint blobVao = 0, blobVbo = 0, raisedVao = 0, raisedVbo = 0;
+    GLuint shadowRectsVao = 0, shadowRectsVbo = 0;
     GLuint sparkleVao = 0, sparkleVbo = 0;
     GLuint emptyVao = 0;
     internal::Batch litBatch, crowdBatch, blendBatch, depthBatch, layerLit, layerDepth, maskBatch;
+    internal::Batch crowdAboveBatch;  // crowd copies no caster at rest lies over: no still shadow reaches them
+    std::vector<std::pair<internal::PixelRect, float>> stillCasters;  // per frame: light-map rect, top
 
     internal::ShadowMap stillShadow, movingShadow;
     internal::LayerTarget layer;
@@ -331,6 +335,8 @@ struct SceneRenderer::Impl {
     std::vector<std::pair<const Outline*, size_t>> outlined;  // this frame's outlines and their items
     std::vector<size_t> order;  // blended items, back to front
     std::vector<float> blobs, raised;
+    std::vector<std::uint8_t> shadowTiles;  // which tiles of the screen a moving shadow can reach
+    std::vector<float> shadowRects;         // those as clip-space rectangles (x0, y0, x1, y1)
     std::vector<internal::SparkleData> sparkles;
 
     // This frame's view and light.
@@ -378,6 +384,8 @@ struct SceneRenderer::Impl {
     void SetShadowUniforms(const gl::GlProgram& p, bool stillMap, bool movingMap) const;
     void BeginCasterPass(internal::ShadowMap& map);
     void DrawShadowOverlay(const gl::GlProgram& p, const internal::PixelRect& r, bool stillMap, const Color& tint);
+    /// The same over the rectangles in shadowRects, in one draw.
+    void DrawShadowRects(const gl::GlProgram& p, const Color& tint);
     /// Contact shadows on the floor: of the layer's copies (still) or of the moving ones.
     void DrawBlobs(const RenderSettings& rs, bool still, const internal::PixelRect* only);
     /// Contact shadows of raised moving copies, laid on what the still layer shows under them.

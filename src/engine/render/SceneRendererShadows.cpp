@@ -117,12 +117,20 @@ PixelRect SceneRenderer::Impl::LightRect(const Vec3& lo, const Vec3& hi) const
 {
     // The texels a box covers in the shadow maps, with room for the filter's taps and the
     // receivers' offset.
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (int c = 0; c < 8; ++c) {
-        Vec4 q = lightViewProj * Vec4{c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z, 1};
-        float x = (q.x * 0.5f + 0.5f) * static_cast<float>(shadowSize), y = (q.y * 0.5f + 0.5f) * static_cast<float>(shadowSize);
-        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-    }
+    // The light's view is orthographic: the box's centre goes through it, its half-size through the
+    // matrix's magnitudes, which bounds the eight corners as closely as taking each.
+    const Mat4& m = lightViewProj;
+    const Vec3 c = (lo + hi) * 0.5f, e = (hi - lo) * 0.5f;
+    const float size = static_cast<float>(shadowSize);
+    auto span = [&](int row, float& from, float& to) {
+        const float centre = m.At(row, 0) * c.x + m.At(row, 1) * c.y + m.At(row, 2) * c.z + m.At(row, 3);
+        const float half = std::fabs(m.At(row, 0)) * e.x + std::fabs(m.At(row, 1)) * e.y + std::fabs(m.At(row, 2)) * e.z;
+        from = ((centre - half) * 0.5f + 0.5f) * size;
+        to = ((centre + half) * 0.5f + 0.5f) * size;
+    };
+    float x0, x1, y0, y1;
+    span(0, x0, x1);
+    span(1, y0, y1);
     const float margin = 6;
     auto clampTo = [&](float v) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(shadowSize))); };
     return {clampTo(std::floor(x0 - margin)), clampTo(std::floor(y0 - margin)), clampTo(std::ceil(x1 + margin)),
@@ -217,6 +225,35 @@ void SceneRenderer::Impl::DrawShadowOverlay(const GlProgram& p, const PixelRect&
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::Impl::DrawShadowRects(const GlProgram& p, const Color& tint)
+{
+    if (shadowRects.empty()) return;
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_DST_COLOR, GL_ZERO);
+    p.Use();
+    SetShadowUniforms(p, false, true);
+    SetUniform(p.Uniform("uScreenToLight"), lightViewProj * viewProj.Inverse());
+    const Vec3 offset = toLight * (texelWorld * 1.5f);  // as uNormalOffset moves a receiver
+    const Vec4 o = lightViewProj * Vec4{offset.x, offset.y, offset.z, 0};
+    SetUniform(p.Uniform("uLightOffset"), Vec3{o.x, o.y, o.z});
+    glUniform4f(p.Uniform("uViewport"), static_cast<float>(vx), static_cast<float>(vy), static_cast<float>(vw),
+                static_cast<float>(vh));
+    SetUniform(p.Uniform("uShadowTint"), tint);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowRectsVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowRects.size() * sizeof(float)), shadowRects.data(), GL_STREAM_DRAW);
+    glBindVertexArray(shadowRectsVao);
+    const auto n = static_cast<GLsizei>(shadowRects.size() / 4);
+    ++stats.drawCalls;
+    stats.triangles += 2 * n;
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, n);
+    glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/SceneRendererInternal.h"
@@ -730,34 +731,74 @@ void SceneRenderer::Impl::CompositeLayer()
 
 void SceneRenderer::Impl::LayMovingShadows(const RenderSettings& rs)
 {
-    // Only where a moving caster's shadow can fall: its box and that box pushed down to the floor
-    // along the light, on screen.
-    float sx0 = 1e9f, sy0 = 1e9f, sx1 = -1e9f, sy1 = -1e9f;
-    bool behind = false;
+    // Only where a moving caster's shadow can land: on what the layer holds, which lies between
+    // the floor and the top of what rests there, so each caster's box pushed down along the light
+    // to those heights, on screen; the tiles those cover, laid as rectangles of runs of tiles.
+    float receiverTop = floorY;
+    for (const auto& [r, m] : layerMembers) receiverTop = std::max(receiverTop, m.hi.y);
+    constexpr int TILE = 16;
+    const int tw = (width + TILE - 1) / TILE, th = (height + TILE - 1) / TILE;
+    shadowTiles.assign(static_cast<size_t>(tw) * static_cast<size_t>(th), 0);
+    bool any = false;
+    const float grow = 12;  // the soft edge
     for (const Item& it : items) {
         if (it.still || !it.castShadows) continue;
-        const Vec3& lo = it.lo;
-        const Vec3& hi = it.hi;
-        for (int c = 0; c < 8; ++c) {
-            Vec3 p{c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z};
-            float drop = toLight.y > 0.05f ? (p.y - floorY) / toLight.y : 0.0f;
-            for (Vec3 q : {p, p - toLight * std::max(drop, 0.0f)}) {
-                Vec4 clip = viewProj * Vec4{q.x, q.y, q.z, 1};
+        float sx0 = 1e9f, sy0 = 1e9f, sx1 = -1e9f, sy1 = -1e9f;
+        bool behind = false;
+        for (int c = 0; c < 8 && !behind; ++c) {
+            const Vec3 p{c & 1 ? it.hi.x : it.lo.x, c & 2 ? it.hi.y : it.lo.y, c & 4 ? it.hi.z : it.lo.z};
+            for (float h : {std::min(p.y, receiverTop), floorY}) {
+                const float drop = toLight.y > 0.05f ? std::max(p.y - h, 0.0f) / toLight.y : 0.0f;
+                const Vec3 q = p - toLight * drop;
+                const Vec4 clip = viewProj * Vec4{q.x, q.y, q.z, 1};
                 if (clip.w <= 1e-4f) {
                     behind = true;
-                    continue;
+                    break;
                 }
-                float x = vx + (clip.x / clip.w * 0.5f + 0.5f) * vw, y = vy + (clip.y / clip.w * 0.5f + 0.5f) * vh;
+                const float x = vx + (clip.x / clip.w * 0.5f + 0.5f) * vw, y = vy + (clip.y / clip.w * 0.5f + 0.5f) * vh;
                 sx0 = std::min(sx0, x), sx1 = std::max(sx1, x), sy0 = std::min(sy0, y), sy1 = std::max(sy1, y);
             }
         }
+        if (behind) sx0 = sy0 = -1e9f, sx1 = sy1 = 1e9f;
+        const int tx0 = std::max(0, static_cast<int>(std::floor((sx0 - grow) / TILE)));
+        const int ty0 = std::max(0, static_cast<int>(std::floor((sy0 - grow) / TILE)));
+        const int tx1 = std::min(tw, static_cast<int>(std::ceil((sx1 + grow) / TILE)));
+        const int ty1 = std::min(th, static_cast<int>(std::ceil((sy1 + grow) / TILE)));
+        for (int ty = ty0; ty < ty1; ++ty)
+            for (int tx = tx0; tx < tx1; ++tx) shadowTiles[static_cast<size_t>(ty) * tw + tx] = 1, any = true;
     }
-    if (behind) sx0 = sy0 = -1e9f, sx1 = sy1 = 1e9f;
-    const float grow = 12;  // the soft edge
-    PixelRect r{std::max(0, static_cast<int>(sx0 - grow)), std::max(0, static_cast<int>(sy0 - grow)),
-                std::min(width, static_cast<int>(sx1 + grow) + 1), std::min(height, static_cast<int>(sy1 + grow) + 1)};
-    if (r.Empty()) return;
-    DrawShadowOverlay(crowdShadows ? crowdShadowOverlay : shadowOverlay, r, false, rs.shadowColor);
+    shadowRects.clear();
+    if (!any) return;
+    // Runs along each row of tiles; a run the row below repeats exactly grows down instead.
+    auto ndcX = [&](int x) { return static_cast<float>(std::min(x, width) - vx) / static_cast<float>(vw) * 2 - 1; };
+    auto ndcY = [&](int y) { return static_cast<float>(std::min(y, height) - vy) / static_cast<float>(vh) * 2 - 1; };
+    struct Run {
+        int x0, x1, y0, y1;
+    };
+    std::vector<Run> open, next;
+    auto close = [&](const Run& r) { shadowRects.insert(shadowRects.end(), {ndcX(r.x0 * TILE), ndcY(r.y0 * TILE), ndcX(r.x1 * TILE), ndcY(r.y1 * TILE)}); };
+    for (int ty = 0; ty <= th; ++ty) {
+        next.clear();
+        for (int tx = 0; ty < th && tx < tw;) {
+            if (!shadowTiles[static_cast<size_t>(ty) * tw + tx]) {
+                ++tx;
+                continue;
+            }
+            int end = tx;
+            while (end < tw && shadowTiles[static_cast<size_t>(ty) * tw + end]) ++end;
+            auto same = std::find_if(open.begin(), open.end(), [&](const Run& r) { return r.x0 == tx && r.x1 == end; });
+            if (same != open.end()) {
+                next.push_back({tx, end, same->y0, ty + 1});
+                open.erase(same);
+            } else {
+                next.push_back({tx, end, ty, ty + 1});
+            }
+            tx = end;
+        }
+        for (const Run& r : open) close(r);
+        open.swap(next);
+    }
+    DrawShadowRects(crowdShadows ? crowdShadowOverlay : shadowOverlay, rs.shadowColor);
 }
 
 }  // namespace engine::render

@@ -34,6 +34,28 @@ SDL_Window* CreateWindow(const WindowOptions& o, int samples)
     return SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
 }
 
+bool IsSoftware(SDL_Window* win, SDL_GLContext ctx)
+{
+    SDL_GL_MakeCurrent(win, ctx);
+    const GLubyte* r = glGetString(GL_RENDERER);
+    std::string name = r ? reinterpret_cast<const char*>(r) : "";
+    return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+           name.find("SwiftShader") != std::string::npos || name.find("swrast") != std::string::npos;
+}
+
+bool IsEs3(SDL_Window* win, SDL_GLContext ctx)
+{
+    SDL_GL_MakeCurrent(win, ctx);
+    const GLubyte* v = glGetString(GL_VERSION);
+    return v && std::string(reinterpret_cast<const char*>(v)).rfind("OpenGL ES 3", 0) == 0;
+}
+
+bool OnX11()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::string(driver) == "x11";
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* error)
@@ -65,17 +87,38 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
         win = CreateWindow(options, samples);
         ctx = win ? SDL_GL_CreateContext(win) : nullptr;
     }
-    if (ctx && samples > 1) {
+    if (ctx && IsSoftware(win, ctx) && (samples > 1 || OnX11())) {
         // A software rasteriser pays for every sample on every pixel: the still layer has smooth
         // edges of its own, so the window goes without.
-        SDL_GL_MakeCurrent(win, ctx);
-        const GLubyte* r = glGetString(GL_RENDERER);
-        std::string name = r ? reinterpret_cast<const char*>(r) : "";
-        if (name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
-            name.find("SwiftShader") != std::string::npos || name.find("swrast") != std::string::npos) {
-            SDL_GL_DeleteContext(ctx);
-            SDL_DestroyWindow(win);
-            samples = 0;
+        SDL_GL_DeleteContext(ctx);
+        SDL_DestroyWindow(win);
+        samples = 0;
+        win = nullptr;
+        ctx = nullptr;
+        if (OnX11()) {
+            // On X11 it shows its frames through GLX, which hands each to the display in shared
+            // memory; EGL's way copies it through the display's socket (some 2 ms a frame of the
+            // main thread at 540×960). SDL picks its GL library when video starts.
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "0");
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+                win = CreateWindow(options, samples);
+                ctx = win ? SDL_GL_CreateContext(win) : nullptr;
+                if (!ctx || !IsEs3(win, ctx)) {
+                    if (ctx) SDL_GL_DeleteContext(ctx);
+                    if (win) SDL_DestroyWindow(win);
+                    win = nullptr;
+                    ctx = nullptr;
+                    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+                }
+            }
+            if (!ctx) {
+                Log::Info("Window: no OpenGL ES 3 context through GLX; EGL it is");
+                SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+                if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL cannot restart its video: ") + SDL_GetError());
+            }
+        }
+        if (!ctx) {
             win = CreateWindow(options, samples);
             ctx = win ? SDL_GL_CreateContext(win) : nullptr;
         }

@@ -12,6 +12,9 @@ namespace engine::render::gl::shaders {
 
 // Shadow lookup shared by the lit passes. Two maps: casters at rest (drawn when the still layer is
 // rebuilt) and casters in motion (drawn every frame); a point is as shadowed as the darker says.
+// DUO_MAPS says which maps a program can read (1 still, 2 moving, 3 both): a software rasteriser
+// runs the taps of a map switched off by uShadowMaps all the same, so passes that never read one
+// have a program without its taps.
 // Eight hardware-filtered taps on a disc give an edge a few texels soft, and the normal offset keeps
 // lit faces free of acne.
 #define DUO_SHADOW                                                                                    \
@@ -48,8 +51,12 @@ namespace engine::render::gl::shaders {
     "    vec3 p = ShadowCoord(world, n);\n"                                                           \
     "    if (!InMap(p)) return 1.0;\n"                                                                \
     "    float sh = 1.0;\n"                                                                           \
+    "#if (DUO_MAPS & 1) != 0\n"                                                                      \
     "    if (uShadowMaps.x > 0.5) sh = min(sh, Taps(uStillShadow, p));\n"                             \
+    "#endif\n"                                                                                       \
+    "#if (DUO_MAPS & 2) != 0\n"                                                                      \
     "    if (uShadowMaps.y > 0.5) sh = min(sh, Taps(uMovingShadow, p));\n"                            \
+    "#endif\n"                                                                                       \
     "    return sh;\n"                                                                                \
     "}\n"
 
@@ -58,11 +65,11 @@ const char* const MeshVertex =
     "uniform mat4 uViewProj;\n"
     "out vec3 vWorld;\n"
     "out vec3 vNormal;\n"
-    "out vec4 vColor;\n"
+    "out vec4 vColor;\n"  // linear: the colours are made linear here, once a vertex, not once a pixel
     "void main() {\n"
     "    vWorld = aPosition;\n"
     "    vNormal = aNormal;\n"
-    "    vColor = aColor;\n"
+    "    vColor = vec4(pow(aColor.rgb, vec3(2.2)), aColor.a);\n"
     "    gl_Position = uViewProj * vec4(aPosition, 1.0);\n"
     "}\n";
 
@@ -83,8 +90,8 @@ const char* const MeshVertex =
     "    vec3 n = normalize(vNormal);\n" \
     "    if (!gl_FrontFacing) n = -n;\n" \
     "    vec3 v = normalize(uCameraPos - vWorld);\n" \
-    "    vec3 l = normalize(uToLight);\n" \
-    "    vec3 albedo = pow(vColor.rgb, vec3(2.2));\n" \
+    "    vec3 l = uToLight;\n" /* of unit length already */ \
+    "    vec3 albedo = vColor.rgb;\n" \
     "    float sh = Shadow(vWorld, n);\n" \
     "    float ndl = dot(n, l);\n" \
     /* A little wrap keeps the shaded side soft and coloured, as toys look under studio light. */ \
@@ -96,14 +103,17 @@ const char* const MeshVertex =
     /* A broad soft sheen and a small bright glint: glossy plastic, as toys are. */ \
     "    float ndh = max(dot(n, h), 0.0);\n" \
     "    float specular = (0.16 * pow(ndh, 14.0) + 0.4 * pow(ndh, 90.0)) * sh * smoothstep(0.0, 0.2, ndl);\n" \
-    "    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.22 * ao;\n" \
+    "    float edge = 1.0 - max(dot(n, v), 0.0);\n" \
+    "    float rim = edge * edge * edge * 0.22 * ao;\n" \
     "    vec3 c = albedo * (ambient + uLight * diffuse * mix(0.3, 1.0, sh)) + uLight * specular + uSky * rim * albedo;\n" \
     "    fragColor = vec4(pow(c, vec3(1.0 / 2.2)), vColor.a);\n" \
     "}\n"
 
-const char* const MeshFragment = "#version 300 es\n" DUO_MESH_FRAGMENT;
+const char* const MeshFragment = "#version 300 es\n#define DUO_MAPS 3\n" DUO_MESH_FRAGMENT;
+const char* const StillMeshFragment = "#version 300 es\n#define DUO_MAPS 1\n" DUO_MESH_FRAGMENT;
 /// Copies moving in a crowd: fewer shadow taps, which motion hides.
-const char* const MovingMeshFragment = "#version 300 es\n#define DUO_FEW_TAPS\n" DUO_MESH_FRAGMENT;
+const char* const MovingMeshFragment = "#version 300 es\n#define DUO_FEW_TAPS\n#define DUO_MAPS 3\n" DUO_MESH_FRAGMENT;
+const char* const CrowdAboveMeshFragment = "#version 300 es\n#define DUO_FEW_TAPS\n#define DUO_MAPS 2\n" DUO_MESH_FRAGMENT;
 
 const char* const DepthVertex =
     "#version 300 es\n"
@@ -140,44 +150,49 @@ const char* const FloorVertex =
     "    gl_Position = uViewProj * vec4(aPosition, 1.0);\n"
     "}\n";
 
-const char* const FloorFragment =
-    "#version 300 es\n"
-    "precision highp float;\n"
-    "in vec3 vWorld;\n" DUO_SHADOW
-    "uniform vec3 uFloor;\n"
-    "uniform vec3 uEdge;\n"
-    "uniform vec3 uShadowTint;\n"
-    "uniform vec4 uArea;\n"        // xmin, zmin, xmax, zmax of the play area
-    "uniform float uHasArea;\n"
-    "uniform vec4 uViewport;\n"    // x, y, width, height in pixels
-    "uniform float uVignette;\n"
-    "out vec4 fragColor;\n"
-    "void main() {\n"
-    "    vec3 base = uFloor;\n"
-    "    if (uHasArea > 0.5) {\n"
-    // Signed distance to the play area's rounded rectangle, negative inside.
-    "        vec2 centre = (uArea.xy + uArea.zw) * 0.5;\n"
-    "        vec2 halfSize = max((uArea.zw - uArea.xy) * 0.5, vec2(0.01));\n"
-    "        float radius = min(1.1, min(halfSize.x, halfSize.y));\n"
-    "        vec2 q = abs(vWorld.xz - centre) - halfSize + radius;\n"
-    "        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;\n"
-    "        float aa = fwidth(d) + 1e-4;\n"
-    "        float inside = 1.0 - smoothstep(-aa, aa, d);\n"
-    "        base = mix(uEdge, uFloor, inside);\n"
-    // A faint lip just inside the edge and a light line on it: the tray the pile lies in.
-    "        base *= 1.0 - 0.06 * smoothstep(-0.9, 0.0, d) * inside;\n"
-    "        float line = 1.0 - smoothstep(0.0, 1.5 * aa + 0.05, abs(d + 0.05));\n"
-    "        base = mix(base, vec3(1.0), 0.45 * line);\n"
-    "    }\n"
-    "    vec2 uv = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw - 0.5;\n"
-    "    float vig = smoothstep(0.28, 0.78, length(uv));\n"
-    "    base = mix(base, base * uEdge / max(uFloor, vec3(0.01)), 0.8 * vig);\n"
-    "    base *= 1.0 - uVignette * vig * 0.5;\n"
-    "    float sh = Shadow(vWorld, vec3(0.0, 1.0, 0.0));\n"
-    "    base *= mix(uShadowTint, vec3(1.0), sh);\n"
-    "    fragColor = vec4(base, 1.0);\n"
-    "}\n";
+#define DUO_FLOOR_FRAGMENT \
+    "precision highp float;\n" \
+    "in vec3 vWorld;\n" DUO_SHADOW \
+    "uniform vec3 uFloor;\n" \
+    "uniform vec3 uEdge;\n" \
+    "uniform vec3 uShadowTint;\n" \
+    "uniform vec4 uArea;\n"        /* xmin, zmin, xmax, zmax of the play area */ \
+    "uniform float uHasArea;\n" \
+    "uniform vec4 uViewport;\n"    /* x, y, width, height in pixels */ \
+    "uniform float uVignette;\n" \
+    "out vec4 fragColor;\n" \
+    "void main() {\n" \
+    "    vec3 base = uFloor;\n" \
+    "    if (uHasArea > 0.5) {\n" \
+    /* Signed distance to the play area's rounded rectangle, negative inside. */ \
+    "        vec2 centre = (uArea.xy + uArea.zw) * 0.5;\n" \
+    "        vec2 halfSize = max((uArea.zw - uArea.xy) * 0.5, vec2(0.01));\n" \
+    "        float radius = min(1.1, min(halfSize.x, halfSize.y));\n" \
+    "        vec2 q = abs(vWorld.xz - centre) - halfSize + radius;\n" \
+    "        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;\n" \
+    "        float aa = fwidth(d) + 1e-4;\n" \
+    "        float inside = 1.0 - smoothstep(-aa, aa, d);\n" \
+    "        base = mix(uEdge, uFloor, inside);\n" \
+    /* A faint lip just inside the edge and a light line on it: the tray the pile lies in. */ \
+    "        base *= 1.0 - 0.06 * smoothstep(-0.9, 0.0, d) * inside;\n" \
+    "        float line = 1.0 - smoothstep(0.0, 1.5 * aa + 0.05, abs(d + 0.05));\n" \
+    "        base = mix(base, vec3(1.0), 0.45 * line);\n" \
+    "    }\n" \
+    "    vec2 uv = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw - 0.5;\n" \
+    "    float vig = smoothstep(0.28, 0.78, length(uv));\n" \
+    "    base = mix(base, base * uEdge / max(uFloor, vec3(0.01)), 0.8 * vig);\n" \
+    "    base *= 1.0 - uVignette * vig * 0.5;\n" \
+    "    float sh = Shadow(vWorld, vec3(0.0, 1.0, 0.0));\n" \
+    "    base *= mix(uShadowTint, vec3(1.0), sh);\n" \
+    "    fragColor = vec4(base, 1.0);\n" \
+    "}\n"
 
+const char* const FloorFragment = "#version 300 es\n#define DUO_MAPS 3\n" DUO_FLOOR_FRAGMENT;
+/// The floor in the still layer, which only the casters at rest shadow.
+const char* const StillFloorFragment = "#version 300 es\n#define DUO_MAPS 1\n" DUO_FLOOR_FRAGMENT;
+
+// The quad ends at 0.8 of the radius: past it a blob darkens by less than one step of 255 (its
+// strength is at most 0.6), and a software rasteriser pays for every pixel of a hundred of them.
 const char* const BlobVertex =
     "#version 300 es\n"
     "layout(location = 0) in vec2 aCorner;\n"   // -1..1
@@ -187,9 +202,10 @@ const char* const BlobVertex =
     "out vec2 vLocal;\n"
     "out float vStrength;\n"
     "void main() {\n"
-    "    vLocal = aCorner;\n"
+    "    vec2 c = aCorner * 0.8;\n"
+    "    vLocal = c;\n"
     "    vStrength = iBlob.w;\n"
-    "    vec3 w = vec3(iBlob.x + aCorner.x * iBlob.z, uFloorY, iBlob.y + aCorner.y * iBlob.z);\n"
+    "    vec3 w = vec3(iBlob.x + c.x * iBlob.z, uFloorY, iBlob.y + c.y * iBlob.z);\n"
     "    gl_Position = uViewProj * vec4(w, 1.0);\n"
     "}\n";
 
@@ -333,38 +349,48 @@ const char* const StillCompositeFragment =
     "    gl_FragDepth = texelFetch(uDepth, c, 0).r;\n"
     "}\n";
 
+// Rectangles of the screen, one an instance, in clip space: where the moving shadows are laid.
+const char* const ShadowRectsVertex =
+    "#version 300 es\n"
+    "layout(location = 0) in vec2 aCorner;\n"   // -1..1
+    "layout(location = 1) in vec4 iRect;\n"     // x0, y0, x1, y1
+    "void main() { gl_Position = vec4(mix(iRect.xy, iRect.zw, aCorner * 0.5 + 0.5), 0.0, 1.0); }\n";
+
 // Shadows of what moves, laid onto the still layer: each pixel's point is rebuilt from the layer's
 // depth and looked up in the moving casters' map only (those casters are not in the layer, so no
 // surface shadows itself here).
 #define DUO_MOVING_SHADOW_FRAGMENT \
     "precision highp float;\n" DUO_SHADOW \
     "uniform highp sampler2D uDepth;\n" \
-    "uniform mat4 uInvViewProj;\n" \
+    "uniform mat4 uScreenToLight;\n" /* the light's clip space from the view's: the light's matrix times the view's inverse */ \
+    "uniform vec3 uLightOffset;\n"   /* the receivers' offset along the light, in the light's clip space */ \
     "uniform vec4 uViewport;\n" \
     "uniform vec3 uShadowTint;\n" \
-    "uniform vec3 uToLight;\n" \
     "out vec4 fragColor;\n" \
     "void main() {\n" \
     "    float d = texelFetch(uDepth, ivec2(gl_FragCoord.xy), 0).r;\n" \
     "    if (d >= 1.0) discard;\n" \
     "    vec3 ndc = vec3((gl_FragCoord.xy - uViewport.xy) / uViewport.zw * 2.0 - 1.0, d * 2.0 - 1.0);\n" \
-    "    vec4 w = uInvViewProj * vec4(ndc, 1.0);\n" \
-    "    vec3 p = ShadowCoord(w.xyz / w.w, normalize(uToLight));\n" \
+    /* ShadowCoord in one step: the light's view is orthographic, so its matrix commutes with the divide. */ \
+    "    vec4 s = uScreenToLight * vec4(ndc, 1.0);\n" \
+    "    vec3 p = (s.xyz / s.w + uLightOffset) * 0.5 + 0.5;\n" \
+    "    p.z -= 0.0008;\n" \
     "    if (!InMap(p)) discard;\n" \
     "    float sh = Taps(uMovingShadow, p);\n" \
     "    if (sh > 0.995) discard;\n" \
     "    fragColor = vec4(mix(uShadowTint, vec3(1.0), sh), 1.0);\n" \
     "}\n"
 
-const char* const MovingShadowFragment = "#version 300 es\n" DUO_MOVING_SHADOW_FRAGMENT;
+const char* const MovingShadowFragment = "#version 300 es\n#define DUO_MAPS 2\n" DUO_MOVING_SHADOW_FRAGMENT;
 /// A crowd in motion (the drop): half the taps, as its copies have.
-const char* const CrowdShadowFragment = "#version 300 es\n#define DUO_FEW_TAPS\n" DUO_MOVING_SHADOW_FRAGMENT;
+const char* const CrowdShadowFragment = "#version 300 es\n#define DUO_FEW_TAPS\n#define DUO_MAPS 2\n" DUO_MOVING_SHADOW_FRAGMENT;
 
 // Shadows of copies joining the still layer, laid onto it: each pixel's point looked up in the
 // joining copies' map (the moving one, holding only them) and in the still map (which does not hold
 // them yet); only the shade they add is laid, so a floor already in shade darkens no further.
 const char* const JoinShadowFragment =
     "#version 300 es\n"
+    "#define DUO_MAPS 3\n"
     "precision highp float;\n" DUO_SHADOW
     "uniform highp sampler2D uDepth;\n"
     "uniform mat4 uInvViewProj;\n"

@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <mutex>
@@ -62,6 +63,7 @@ struct Vertex {
 
 struct Batch {
     GLsizei first = 0, count = 0;
+    int set = 0;  // the least shader set that draws all its quads
     bool clip = false;
     GLint sx = 0, sy = 0;
     GLsizei sw = 0, sh = 0;
@@ -183,9 +185,13 @@ const std::u32string& WarmGlyphs()
 
 struct UiRenderer::Impl {
     bool ready = false;
-    gl::GlProgram program;
+    /// One program for each shader set.
+    struct Program {
+        gl::GlProgram program;
+        GLint uViewport = -1, uIconInv = -1, uFontInv = -1, uFontSpread = -1;
+    };
+    Program programs[UI_SHADER_SETS];
     GLuint vao = 0, vbo = 0, ibo = 0, iconTex = 0;
-    GLint uViewport = -1, uIconInv = -1, uFontInv = -1, uFontSpread = -1;
 
     struct FontTexture {
         GLuint tex = 0;
@@ -203,6 +209,13 @@ struct UiRenderer::Impl {
     std::vector<Vertex> verts;
     std::vector<std::uint32_t> indices;
     std::vector<Batch> batches;
+    /// Each quad's shader set and area, for drawing the batches in runs by set (SplitBySet).
+    struct QuadLook {
+        int set;
+        float area;
+    };
+    std::vector<QuadLook> quadLooks;
+    std::vector<Batch> runs;
     Stats stats;
 
     bool Init();
@@ -216,6 +229,7 @@ struct UiRenderer::Impl {
     void UploadFont(const Font& font);
 
     void Quad(const Ctx& ctx, Vec2 lmin, Vec2 lmax, const Rect& ref, const QuadParams& q, const Font* font = nullptr);
+    void SplitBySet();
     bool Prepare(const engine::ui::Graphic& g, Ctx& ctx, bool& greyed);
     void DrawImage(const engine::ui::Image& image, const Ctx& ctx, bool greyed);
     void DrawText(const engine::ui::Text& text, const Ctx& ctx);
@@ -227,14 +241,21 @@ struct UiRenderer::Impl {
 bool UiRenderer::Impl::Init()
 {
     if (ready) return true;
-    if (!program.Build("interface", UI_VERTEX_SHADER, UI_FRAGMENT_SHADER)) return false;
-    uViewport = program.Uniform("uViewport");
-    uIconInv = program.Uniform("uIconInv");
-    uFontInv = program.Uniform("uFontInv");
-    uFontSpread = program.Uniform("uFontSpread");
-    program.Use();
-    glUniform1i(program.Uniform("uIcons"), 0);
-    glUniform1i(program.Uniform("uFont"), 1);
+    for (int set = 0; set < UI_SHADER_SETS; ++set) {
+        Program& p = programs[set];
+        const std::string name = "interface (set " + std::to_string(set) + ")";
+        if (!p.program.Build(name.c_str(), UI_VERTEX_SHADER, UiFragmentShader(set).c_str())) {
+            for (Program& q : programs) q.program.Reset();
+            return false;
+        }
+        p.uViewport = p.program.Uniform("uViewport");
+        p.uIconInv = p.program.Uniform("uIconInv");
+        p.uFontInv = p.program.Uniform("uFontInv");
+        p.uFontSpread = p.program.Uniform("uFontSpread");
+        p.program.Use();
+        glUniform1i(p.program.Uniform("uIcons"), 0);
+        glUniform1i(p.program.Uniform("uFont"), 1);
+    }
     glUseProgram(0);
 
     glGenVertexArrays(1, &vao);
@@ -289,7 +310,7 @@ bool UiRenderer::Impl::Init()
 void UiRenderer::Impl::Shutdown()
 {
     iconWarmUp.reset();
-    program.Reset();
+    for (Program& p : programs) p.program.Reset();
     if (vao) glDeleteVertexArrays(1, &vao);
     if (vbo) glDeleteBuffers(1, &vbo);
     if (ibo) glDeleteBuffers(1, &ibo);
@@ -408,6 +429,8 @@ void UiRenderer::Impl::Quad(const Ctx& ctx, Vec2 lmin, Vec2 lmax, const Rect& re
         batches.push_back(b);
     }
     if (font) batches.back().font = font;
+    const int set = UiShaderSetOf(static_cast<int>(q.kind[0] + 0.5f), static_cast<int>(q.fill[1] + 0.5f));
+    batches.back().set |= set;
 
     const Vec2 corners[4] = {lmin, {lmin.x, lmax.y}, lmax, {lmax.x, lmin.y}};
     const float iw = ref.width != 0 ? 1.0f / ref.width : 0.0f, ih = ref.height != 0 ? 1.0f / ref.height : 0.0f;
@@ -433,6 +456,68 @@ void UiRenderer::Impl::Quad(const Ctx& ctx, Vec2 lmin, Vec2 lmax, const Rect& re
     for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + k);
     batches.back().count += 6;
     ++stats.quads;
+    float area = 0;  // on screen, in pixels (the corners in order round the quad)
+    for (int i = 0; i < 4; ++i) {
+        const Vertex& a = verts[base + static_cast<std::uint32_t>(i)];
+        const Vertex& b = verts[base + static_cast<std::uint32_t>((i + 1) % 4)];
+        area += a.x * b.y - b.x * a.y;
+    }
+    quadLooks.push_back({set, std::fabs(area) * 0.5f});
+}
+
+void UiRenderer::Impl::SplitBySet()
+{
+    // Each batch in runs of quads of one shader set, so big plain pieces skip the shaded art's
+    // code; a run too small to be worth its draw joins a neighbour (taking its set along).
+    constexpr float WORTH_A_DRAW_PX = 8000;
+    runs.clear();
+    std::vector<Batch> parts;
+    std::vector<float> areas;
+    for (const Batch& b : batches) {
+        parts.clear();
+        areas.clear();
+        for (GLsizei q = b.first / 6; q < (b.first + b.count) / 6; ++q) {
+            const QuadLook& look = quadLooks[static_cast<size_t>(q)];
+            if (parts.empty() || parts.back().set != look.set) {
+                Batch r = b;
+                r.first = q * 6;
+                r.count = 0;
+                r.set = look.set;
+                parts.push_back(r);
+                areas.push_back(0);
+            }
+            parts.back().count += 6;
+            areas.back() += look.area;
+        }
+        // Small runs merge into the neighbour with the bigger set, then runs of one set merge.
+        for (bool merged = parts.size() > 1; merged;) {
+            merged = false;
+            for (size_t i = 0; i < parts.size() && parts.size() > 1; ++i) {
+                if (areas[i] >= WORTH_A_DRAW_PX) continue;
+                size_t into = i == 0 ? 1 : i + 1 == parts.size() ? i - 1 : (parts[i - 1].set >= parts[i + 1].set ? i - 1 : i + 1);
+                Batch& t = parts[into];
+                t.set |= parts[i].set;
+                t.first = std::min(t.first, parts[i].first);
+                t.count += parts[i].count;
+                areas[into] += areas[i];
+                parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(i));
+                areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
+                merged = true;
+                break;
+            }
+            for (size_t i = 1; i < parts.size(); ++i) {
+                if (parts[i].set != parts[i - 1].set) continue;
+                parts[i - 1].count += parts[i].count;
+                areas[i - 1] += areas[i];
+                parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(i));
+                areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
+                merged = true;
+                break;
+            }
+        }
+        runs.insert(runs.end(), parts.begin(), parts.end());
+    }
+    batches.swap(runs);
 }
 
 /// The graphic's space and clip, and what the buttons above it do to it: their faces carry it
@@ -639,6 +724,7 @@ void UiRenderer::Impl::Draw(const Scene& scene, int width, int height, int minOr
     verts.clear();
     indices.clear();
     batches.clear();
+    quadLooks.clear();
 
     if ((width != Screen::width || height != Screen::height) && warned.insert("screen size").second)
         Log::Warning(Log::Format("UiRenderer: drawing ", width, "x", height, " while the interface is laid out for ",
@@ -662,6 +748,7 @@ void UiRenderer::Impl::Draw(const Scene& scene, int width, int height, int minOr
                 DrawText(*text, ctx);
         }
     if (indices.empty()) return;
+    SplitBySet();
 
     for (const Batch& b : batches)
         if (b.font) UploadFont(*b.font);
@@ -672,10 +759,12 @@ void UiRenderer::Impl::Draw(const Scene& scene, int width, int height, int minOr
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // the shader writes premultiplied colour
-    program.Use();
-    glUniform2f(uViewport, static_cast<float>(width), static_cast<float>(height));
-    glUniform2f(uIconInv, 1.0f / ICON_ATLAS, 1.0f / ICON_ATLAS);
-    glUniform1f(uFontSpread, static_cast<float>(Font::SPREAD));
+    for (const Program& p : programs) {
+        p.program.Use();
+        glUniform2f(p.uViewport, static_cast<float>(width), static_cast<float>(height));
+        glUniform2f(p.uIconInv, 1.0f / ICON_ATLAS, 1.0f / ICON_ATLAS);
+        glUniform1f(p.uFontSpread, static_cast<float>(Font::SPREAD));
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, iconTex);
     glBindVertexArray(vao);
@@ -686,15 +775,24 @@ void UiRenderer::Impl::Draw(const Scene& scene, int width, int height, int minOr
                  GL_STREAM_DRAW);
 
     const Font* boundFont = nullptr;
+    const Font* fontOf[UI_SHADER_SETS] = {};  // whose size each program's uFontInv holds
+    int usedSet = -1;
     for (const Batch& b : batches) {
         if (b.count == 0) continue;
-        if (b.font && b.font != boundFont) {
+        if (b.set != usedSet) {
+            programs[b.set].program.Use();
+            usedSet = b.set;
+        }
+        if (b.font && (b.font != boundFont || b.font != fontOf[b.set])) {
             const FontTexture& t = fontTextures[b.font];
-            glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, t.tex);
-            glActiveTexture(GL_TEXTURE0);
-            glUniform2f(uFontInv, 1.0f / static_cast<float>(t.width), 1.0f / static_cast<float>(t.height));
-            boundFont = b.font;
+            if (b.font != boundFont) {
+                glActiveTexture(GL_TEXTURE1);
+                glBindTexture(GL_TEXTURE_2D, t.tex);
+                glActiveTexture(GL_TEXTURE0);
+                boundFont = b.font;
+            }
+            glUniform2f(programs[b.set].uFontInv, 1.0f / static_cast<float>(t.width), 1.0f / static_cast<float>(t.height));
+            fontOf[b.set] = b.font;
         }
         if (b.clip) {
             glEnable(GL_SCISSOR_TEST);
@@ -721,7 +819,7 @@ UiRenderer::~UiRenderer()
 {
     if (_impl->ready) {
         Log::Warning("UiRenderer: destroyed without Shutdown(); its GL objects are left to the context");
-        _impl->program.Release();
+        for (Impl::Program& p : _impl->programs) p.program.Release();
     }
 }
 

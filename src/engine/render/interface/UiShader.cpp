@@ -1,5 +1,7 @@
 #include "engine/render/interface/UiShader.h"
 
+#include <string>
+
 namespace engine::render {
 
 const char* const UI_VERTEX_SHADER = R"GLSL(#version 300 es
@@ -28,7 +30,9 @@ void main() {
 }
 )GLSL";
 
-const char* const UI_FRAGMENT_SHADER = R"GLSL(#version 300 es
+// After "#version 300 es" and "#define UI_SET n", n a mask of UI_SET_ART and UI_SET_SCENERY (see
+// UiFragmentShader).
+const char* const UI_FRAGMENT_BODY = R"GLSL(
 precision highp float;
 in vec2 vRect;
 in vec2 vTex;
@@ -74,6 +78,7 @@ float fillMask(vec2 uv) {
         float w = max(fwidth(t), 1e-5);
         return clamp((amount - t) / w + 0.5, 0.0, 1.0);
     }
+#if (UI_SET & 1) != 0
     vec2 d = uv - 0.5;
     float a = atan(d.y, d.x);
     float start = origin == 0 ? PI : (origin == 1 ? 0.0 : (origin == 2 ? -0.5 * PI : 0.5 * PI));
@@ -82,6 +87,9 @@ float fillMask(vec2 uv) {
     // Soften the moving edge by about a pixel; the fixed start edge stays sharp.
     float w = clamp(fwidth(rel), 1e-5, 0.02);
     return clamp((amount - rel) / w + 0.5, 0.0, 1.0);
+#else
+    return 1.0;
+#endif
 }
 
 vec4 panel(vec2 p, vec2 h, float r, vec3 c, float px) {
@@ -229,37 +237,40 @@ void main() {
     vec3 c = vColor.rgb;
     float a = vColor.a;
     float r = vShape.z;
-    vec4 col;
-    if (kind == 0) {
-        col = pm(c, 1.0);
-    } else if (kind == 1) {
+    vec4 col = pm(c, 1.0);  // a plain rectangle
+    if (kind == 1) {
         col = textureGrad(uIcons, vTex * uIconInv, texDx * uIconInv, texDy * uIconInv) * vec4(c, 1.0);
     } else if (kind == 2) {
         float glyph = textureGrad(uFont, vTex * uFontInv, texDx * uFontInv, texDy * uFontInv).r;
         float d = (glyph * 255.0 - 128.0) / (128.0 / uFontSpread) + vKind.y;
         float w = max(texelsPerPixel, vKind.z);
         col = pm(c, clamp(d / w + 0.5, 0.0, 1.0));
-    } else if (kind == 3) {
+    } else if (kind == 6) {
+        float v = length((vRect - 0.5) * vec2(1.0, 1.2));
+        col = pm(c, clamp(0.85 + 0.3 * smoothstep(0.2, 0.8, v), 0.0, 1.0));
+    } else if (kind == 8) {
+        float rr = clamp(1.0 - length(vRect - 0.5) * 2.0, 0.0, 1.0);
+        col = pm(c, pow(rr, 1.6));
+    }
+#if (UI_SET & 1) != 0
+    else if (kind == 3) {
         if (style == 0) col = panel(p, h, r, c, px);
-        else if (style == 1) col = inset(p, h, r, c, 0.12, px);
-        else if (style == 2) col = inset(p, h, r, c, 0.3, px);
-        else if (style == 3) col = inset(p, h, r, c, 0.35, px);
+        else if (style >= 1 && style <= 3) col = inset(p, h, r, c, style == 1 ? 0.12 : (style == 2 ? 0.3 : 0.35), px);
         else if (style == 4) col = bar(p, h, r, c, px);
         else if (style == 5) col = badge(p, h, c, px);
         else if (style == 6) col = pm(c, cover(sdBox(p, h, r), px));
         else col = pm(c, cover(length(p) - min(h.x, h.y), px));
     } else if (kind == 4) {
         col = button(p, h, r, vShape.w, vKind.z > 0.5, c, px);
-    } else if (kind == 5) {
+    } else if (kind >= 10) {
+        col = ribbon(p, h, c, px);
+    }
+#endif
+#if (UI_SET & 2) != 0
+    else if (kind == 5) {
         col = backdrop(p, size, c, style);
-    } else if (kind == 6) {
-        float v = length((vRect - 0.5) * vec2(1.0, 1.2));
-        col = pm(c, clamp(0.85 + 0.3 * smoothstep(0.2, 0.8, v), 0.0, 1.0));
     } else if (kind == 7) {
         col = frost(p, h, c);
-    } else if (kind == 8) {
-        float rr = clamp(1.0 - length(vRect - 0.5) * 2.0, 0.0, 1.0);
-        col = pm(c, pow(rr, 1.6));
     } else if (kind == 9) {
         float ang = atan(p.y, p.x);
         float s = 0.5 + 0.5 * cos(ang * 12.0);
@@ -267,14 +278,26 @@ void main() {
         float rays = smoothstep(0.5 - e, 0.5 + e, s);
         float rr = clamp(1.0 - length(vRect - 0.5) * 2.0, 0.0, 1.0);
         col = pm(c, (rays * 0.7 + 0.3 * rr) * rr * rr);
-    } else {
-        col = ribbon(p, h, c, px);
     }
+#endif
     col *= a * fillMask(vRect);
     // Shaded art gets a touch of noise so gentle gradients do not band into rings.
     if (kind >= 3) col.rgb = max(col.rgb + (hash(gl_FragCoord.xy) - 0.5) * (1.5 / 255.0) * col.a, vec3(0.0));
     fragColor = col;
 }
 )GLSL";
+
+int UiShaderSetOf(int kind, int fillMethod)
+{
+    int set = fillMethod == 3 ? UI_SET_ART : 0;
+    if (kind == 5 || kind == 7 || kind == 9) return set | UI_SET_SCENERY;
+    if (kind == 3 || kind == 4 || kind >= 10) return set | UI_SET_ART;
+    return set;
+}
+
+std::string UiFragmentShader(int set)
+{
+    return "#version 300 es\n#define UI_SET " + std::to_string(set) + "\n" + UI_FRAGMENT_BODY;
+}
 
 }  // namespace engine::render
