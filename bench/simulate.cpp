@@ -23,7 +23,8 @@ void Sweep(int level, int count, int jobs, double& gameSeconds, double& runSecon
         count, jobs,
         [&](int run) {
             std::string error;
-            auto r = app::PlayOneLevel(level, Average(), run, tools::RunSeed(1, level, "average", run), "", error);
+            auto r = app::PlayOneLevel(level, Average(), run, tools::RunSeed(1, level, "average", run), "", error,
+                                       app::PairSearchThreadsPerRun(jobs));
             return r ? tools::ToCsv(*r) : std::string();
         },
         [&](const tools::JobOutcome& out) {

@@ -1,5 +1,6 @@
 #include "app/Simulate.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/resources/Resources.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/PointerScript.h"
 #include "framework/ExtensionMethods.h"
@@ -192,8 +194,14 @@ void HoldForRemoteValues(engine::Engine& engine, double& waited)
     }
 }
 
+int PairSearchThreadsPerRun(int jobs)
+{
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return std::clamp(cores / std::max(jobs, 1) - 1, 0, 5);
+}
+
 std::optional<RunRecord> PlayOneLevel(int level, const SkillProfile& skill, int run, std::uint64_t seed,
-                                      const std::string& config, std::string& error)
+                                      const std::string& config, std::string& error, int pairSearchThreads)
 {
     const double wallStart = tools::WallSeconds();
     char tmpl[] = "/tmp/duomira-sim-XXXXXX";
@@ -239,6 +247,7 @@ std::optional<RunRecord> PlayOneLevel(int level, const SkillProfile& skill, int 
     eo.dataDir = dir;
     engine::Screen::SetSize(540, 960);
     engine::Engine engine(eo);
+    if (pairSearchThreads >= 0) engine.physics().SetPairSearchThreads(pairSearchThreads);
     AFramework::ExtensionMethods::SeedRng(seed);
     // The level document is read once per process, before the remote values come: a player has
     // the document of an earlier start, so this one is in force from the first level.
@@ -466,7 +475,8 @@ int RunSimulate(int argc, char** argv)
         const Task& task = tasks[static_cast<size_t>(t)];
         const SkillProfile& skill = (*skills)[task.skill];
         std::string why;
-        auto r = PlayOneLevel(task.level, skill, task.run, tools::RunSeed(o.seed, task.level, skill.name, task.run), config, why);
+        auto r = PlayOneLevel(task.level, skill, task.run, tools::RunSeed(o.seed, task.level, skill.name, task.run), config, why,
+                              PairSearchThreadsPerRun(jobs));
         return r ? tools::ToCsv(*r) : "error: " + why;
     };
     const auto onDone = [&](const tools::JobOutcome& out) {

@@ -39,9 +39,13 @@ const char* SimulateUsage();
 /// clock with `seed`, the level played by `skill` through the real screens until it is won or the
 /// clock runs out. `config` is a remote-configuration document (JSON object text) or empty. Meant
 /// for a process of its own (see tools::RunInChildren): it leaves the game's process-wide state
-/// behind. nullopt with `error` when the level did not end.
+/// behind. nullopt with `error` when the level did not end. `pairSearchThreads` (when not
+/// negative) sets the physics' contact-search threads: runs side by side share the cores.
 std::optional<tools::RunRecord> PlayOneLevel(int level, const tools::SkillProfile& skill, int run, std::uint64_t seed,
-                                             const std::string& config, std::string& error);
+                                             const std::string& config, std::string& error, int pairSearchThreads = -1);
+
+/// Contact-search threads for each of `jobs` runs side by side: the cores left over, shared.
+int PairSearchThreadsPerRun(int jobs);
 
 /// Call before each frame of a run on the simulated clock. The splash holds until the remote values
 /// are read back (or 4 s), and they come from a service thread: this waits for them in wall time
