@@ -383,6 +383,7 @@ struct SceneRenderer::Impl {
     void DrawShadowMap(internal::ShadowMap& map, bool still, const std::vector<internal::PixelRect>* rects);
     void SetShadowUniforms(const gl::GlProgram& p, bool stillMap, bool movingMap) const;
     void BeginCasterPass(internal::ShadowMap& map);
+    void BeginShadeMultiply(const gl::GlProgram& p);
     void DrawShadowOverlay(const gl::GlProgram& p, const internal::PixelRect& r, bool stillMap, const Color& tint);
     /// The same over the rectangles in shadowRects, in one draw.
     void DrawShadowRects(const gl::GlProgram& p, const Color& tint);

@@ -201,17 +201,23 @@ void SceneRenderer::Impl::BeginCasterPass(ShadowMap& map)
     SetUniform(depth.Uniform("uLightViewProj"), lightViewProj);
 }
 
-void SceneRenderer::Impl::DrawShadowOverlay(const GlProgram& p, const PixelRect& r, bool stillMap, const Color& tint)
+void SceneRenderer::Impl::BeginShadeMultiply(const GlProgram& p)
 {
-    // A full-screen pass inside r that multiplies the shade of the map(s) over what is drawn.
-    glEnable(GL_SCISSOR_TEST);
-    r.Scissor();
+    // What the pass writes multiplies what is drawn: no depth, every face.
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_DST_COLOR, GL_ZERO);
     p.Use();
+}
+
+void SceneRenderer::Impl::DrawShadowOverlay(const GlProgram& p, const PixelRect& r, bool stillMap, const Color& tint)
+{
+    // A full-screen pass inside r that multiplies the shade of the map(s) over what is drawn.
+    glEnable(GL_SCISSOR_TEST);
+    r.Scissor();
+    BeginShadeMultiply(p);
     SetShadowUniforms(p, stillMap, true);
     SetUniform(p.Uniform("uInvViewProj"), viewProj.Inverse());
     glUniform4f(p.Uniform("uViewport"), static_cast<float>(vx), static_cast<float>(vy), static_cast<float>(vw),
@@ -232,12 +238,7 @@ void SceneRenderer::Impl::DrawShadowRects(const GlProgram& p, const Color& tint)
 {
     if (shadowRects.empty()) return;
     glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_DST_COLOR, GL_ZERO);
-    p.Use();
+    BeginShadeMultiply(p);
     SetShadowUniforms(p, false, true);
     SetUniform(p.Uniform("uScreenToLight"), lightViewProj * viewProj.Inverse());
     const Vec3 offset = toLight * (texelWorld * 1.5f);  // as uNormalOffset moves a receiver
