@@ -38,6 +38,29 @@ struct Rgb {
     int r, g, b;
 };
 
+/// How two pictures differ: pixels off by a visible step, pixels that show something else, and
+/// the mean difference of a channel.
+struct PictureDiff {
+    int off = 0, far = 0;
+    double mean = 0;
+};
+
+PictureDiff Compare(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b)
+{
+    PictureDiff d;
+    double sum = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c) {
+            int v = std::abs(static_cast<int>(a[i + c]) - static_cast<int>(b[i + c]));
+            sum += v;
+            d.off += v > 12;
+            d.far += v > 48;
+        }
+    d.mean = sum / (W * H * 3);
+    return d;
+}
+
+
 /// A cube of side 2 centred on the origin, each face its own colour, wound counter-clockwise from
 /// outside by hand (not through the mesh builder, whose winding it checks).
 MeshPtr TwoToneCube(Color top, Color sides)
@@ -307,19 +330,11 @@ TEST_F(SceneRendererTest, ACrowdInMotionLooksAsItDoesAtRest)
     std::vector<std::uint8_t> moving = pixels;
     for (int i = 0; i < 45; ++i) Draw();
     ASSERT_EQ(renderer->stats().stillInstances, 30);
-    int off = 0, far = 0;
-    double sum = 0;
-    for (size_t i = 0; i < pixels.size(); i += 4)
-        for (size_t c = 0; c < 3; ++c) {
-            int d = std::abs(static_cast<int>(pixels[i + c]) - static_cast<int>(moving[i + c]));
-            sum += d;
-            if (d > 12) ++off;
-            if (d > 48) ++far;
-        }
     // The still layer lays shadows from its depth, a texel off at an edge: what differs, by little.
-    EXPECT_LT(sum / (W * H * 3), 0.5);
-    EXPECT_LT(off, W * H * 3 / 100) << "colour values that differ by a visible step";
-    EXPECT_EQ(far, 0) << "pixels that show something else";
+    const PictureDiff diff = Compare(pixels, moving);
+    EXPECT_LT(diff.mean, 0.5);
+    EXPECT_LT(diff.off, W * H * 3 / 100) << "colour values that differ by a visible step";
+    EXPECT_EQ(diff.far, 0) << "pixels that show something else";
 }
 
 TEST_F(SceneRendererTest, LargeMeshesGetTheirLighterVersionsOverLaterFrames)
@@ -400,18 +415,10 @@ TEST_F(SceneRendererTest, TheStillLayerLooksLikeDrawingEverythingEveryFrame)
     for (int i = 0; i < 40; ++i) Draw();
     ASSERT_EQ(renderer->stats().stillInstances, 3);
     // Shadows on the layer are found from its depth, which may move a shadow's edge by a texel.
-    int off = 0, far = 0;
-    double sum = 0;
-    for (size_t i = 0; i < pixels.size(); i += 4)
-        for (size_t c = 0; c < 3; ++c) {
-            int d = std::abs(static_cast<int>(pixels[i + c]) - static_cast<int>(direct[i + c]));
-            sum += d;
-            if (d > 12) ++off;
-            if (d > 48) ++far;
-        }
-    EXPECT_LT(sum / (W * H * 3), 0.5);
-    EXPECT_LT(off, W * H / 200) << "pixels that differ by a visible step";
-    EXPECT_EQ(far, 0) << "pixels that show something else";
+    const PictureDiff diff = Compare(pixels, direct);
+    EXPECT_LT(diff.mean, 0.5);
+    EXPECT_LT(diff.off, W * H / 200) << "pixels that differ by a visible step";
+    EXPECT_EQ(diff.far, 0) << "pixels that show something else";
 }
 
 TEST_F(SceneRendererTest, ACopyCreepingInTheStillLayerStaysThereUntilItRestsOrFallsBehind)
@@ -495,28 +502,6 @@ TEST_F(SceneRendererTest, ACopyThatDoesNotMoveAtAllJoinsSoonerUnlessItIsLookedAt
     };
     EXPECT_EQ(stillOf(12), 2) << "only the one that does not move at all and the one that all but rests";
     EXPECT_EQ(stillOf(25), 4) << "the others once they kept their pose long enough";
-}
-
-/// How two pictures differ: pixels off by a visible step, pixels that show something else, and
-/// the mean difference of a channel.
-struct PictureDiff {
-    int off = 0, far = 0;
-    double mean = 0;
-};
-
-PictureDiff Compare(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b)
-{
-    PictureDiff d;
-    double sum = 0;
-    for (size_t i = 0; i < a.size() && i < b.size(); i += 4)
-        for (size_t c = 0; c < 3; ++c) {
-            int v = std::abs(static_cast<int>(a[i + c]) - static_cast<int>(b[i + c]));
-            sum += v;
-            d.off += v > 12;
-            d.far += v > 48;
-        }
-    d.mean = sum / (W * H * 3);
-    return d;
 }
 
 TEST_F(SceneRendererTest, ACopyThatJoinsIsDrawnOntoTheLayerOnceAndLaterAsAWholeRedrawWouldDrawIt)
