@@ -48,37 +48,30 @@ public:
     /// The calling thread's CPU time in milliseconds.
     static double ThreadCpuMs();
 
-    /// Adds the time since construction to a phase of the current profile, if any.
-    class Scope {
+    /// Adds the time since construction to a phase (or a part of the physics step) of the current
+    /// profile, if any.
+    template <typename Key>
+    class Timed {
     public:
-        explicit Scope(Phase phase) : _phase(phase), _t0(s_current ? ThreadCpuMs() : 0) {}
-        ~Scope()
+        explicit Timed(Key key) : _key(key), _t0(s_current ? ThreadCpuMs() : 0) {}
+        ~Timed()
         {
-            if (s_current) s_current->phaseMs[_phase] += ThreadCpuMs() - _t0;
+            if (s_current) Slot(*s_current, _key) += ThreadCpuMs() - _t0;
         }
-        Scope(const Scope&) = delete;
-        Scope& operator=(const Scope&) = delete;
+        Timed(const Timed&) = delete;
+        Timed& operator=(const Timed&) = delete;
 
     private:
-        Phase _phase;
+        Key _key;
         double _t0;
     };
-    class PartScope {
-    public:
-        explicit PartScope(Part part) : _part(part), _t0(s_current ? ThreadCpuMs() : 0) {}
-        ~PartScope()
-        {
-            if (s_current) s_current->partMs[_part] += ThreadCpuMs() - _t0;
-        }
-        PartScope(const PartScope&) = delete;
-        PartScope& operator=(const PartScope&) = delete;
-
-    private:
-        Part _part;
-        double _t0;
-    };
+    using Scope = Timed<Phase>;
+    using PartScope = Timed<Part>;
 
 private:
+    static double& Slot(FrameProfile& p, Phase phase) { return p.phaseMs[phase]; }
+    static double& Slot(FrameProfile& p, Part part) { return p.partMs[part]; }
+
     static inline FrameProfile* s_current = nullptr;
 };
 
